@@ -24,7 +24,7 @@ namespace {
 std::unique_ptr<bench::Fixture> gFixture;
 long long gStarts = 0;
 std::int64_t gMeet = -1;
-std::vector<std::int64_t> gFinals;  // final ids
+std::vector<std::int64_t> gFinals;                          // final ids
 std::vector<std::pair<std::int64_t, std::int64_t>> gPairs;  // heats, final
 
 void fillAll(benchmark::State* state) {
@@ -34,8 +34,10 @@ void fillAll(benchmark::State* state) {
     a.iWettkampf = f;
     // Asked to fill again, the fixture's handler answers with the first button, "Neu füllen".
     if (wkfinaleFill(a) != 1) {
-      if (state) state->SkipWithError("filling failed");
-      else std::abort();
+      if (state)
+        state->SkipWithError("filling failed");
+      else
+        std::abort();
       return;
     }
   }
@@ -53,11 +55,16 @@ void setUp(long long starts) {
   // Heats with distinct times (no tie at a cut), every 40th disqualified; a final beside each.
   bench::execAll({
       "UPDATE wettkampf SET art = 1 WHERE id" + mine,
-      "UPDATE start SET endzeit = 3000 + id, status = CASE WHEN id % 40 = 0 THEN -1 ELSE 0 END WHERE wettkampf" + mine,
-      "INSERT INTO wettkampf (id, abschnitt, unzugeordnet, nr, sortpos, name, anz, distanz, schwimmart, gens, art,"
+      "UPDATE start SET endzeit = 3000 + id, status = CASE WHEN id % 40 = 0 THEN -1 ELSE 0 END WHERE "
+      "wettkampf" +
+          mine,
+      "INSERT INTO wettkampf (id, abschnitt, unzugeordnet, nr, sortpos, name, anz, distanz, schwimmart, "
+      "gens, art,"
       " bestenliste, sortierung, sortierungrf, maxlaeufe, status)"
-      " SELECT id + 100000, abschnitt, 0, nr, sortpos + 1000, name, anz, distanz, schwimmart, gens, 5, bestenliste,"
-      " 0, 0, 1, 0 FROM wettkampf WHERE id" + mine,
+      " SELECT id + 100000, abschnitt, 0, nr, sortpos + 1000, name, anz, distanz, schwimmart, gens, 5, "
+      "bestenliste,"
+      " 0, 0, 1, 0 FROM wettkampf WHERE id" +
+          mine,
   });
   gFinals.clear();
   gPairs.clear();
@@ -78,13 +85,16 @@ void BM_BareSameWork(benchmark::State& state) {
   bench::Bare b(dbDatabaseWk().zPath);
   sqlite3_stmt* read = b.prepare(
       "SELECT s.id, s.sportler, s.staffel, s.endzeit, s.status, p.gens, p.datum FROM start s"
-      " LEFT JOIN sportler p ON s.sportler = p.id WHERE s.wettkampf = ? ORDER BY s.status <> 0, s.endzeit, p.name");
+      " LEFT JOIN sportler p ON s.sportler = p.id WHERE s.wettkampf = ? ORDER BY s.status <> 0, s.endzeit, "
+      "p.name");
   sqlite3_stmt* dropStarts = b.prepare("DELETE FROM start WHERE wettkampf = ?");
   sqlite3_stmt* dropHeats = b.prepare("DELETE FROM lauf WHERE wettkampf = ?");
-  sqlite3_stmt* heat =
-      b.prepare("INSERT INTO lauf (id, wettkampf, nr, zeit, doppel, pausenach, pausetext) VALUES (?, ?, 1, 0, 0, 0, '')");
+  sqlite3_stmt* heat = b.prepare(
+      "INSERT INTO lauf (id, wettkampf, nr, zeit, doppel, pausenach, pausetext) VALUES (?, ?, 1, 0, 0, 0, "
+      "'')");
   sqlite3_stmt* start = b.prepare(
-      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, einlauf, lenpunkte, status,"
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, einlauf, "
+      "lenpunkte, status,"
       " disqbem, disqzeit, ersatz) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, '', -1, ?)");
   sqlite3_stmt* mark = b.prepare("UPDATE wettkampf SET quali = ?, status = status | 2 WHERE id = ?");
   std::int64_t nextId = 0;
@@ -104,7 +114,8 @@ void BM_BareSameWork(benchmark::State& state) {
       sqlite3_bind_int64(read, 1, heats);
       while (sqlite3_step(read) == SQLITE_ROW)
         if (placed.size() < 10 && sqlite3_column_int64(read, 4) == 0)
-          placed.push_back({sqlite3_column_int64(read, 1), sqlite3_column_int64(read, 2), sqlite3_column_int64(read, 3)});
+          placed.push_back(
+              {sqlite3_column_int64(read, 1), sqlite3_column_int64(read, 2), sqlite3_column_int64(read, 3)});
       sqlite3_reset(read);
       sqlite3_bind_int64(dropStarts, 1, final);
       bench::Bare::step(dropStarts);
@@ -138,8 +149,12 @@ void BM_BareSameWork(benchmark::State& state) {
 
 }  // namespace
 
-#define QUV_FINALS_BENCH(fn, n) \
-  BENCHMARK(fn)->Arg(n)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5))->ComputeStatistics("min", benchMinimum)
+#define QUV_FINALS_BENCH(fn, n)       \
+  BENCHMARK(fn)                       \
+      ->Arg(n)                        \
+      ->Unit(benchmark::kMillisecond) \
+      ->Repetitions(bench::reps(5))   \
+      ->ComputeStatistics("min", benchMinimum)
 QUV_FINALS_BENCH(BM_FillFinals, 2000);
 QUV_FINALS_BENCH(BM_BareSameWork, 2000);
 QUV_FINALS_BENCH(BM_FillFinals, 8000);
@@ -154,8 +169,8 @@ int main(int argc, char** argv) {
                      "BM_BareSameWork/2000", 3);
   reporter.printGoal("Alle Finale füllen / die bloßen Anweisungen, 8.000 Starts", "BM_FillFinals/8000",
                      "BM_BareSameWork/8000", 3);
-  reporter.printGrowth("Alle Finale füllen, 8.000 / 2.000 Starts (4x Daten)", "BM_FillFinals/8000", "BM_FillFinals/2000",
-                       "BM_BareSameWork/8000", "BM_BareSameWork/2000", 4, 4.5);
+  reporter.printGrowth("Alle Finale füllen, 8.000 / 2.000 Starts (4x Daten)", "BM_FillFinals/8000",
+                       "BM_FillFinals/2000", "BM_BareSameWork/8000", "BM_BareSameWork/2000", 4, 4.5);
   gFixture.reset();
   return reporter.exitCode();
 }

@@ -40,13 +40,14 @@ std::string timeText(std::int64_t t) {
 int wkfinaleQueryEvents(std::int64_t meet, std::vector<WKFINALE_WETTKAMPF>& events) {
   events.clear();
   dbSelect(DB_COMPETITION);
-  if (!dbExecute("SELECT w.id, w.nr, w.name, w.art, w.distanz, w.schwimmart, w.gens, w.anz, w.abschnitt, a.nr,"
-                 " w.sortpos, COALESCE(w.quali, -1), w.maxlaeufe, COALESCE(w.finalbahnen, 0), an.erstebahn,"
-                 " an.letztebahn, COALESCE(an.id, -1), w.sortierungrf, w.status"
-                 " FROM (wettkampf w INNER JOIN abschnitt a ON w.abschnitt = a.id)"
-                 " LEFT JOIN anlage an ON a.anlage = an.id"
-                 " WHERE a.veranstaltung = ? ORDER BY a.nr, w.sortpos, w.id",
-                 "", 0, -1, {meet}))
+  if (!dbExecute(
+          "SELECT w.id, w.nr, w.name, w.art, w.distanz, w.schwimmart, w.gens, w.anz, w.abschnitt, a.nr,"
+          " w.sortpos, COALESCE(w.quali, -1), w.maxlaeufe, COALESCE(w.finalbahnen, 0), an.erstebahn,"
+          " an.letztebahn, COALESCE(an.id, -1), w.sortierungrf, w.status"
+          " FROM (wettkampf w INNER JOIN abschnitt a ON w.abschnitt = a.id)"
+          " LEFT JOIN anlage an ON a.anlage = an.id"
+          " WHERE a.veranstaltung = ? ORDER BY a.nr, w.sortpos, w.id",
+          "", 0, -1, {meet}))
     return 0;
   while (dbNextRow()) {
     WKFINALE_WETTKAMPF w;
@@ -85,9 +86,9 @@ WKFINALE_QUALI wkfinaleQualifying(const std::vector<WKFINALE_WETTKAMPF>& events,
     return -1;
   };
   if (f.iQuali >= 0 && index(f.iQuali) >= 0) return {index(f.iQuali), WkfinaleQuelle::Bestaetigt};
-  const std::vector<std::int64_t> from = f.iArt == kWkfinaleFinal
-                                             ? std::vector<std::int64_t>{kWkfinaleSemi, kWkfinaleHeats, kWkfinaleTimedFinal}
-                                             : std::vector<std::int64_t>{kWkfinaleHeats, kWkfinaleTimedFinal};
+  const std::vector<std::int64_t> from =
+      f.iArt == kWkfinaleFinal ? std::vector<std::int64_t>{kWkfinaleSemi, kWkfinaleHeats, kWkfinaleTimedFinal}
+                               : std::vector<std::int64_t>{kWkfinaleHeats, kWkfinaleTimedFinal};
   for (std::int64_t art : from)
     for (std::size_t k = 0; k < events.size(); ++k)
       if (k != i && events[k].iNr == f.iNr && events[k].iArt == art)
@@ -120,7 +121,8 @@ std::string wkfinaleRefusedQualifying(const WKFINALE_WETTKAMPF& f, const WKFINAL
     return both + "ist ein Ausschwimmen oder Finale; aus ihm qualifiziert sich niemand.";
   if (q.iDistanz != f.iDistanz || q.iSchwimmart != f.iSchwimmart || q.iAnz != f.iAnz)
     return both + "hat eine andere Strecke oder Schwimmart als " + wkfinaleEventText(f) + ".";
-  if (q.iGens != f.iGens) return both + "ist für ein anderes Geschlecht ausgeschrieben als " + wkfinaleEventText(f) + ".";
+  if (q.iGens != f.iGens)
+    return both + "ist für ein anderes Geschlecht ausgeschrieben als " + wkfinaleEventText(f) + ".";
   return "";
 }
 
@@ -139,7 +141,8 @@ std::vector<WKPLATZ_RANKING> groups(const std::vector<WKPLATZ_RANKING>& rankings
   if (wkfinalePerRanking(rankings)) {
     out = rankings;
   } else {
-    auto open = std::find_if(rankings.begin(), rankings.end(), [](const WKPLATZ_RANKING& r) { return !bounded(r); });
+    auto open =
+        std::find_if(rankings.begin(), rankings.end(), [](const WKPLATZ_RANKING& r) { return !bounded(r); });
     out.push_back(open != rankings.end() ? *open : rankings.empty() ? WKPLATZ_RANKING{} : rankings.front());
   }
   for (WKPLATZ_RANKING& r : out) {
@@ -152,8 +155,8 @@ std::vector<WKPLATZ_RANKING> groups(const std::vector<WKPLATZ_RANKING>& rankings
 // The tied starts in the order a swim-off ranked them; decided when the last qualifying one is
 // placed and the next is not placed alike. Starts the swim-off does not hold go last.
 struct SwimOffOrder {
-  bool held = false;      // the swim-off holds the tied swimmers
-  bool results = false;   // it has a result for one of them
+  bool held = false;     // the swim-off holds the tied swimmers
+  bool results = false;  // it has a result for one of them
   bool decided = false;
   std::vector<std::size_t> order;
 };
@@ -256,7 +259,8 @@ WKFINALE_PLAN wkfinalePlan(const WKPLATZ_ROUND& quali, const std::vector<WKPLATZ
     // Heats: the fastest in the first; the last heat takes the tied swimmers let in on free lanes.
     std::vector<std::vector<std::size_t>> heatStarts;
     for (std::size_t i = 0; i < qualified; ++i) {
-      const std::size_t h = std::min<std::size_t>(i / static_cast<std::size_t>(fill), static_cast<std::size_t>(heats - 1));
+      const std::size_t h =
+          std::min<std::size_t>(i / static_cast<std::size_t>(fill), static_cast<std::size_t>(heats - 1));
       if (heatStarts.size() <= h) heatStarts.resize(h + 1);
       heatStarts[h].push_back(order[i]);
     }
@@ -272,13 +276,14 @@ WKFINALE_PLAN wkfinalePlan(const WKPLATZ_ROUND& quali, const std::vector<WKPLATZ
     heatBase += m;
     plan.iQualifiziert += static_cast<std::int64_t>(qualified);
     for (std::size_t i = qualified; i < order.size() && i < qualified + 2; ++i)
-      reserves.push_back({order[i], quali.Starts[order[i]].iZeit, 0, 0, static_cast<std::int64_t>(i - qualified + 1),
-                          static_cast<std::int64_t>(g)});
+      reserves.push_back({order[i], quali.Starts[order[i]].iZeit, 0, 0,
+                          static_cast<std::int64_t>(i - qualified + 1), static_cast<std::int64_t>(g)});
   }
   std::sort(plan.Laeufe.begin(), plan.Laeufe.end());
-  std::stable_sort(plan.Finalisten.begin(), plan.Finalisten.end(), [](const WKFINALE_FINALIST& a, const WKFINALE_FINALIST& b) {
-    return a.iLauf != b.iLauf ? a.iLauf < b.iLauf : a.iBahn < b.iBahn;
-  });
+  std::stable_sort(plan.Finalisten.begin(), plan.Finalisten.end(),
+                   [](const WKFINALE_FINALIST& a, const WKFINALE_FINALIST& b) {
+                     return a.iLauf != b.iLauf ? a.iLauf < b.iLauf : a.iBahn < b.iBahn;
+                   });
   plan.Finalisten.insert(plan.Finalisten.end(), reserves.begin(), reserves.end());
   // Nothing is filled while a tie is open.
   if (!plan.Gleich.empty()) {
@@ -338,12 +343,13 @@ struct Held {
 
 int loadHeld(std::int64_t final, std::vector<Held>& held) {
   dbSelect(DB_COMPETITION);
-  if (!dbExecute("SELECT s.id, s.sportler, s.staffel, s.lauf, COALESCE(l.nr, 0), s.bahn, s.status,"
-                 " COALESCE(s.ersatz, 0), s.endzeit,"
-                 " (SELECT COUNT(*) FROM zwischenzeit z WHERE z.start = s.id)"
-                 " + (SELECT COUNT(*) FROM reaktionszeit r WHERE r.start = s.id)"
-                 " FROM start s LEFT JOIN lauf l ON s.lauf = l.id WHERE s.wettkampf = ? ORDER BY l.nr, s.bahn, s.id",
-                 "", 0, -1, {final}))
+  if (!dbExecute(
+          "SELECT s.id, s.sportler, s.staffel, s.lauf, COALESCE(l.nr, 0), s.bahn, s.status,"
+          " COALESCE(s.ersatz, 0), s.endzeit,"
+          " (SELECT COUNT(*) FROM zwischenzeit z WHERE z.start = s.id)"
+          " + (SELECT COUNT(*) FROM reaktionszeit r WHERE r.start = s.id)"
+          " FROM start s LEFT JOIN lauf l ON s.lauf = l.id WHERE s.wettkampf = ? ORDER BY l.nr, s.bahn, s.id",
+          "", 0, -1, {final}))
     return 0;
   while (dbNextRow()) {
     Held h;
@@ -390,14 +396,17 @@ void announce() {
 // The final's starts without a result make way for the plan; heats, lanes and the link are written.
 bool writePlan(const WKFINALE_WETTKAMPF& f, std::int64_t qualiId, const WKPLATZ_ROUND& quali,
                const WKFINALE_PLAN& plan, std::int64_t laeufe, std::int64_t finalbahnen) {
-  if (!exec("DELETE FROM staffelsportler WHERE start IN (SELECT id FROM start WHERE wettkampf = ?)", {f.iId}) ||
-      !exec("DELETE FROM start WHERE wettkampf = ?", {f.iId}) || !exec("DELETE FROM lauf WHERE wettkampf = ?", {f.iId}))
+  if (!exec("DELETE FROM staffelsportler WHERE start IN (SELECT id FROM start WHERE wettkampf = ?)",
+            {f.iId}) ||
+      !exec("DELETE FROM start WHERE wettkampf = ?", {f.iId}) ||
+      !exec("DELETE FROM lauf WHERE wettkampf = ?", {f.iId}))
     return false;
   std::int64_t laufId = nextId("lauf"), startId = nextId("start");
   if (laufId < 0 || startId < 0) return false;
   std::map<std::int64_t, std::int64_t> heatId;
   for (std::int64_t nr : plan.Laeufe) {
-    if (!exec("INSERT INTO lauf (id, wettkampf, nr, zeit, doppel, pausenach, pausetext) VALUES (?, ?, ?, 0, 0, 0, '')",
+    if (!exec("INSERT INTO lauf (id, wettkampf, nr, zeit, doppel, pausenach, pausetext) VALUES (?, ?, ?, 0, "
+              "0, 0, '')",
               {laufId, f.iId, nr}))
       return false;
     heatId[nr] = laufId++;
@@ -405,7 +414,8 @@ bool writePlan(const WKFINALE_WETTKAMPF& f, std::int64_t qualiId, const WKPLATZ_
   for (const WKFINALE_FINALIST& x : plan.Finalisten) {
     const WKPLATZ_START& s = quali.Starts[x.iStart];
     const std::int64_t lauf = x.iLauf > 0 ? heatId[x.iLauf] : -1;
-    if (!exec("INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, einlauf, lenpunkte,"
+    if (!exec("INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, einlauf, "
+              "lenpunkte,"
               " status, disqbem, disqzeit, ersatz) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, '', -1, ?)",
               {startId++, s.bRelay ? -1 : s.Person.iSportler, s.bRelay ? s.iStaffel : -1, f.iId, lauf,
                x.iLauf > 0 ? x.iBahn : -1, x.iZeit, x.iErsatz}))
@@ -417,7 +427,8 @@ bool writePlan(const WKFINALE_WETTKAMPF& f, std::int64_t qualiId, const WKPLATZ_
 
 // Withdrawn finalists in a lane whom a reserve of their ranking can replace, asked one by one.
 // -1 when there are none, else 1 (replaced or declined) or 0 after a failure.
-int replaceWithdrawn(const WKFINALE_WETTKAMPF& f, const std::vector<Held>& held, const WKPLATZ_ROUND& finalRound) {
+int replaceWithdrawn(const WKFINALE_WETTKAMPF& f, const std::vector<Held>& held,
+                     const WKPLATZ_ROUND& finalRound) {
   std::vector<WKPLATZ_RANKING> all = groups(storedRankings(finalRound));
   auto startOf = [&](std::int64_t id) -> const WKPLATZ_START* {
     for (const WKPLATZ_START& s : finalRound.Starts)
@@ -434,29 +445,33 @@ int replaceWithdrawn(const WKFINALE_WETTKAMPF& f, const std::vector<Held>& held,
   std::vector<Held> reserves;
   for (const Held& h : held)
     if (h.iErsatz > 0 && h.iStatus != -3) reserves.push_back(h);
-  std::sort(reserves.begin(), reserves.end(), [](const Held& a, const Held& b) { return a.iErsatz < b.iErsatz; });
+  std::sort(reserves.begin(), reserves.end(),
+            [](const Held& a, const Held& b) { return a.iErsatz < b.iErsatz; });
   bool any = false;
   for (const Held& w : held) {
     if (w.iStatus != -3 || w.iLauf < 0 || w.iBahn < 0 || w.iErsatz > 0 || w.bErgebnis) continue;
     const std::int64_t g = groupOf(w.iId);
-    auto r = std::find_if(reserves.begin(), reserves.end(), [&](const Held& x) { return groupOf(x.iId) == g; });
+    auto r =
+        std::find_if(reserves.begin(), reserves.end(), [&](const Held& x) { return groupOf(x.iId) == g; });
     if (r == reserves.end()) continue;
     any = true;
     const WKPLATZ_START* ws = startOf(w.iId);
     const WKPLATZ_START* rs = startOf(r->iId);
     sysMessageAdd(kKey,
-                  (ws ? wkfinaleStartName(*ws) : "Ein Finalist") + " (Lauf " + num(w.iLaufNr) + ", Bahn " + num(w.iBahn) +
-                      ") ist in " + wkfinaleEventText(f) + " abgemeldet.",
+                  (ws ? wkfinaleStartName(*ws) : "Ein Finalist") + " (Lauf " + num(w.iLaufNr) + ", Bahn " +
+                      num(w.iBahn) + ") ist in " + wkfinaleEventText(f) + " abgemeldet.",
                   4);
     sysMessageAdd(kKey,
                   "Soll der " + wkfinaleReserveText(r->iErsatz) + ", " + (rs ? wkfinaleStartName(*rs) : "") +
-                      ", auf Bahn " + num(w.iBahn) + " nachrücken? Die übrigen Bahnen bleiben, wie sie gesetzt sind.",
+                      ", auf Bahn " + num(w.iBahn) +
+                      " nachrücken? Die übrigen Bahnen bleiben, wie sie gesetzt sind.",
                   4);
     if (sysMessageShow(kTitle, kKey, 4, 0, 1, "Nachrücken", 2, "Nicht nachrücken") != 1) continue;
     dbSelect(DB_COMPETITION);
     DbWriteUnit unit;
-    bool ok = unit.ok() && exec("UPDATE start SET lauf = -1, bahn = -1 WHERE id = ?", {w.iId}) &&
-              exec("UPDATE start SET lauf = ?, bahn = ?, ersatz = 0 WHERE id = ?", {w.iLauf, w.iBahn, r->iId});
+    bool ok =
+        unit.ok() && exec("UPDATE start SET lauf = -1, bahn = -1 WHERE id = ?", {w.iId}) &&
+        exec("UPDATE start SET lauf = ?, bahn = ?, ersatz = 0 WHERE id = ?", {w.iLauf, w.iBahn, r->iId});
     // The reserves behind move up.
     for (const Held& x : reserves)
       if (ok && x.iId != r->iId && groupOf(x.iId) == g && x.iErsatz > r->iErsatz)
@@ -476,41 +491,51 @@ int replaceWithdrawn(const WKFINALE_WETTKAMPF& f, const std::vector<Held>& held,
 
 }  // namespace
 
-std::int64_t wkfinaleCreateSwimOff(const WKFINALE_WETTKAMPF& f, const WKFINALE_WETTKAMPF& q, const WKPLATZ_ROUND& quali,
-                                   const std::vector<WKFINALE_GLEICH>& ties) {
+std::int64_t wkfinaleCreateSwimOff(const WKFINALE_WETTKAMPF& f, const WKFINALE_WETTKAMPF& q,
+                                   const WKPLATZ_ROUND& quali, const std::vector<WKFINALE_GLEICH>& ties) {
   dbSelect(DB_COMPETITION);
   DbWriteUnit unit;
   if (!unit.ok()) return -1;
   std::int64_t sortpos = 0;
   dbSelect(DB_COMPETITION);
-  if (!dbExecute("SELECT COALESCE(MAX(sortpos), 0) FROM wettkampf WHERE abschnitt = ?", "", 0, -1, {q.iAbschnitt}))
+  if (!dbExecute("SELECT COALESCE(MAX(sortpos), 0) FROM wettkampf WHERE abschnitt = ?", "", 0, -1,
+                 {q.iAbschnitt}))
     return -1;
   if (dbNextRow()) sortpos = dbGetLong(0);
   dbFinishQuery();
   const std::int64_t id = nextId("wettkampf");
   std::int64_t laufId = nextId("lauf"), startId = nextId("start");
   if (id < 0 || laufId < 0 || startId < 0) return -1;
-  bool ok = exec("INSERT INTO wettkampf (id, abschnitt, unzugeordnet, nr, sortpos, name, zusatz, anz, distanz, schwimmart,"
-                 " gens, art, bestenliste, zwischenzeiten, sortierung, sortierungrf, doppelbahn, maxlaeufe, meldegeld,"
-                 " meldegeldrueck, meldegeldenm, beginn, ende, pausenach, pauselauf, pausetext, setzdatum, setzzeit,"
-                 " setztext, status, quali, finalbahnen)"
-                 " SELECT ?, ?, 0, ?, ?, name, zusatz, anz, distanz, schwimmart, gens, ?, bestenliste, zwischenzeiten,"
-                 " sortierung, sortierungrf, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', 0, 0, '', ?, ?, 0 FROM wettkampf WHERE id = ?",
-                 {id, q.iAbschnitt, f.iNr, sortpos + 1, kWkfinaleSwimOff, static_cast<std::int64_t>(DBWK_WKSTATUS_GESETZT), f.iId, q.iId});
-  const std::vector<std::int64_t> order = wksetzenLaneOrder(std::max<std::int64_t>(1, q.iLetztebahn - q.iErstebahn + 1));
+  bool ok = exec(
+      "INSERT INTO wettkampf (id, abschnitt, unzugeordnet, nr, sortpos, name, zusatz, anz, distanz, "
+      "schwimmart,"
+      " gens, art, bestenliste, zwischenzeiten, sortierung, sortierungrf, doppelbahn, maxlaeufe, meldegeld,"
+      " meldegeldrueck, meldegeldenm, beginn, ende, pausenach, pauselauf, pausetext, setzdatum, setzzeit,"
+      " setztext, status, quali, finalbahnen)"
+      " SELECT ?, ?, 0, ?, ?, name, zusatz, anz, distanz, schwimmart, gens, ?, bestenliste, zwischenzeiten,"
+      " sortierung, sortierungrf, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', 0, 0, '', ?, ?, 0 FROM wettkampf WHERE id = "
+      "?",
+      {id, q.iAbschnitt, f.iNr, sortpos + 1, kWkfinaleSwimOff,
+       static_cast<std::int64_t>(DBWK_WKSTATUS_GESETZT), f.iId, q.iId});
+  const std::vector<std::int64_t> order =
+      wksetzenLaneOrder(std::max<std::int64_t>(1, q.iLetztebahn - q.iErstebahn + 1));
   std::int64_t nr = 0;
   for (const WKFINALE_GLEICH& tie : ties) {
     if (!ok) break;
     const std::int64_t lauf = laufId++;
-    ok = exec("INSERT INTO lauf (id, wettkampf, nr, zeit, doppel, pausenach, pausetext) VALUES (?, ?, ?, 0, 0, 0, '')",
-              {lauf, id, ++nr});
+    ok = exec(
+        "INSERT INTO lauf (id, wettkampf, nr, zeit, doppel, pausenach, pausetext) VALUES (?, ?, ?, 0, 0, 0, "
+        "'')",
+        {lauf, id, ++nr});
     for (std::size_t k = 0; ok && k < tie.Starts.size(); ++k) {
       const WKPLATZ_START& s = quali.Starts[tie.Starts[k]];
       const std::int64_t lane = k < order.size() ? q.iErstebahn + order[k] - 1 : -1;
-      ok = exec("INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, einlauf, lenpunkte,"
-                " status, disqbem, disqzeit, ersatz) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, '', -1, 0)",
-                {startId++, s.bRelay ? -1 : s.Person.iSportler, s.bRelay ? s.iStaffel : -1, id, lane >= 0 ? lauf : -1,
-                 lane, s.iZeit});
+      ok = exec(
+          "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, einlauf, "
+          "lenpunkte,"
+          " status, disqbem, disqzeit, ersatz) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, '', -1, 0)",
+          {startId++, s.bRelay ? -1 : s.Person.iSportler, s.bRelay ? s.iStaffel : -1, id,
+           lane >= 0 ? lauf : -1, lane, s.iZeit});
     }
   }
   dbSelect(DB_COMPETITION);
@@ -522,7 +547,8 @@ std::int64_t wkfinaleCreateSwimOff(const WKFINALE_WETTKAMPF& f, const WKFINALE_W
 int wkfinaleFill(const WKFINALE_AUFTRAG& a) {
   std::vector<WKFINALE_WETTKAMPF> events;
   if (a.iVeranstaltung < 0 || !wkfinaleQueryEvents(a.iVeranstaltung, events)) return 0;
-  auto at = std::find_if(events.begin(), events.end(), [&](const WKFINALE_WETTKAMPF& w) { return w.iId == a.iWettkampf; });
+  auto at = std::find_if(events.begin(), events.end(),
+                         [&](const WKFINALE_WETTKAMPF& w) { return w.iId == a.iWettkampf; });
   if (at == events.end()) {
     say("Bitte einen Wettkampf wählen.", 2);
     return 0;
@@ -542,7 +568,8 @@ int wkfinaleFill(const WKFINALE_AUFTRAG& a) {
   }
   if (!q) {
     say("Für " + wkfinaleEventText(f) +
-            " ist kein Qualifikationswettkampf bekannt. Bitte unter Qualifikation aus einen Vorlauf wählen; das "
+            " ist kein Qualifikationswettkampf bekannt. Bitte unter Qualifikation aus einen Vorlauf wählen; "
+            "das "
             "Finale wurde nicht gefüllt.",
         2);
     return 0;
@@ -553,7 +580,8 @@ int wkfinaleFill(const WKFINALE_AUFTRAG& a) {
   }
   const std::int64_t lanes = f.iLetztebahn - f.iErstebahn + 1;
   if (f.iAnlage < 0 || lanes < 2) {
-    say(wkfinaleEventText(f) + ": Dem Abschnitt ist keine Anlage mit Bahnen zugeordnet; das Finale wurde nicht gefüllt.",
+    say(wkfinaleEventText(f) +
+            ": Dem Abschnitt ist keine Anlage mit Bahnen zugeordnet; das Finale wurde nicht gefüllt.",
         2);
     return 0;
   }
@@ -581,7 +609,8 @@ int wkfinaleFill(const WKFINALE_AUFTRAG& a) {
   const auto withResult = std::count_if(held.begin(), held.end(), [](const Held& h) { return h.bErgebnis; });
   if (withResult > 0) {
     say(wkfinaleEventText(f) + " enthält bereits " + num(withResult) +
-            (withResult == 1 ? " Ergebnis" : " Ergebnisse") + "; es wird nicht neu gefüllt, damit keines verloren geht.",
+            (withResult == 1 ? " Ergebnis" : " Ergebnisse") +
+            "; es wird nicht neu gefüllt, damit keines verloren geht.",
         2);
     return 0;
   }
@@ -592,9 +621,12 @@ int wkfinaleFill(const WKFINALE_AUFTRAG& a) {
     return 0;
   }
   if (!held.empty()) {
-    sysMessageAdd(kKey, wkfinaleEventText(f) + " enthält bereits " + num(static_cast<std::int64_t>(held.size())) +
-                            " Starts (ohne Ergebnis).", 4);
-    sysMessageAdd(kKey, "Sollen sie durch die Qualifizierten aus " + wkfinaleEventText(*q) + " ersetzt werden?", 4);
+    sysMessageAdd(kKey,
+                  wkfinaleEventText(f) + " enthält bereits " + num(static_cast<std::int64_t>(held.size())) +
+                      " Starts (ohne Ergebnis).",
+                  4);
+    sysMessageAdd(kKey,
+                  "Sollen sie durch die Qualifizierten aus " + wkfinaleEventText(*q) + " ersetzt werden?", 4);
     if (sysMessageAskDelete(kTitle, kKey, 4, 1, "Neu füllen", 0, "Abbrechen") != 1) return 1;
   }
 
@@ -616,17 +648,19 @@ int wkfinaleFill(const WKFINALE_AUFTRAG& a) {
       waiting = waiting || t.bOhneErgebnis;
     }
     if (waiting) {
-      sysMessageAdd(kKey, "Das Ausschwimmen hat noch keine Ergebnisse; " + wkfinaleEventText(f) + " wurde nicht gefüllt.",
-                    2);
+      sysMessageAdd(
+          kKey,
+          "Das Ausschwimmen hat noch keine Ergebnisse; " + wkfinaleEventText(f) + " wurde nicht gefüllt.", 2);
       sysMessageShow(kTitle, kKey, 2, 0, 1, "OK");
       return 0;
     }
-    sysMessageAdd(kKey,
-                  room ? "Soll ein Ausschwimmen angesetzt werden, oder sollen alle auf freien Bahnen ins Finale?"
-                       : "Soll ein Ausschwimmen angesetzt werden? Für alle ist keine Bahn frei.",
-                  4);
-    const std::int64_t answer =
-        sysMessageShow(kTitle, kKey, 4, 0, 1, "Ausschwimmen ansetzen", room ? 2 : -1, "Alle zulassen", 3, "Abbrechen");
+    sysMessageAdd(
+        kKey,
+        room ? "Soll ein Ausschwimmen angesetzt werden, oder sollen alle auf freien Bahnen ins Finale?"
+             : "Soll ein Ausschwimmen angesetzt werden? Für alle ist keine Bahn frei.",
+        4);
+    const std::int64_t answer = sysMessageShow(kTitle, kKey, 4, 0, 1, "Ausschwimmen ansetzen", room ? 2 : -1,
+                                               "Alle zulassen", 3, "Abbrechen");
     if (answer == 1) {
       const std::int64_t off = wkfinaleCreateSwimOff(f, *q, *qr, plan.Gleich);
       if (off < 0) {
@@ -634,7 +668,8 @@ int wkfinaleFill(const WKFINALE_AUFTRAG& a) {
         return 0;
       }
       say("Das Ausschwimmen wurde als eigener Wettkampf (Nr. " + num(f.iNr) +
-              ", Ausschwimmen) angelegt. Nach seinem Ergebnis bitte " + wkfinaleEventText(f) + " erneut füllen.",
+              ", Ausschwimmen) angelegt. Nach seinem Ergebnis bitte " + wkfinaleEventText(f) +
+              " erneut füllen.",
           16);
       return 1;
     }
@@ -664,7 +699,8 @@ int wkfinaleFill(const WKFINALE_AUFTRAG& a) {
     kind = 4;
   }
   for (const WKFINALE_FINALIST& x : plan.Finalisten)
-    if (x.iErsatz > 0) done += " " + wkfinaleReserveText(x.iErsatz) + ": " + wkfinaleStartName(qr->Starts[x.iStart]) + ".";
+    if (x.iErsatz > 0)
+      done += " " + wkfinaleReserveText(x.iErsatz) + ": " + wkfinaleStartName(qr->Starts[x.iStart]) + ".";
   say(done, kind);
   return 1;
 }

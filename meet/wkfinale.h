@@ -24,12 +24,12 @@ struct WKFINALE_WETTKAMPF {
   std::string zName;
   std::int64_t iArt = 0, iDistanz = 0, iSchwimmart = 0, iGens = 0, iAnz = 1;
   std::int64_t iAbschnitt = -1, iAbsNr = 0, iSortPos = 0;
-  std::int64_t iQuali = -1;         // wettkampf.quali: the confirmed qualifying event; -1 none
-  std::int64_t iMaxLaeufe = 0;      // heats of a final (A and B final: 2); 0 one
-  std::int64_t iFinalbahnen = 0;    // lanes a final heat fills; 0 every lane of the pool
+  std::int64_t iQuali = -1;       // wettkampf.quali: the confirmed qualifying event; -1 none
+  std::int64_t iMaxLaeufe = 0;    // heats of a final (A and B final: 2); 0 one
+  std::int64_t iFinalbahnen = 0;  // lanes a final heat fills; 0 every lane of the pool
   std::int64_t iErstebahn = 1, iLetztebahn = 8;
-  std::int64_t iAnlage = -1;        // pool of the session, -1 none
-  std::int64_t iSortierungRf = 0;   // 0: the fastest heat swims last
+  std::int64_t iAnlage = -1;       // pool of the session, -1 none
+  std::int64_t iSortierungRf = 0;  // 0: the fastest heat swims last
   std::int64_t iStatus = 0;
   bool round() const { return iArt == kWkfinaleFinal || iArt == kWkfinaleSemi; }
 };
@@ -78,21 +78,22 @@ struct WKFINALE_FINALIST {
 // A tie at the last qualifying place that nothing decided yet.
 struct WKFINALE_GLEICH {
   std::int64_t iGruppe = 0;
-  std::string zWertung;       // the ranking's name; empty for the one of a final ranked as a whole
-  std::int64_t iPlatz = 0;    // the shared place
+  std::string zWertung;             // the ranking's name; empty for the one of a final ranked as a whole
+  std::int64_t iPlatz = 0;          // the shared place
   std::vector<std::size_t> Starts;  // the tied starts (indices into the qualifying round)
-  std::int64_t iPlaetze = 0;  // how many of them qualify
-  bool bFrei = false;         // the free lanes of the pool take them all
-  bool bErneut = false;       // a swim-off ended tied again
-  bool bOhneErgebnis = false;  // a swim-off is set but has no result for them yet
+  std::int64_t iPlaetze = 0;        // how many of them qualify
+  bool bFrei = false;               // the free lanes of the pool take them all
+  bool bErneut = false;             // a swim-off ended tied again
+  bool bOhneErgebnis = false;       // a swim-off is set but has no result for them yet
 };
 
 struct WKFINALE_PLAN {
-  std::vector<WKFINALE_FINALIST> Finalisten;  // heats by number, lanes; then the reserves; none while a tie is open
-  std::vector<std::int64_t> Laeufe;           // heat numbers
-  std::vector<WKFINALE_GLEICH> Gleich;        // undecided ties: nothing may be filled
-  std::int64_t iPlaetze = 0;                  // qualifying places (lanes x heats, every ranking)
-  std::int64_t iQualifiziert = 0;             // swimmers who qualified
+  std::vector<WKFINALE_FINALIST>
+      Finalisten;                       // heats by number, lanes; then the reserves; none while a tie is open
+  std::vector<std::int64_t> Laeufe;     // heat numbers
+  std::vector<WKFINALE_GLEICH> Gleich;  // undecided ties: nothing may be filled
+  std::int64_t iPlaetze = 0;            // qualifying places (lanes x heats, every ranking)
+  std::int64_t iQualifiziert = 0;       // swimmers who qualified
   bool decided() const { return Gleich.empty(); }
 };
 
@@ -101,7 +102,8 @@ struct WKFINALE_PLAN {
 // else as a whole. The swim-off rounds (each ranked as the places code does) decide ties among the
 // swimmers they hold, the latest first. Rankings may be empty: the final is ranked as a whole.
 WKFINALE_PLAN wkfinalePlan(const WKPLATZ_ROUND& quali, const std::vector<WKPLATZ_RANKING>& rankings,
-                           const std::vector<const WKPLATZ_ROUND*>& swimOffs, const WKFINALE_OPTIONEN& options);
+                           const std::vector<const WKPLATZ_ROUND*>& swimOffs,
+                           const WKFINALE_OPTIONEN& options);
 
 // Whether the final's rankings qualify per ranking.
 bool wkfinalePerRanking(const std::vector<WKPLATZ_RANKING>& rankings);
@@ -116,9 +118,9 @@ std::string wkfinaleTieText(const WKPLATZ_ROUND& quali, const WKFINALE_GLEICH& t
 
 struct WKFINALE_AUFTRAG {
   std::int64_t iVeranstaltung = -1;
-  std::int64_t iWettkampf = -1;  // the final or semi-final
-  std::int64_t iQuali = -1;      // the qualifying event the host chose; -1: as wkfinaleQualifying finds it
-  std::int64_t iLaeufe = -1;     // heats per ranking; -1: the event's
+  std::int64_t iWettkampf = -1;    // the final or semi-final
+  std::int64_t iQuali = -1;        // the qualifying event the host chose; -1: as wkfinaleQualifying finds it
+  std::int64_t iLaeufe = -1;       // heats per ranking; -1: the event's
   std::int64_t iFinalbahnen = -1;  // lanes a heat fills; -1: the event's
 };
 

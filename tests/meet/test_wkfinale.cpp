@@ -1,11 +1,10 @@
 // Finals filled from their qualifying round: the plan as a table of cases (ties at the cut with and
 // without a free lane, swim-offs, statuses, A and B finals, a final per age group), the qualifying
 // event found, and the fill on the competition database with its questions and refusals.
-#include "meet/wkfinale.h"
-
 #include <gtest/gtest.h>
 
 #include "../db/writers_test.h"
+#include "meet/wkfinale.h"
 #include "meet/wksetzen.h"
 
 namespace {
@@ -45,7 +44,8 @@ WKPLATZ_ROUND heatsRound(const std::vector<Swim>& swims, std::int64_t idBase = 0
 }
 
 // A swim-off among the swimmers named (their sportler ids follow the heats' order by name).
-WKPLATZ_ROUND swimOff(const WKPLATZ_ROUND& heats, const std::vector<std::pair<std::string, std::int64_t>>& times) {
+WKPLATZ_ROUND swimOff(const WKPLATZ_ROUND& heats,
+                      const std::vector<std::pair<std::string, std::int64_t>>& times) {
   WKPLATZ_ROUND r;
   r.iGens = 0;
   r.iJahr = 2024;
@@ -88,8 +88,8 @@ std::vector<std::string> lines(const WKPLATZ_ROUND& heats, const WKFINALE_PLAN& 
     std::string names;
     for (std::size_t s : t.Starts) names += (names.empty() ? "" : ",") + heats.Starts[s].Person.zName;
     out.push_back("tie P" + std::to_string(t.iPlatz) + " " + names + " k" + std::to_string(t.iPlaetze) +
-                  (t.bFrei ? " frei" : " voll") + (t.bErneut ? " erneut" : "") + (t.bOhneErgebnis ? " ohne Ergebnis" : "") +
-                  (t.zWertung.empty() ? "" : " " + t.zWertung));
+                  (t.bFrei ? " frei" : " voll") + (t.bErneut ? " erneut" : "") +
+                  (t.bOhneErgebnis ? " ohne Ergebnis" : "") + (t.zWertung.empty() ? "" : " " + t.zWertung));
   }
   return out;
 }
@@ -97,7 +97,8 @@ std::vector<std::string> lines(const WKPLATZ_ROUND& heats, const WKFINALE_PLAN& 
 // n swimmers "A".."" with times 100, 200, ... (fastest first).
 std::vector<Swim> field(int n, std::int64_t year = 2010) {
   std::vector<Swim> s;
-  for (int i = 0; i < n; ++i) s.push_back({std::string(1, static_cast<char>('A' + i)), year, 3000 + 10 * i, 0});
+  for (int i = 0; i < n; ++i)
+    s.push_back({std::string(1, static_cast<char>('A' + i)), year, 3000 + 10 * i, 0});
   return s;
 }
 
@@ -143,20 +144,40 @@ TEST(WkfinalePlan, Cases) {
        {},
        {},
        {"C@1/1", "A@1/2", "B@1/3", "D@1/4", "E=E1", "F=E2"}},
-      {"statuses in the heats count not: disqualified, not started, withdrawn, gave up and no result stay out; "
+      {"statuses in the heats count not: disqualified, not started, withdrawn, gave up and no result stay "
+       "out; "
        "fewer swimmers than lanes leave lanes free and no reserve",
        statuses,
        four,
        {},
        {},
        {"H@1/1", "A@1/2", "D@1/3"}},
-      {"a tie inside the final decides nothing: both swim", tieInside, four, {}, {}, {"C@1/1", "A@1/2", "B@1/3", "D@1/4", "E=E1", "F=E2"}},
-      {"a tie at the last place without a free lane is never decided silently", tieAtCut, four, {}, {}, {"tie P4 D,E k1 voll"}},
-      {"a tie at the last place where the pool has free lanes: the host is asked", tieAtCut, fourOfSix, {}, {},
+      {"a tie inside the final decides nothing: both swim",
+       tieInside,
+       four,
+       {},
+       {},
+       {"C@1/1", "A@1/2", "B@1/3", "D@1/4", "E=E1", "F=E2"}},
+      {"a tie at the last place without a free lane is never decided silently",
+       tieAtCut,
+       four,
+       {},
+       {},
+       {"tie P4 D,E k1 voll"}},
+      {"a tie at the last place where the pool has free lanes: the host is asked",
+       tieAtCut,
+       fourOfSix,
+       {},
+       {},
        {"tie P4 D,E k1 frei"}},
-      {"the host lets both in: the fifth swims on the next lane outward", tieAtCut, fourOfSixAll, {}, {},
+      {"the host lets both in: the fifth swims on the next lane outward",
+       tieAtCut,
+       fourOfSixAll,
+       {},
+       {},
        {"E@1/0", "C@1/1", "A@1/2", "B@1/3", "D@1/4", "F=E1"}},
-      {"letting both in needs a free lane: without one the tie stays", tieAtCut,
+      {"letting both in needs a free lane: without one the tie stays",
+       tieAtCut,
        [&] {
          WKFINALE_OPTIONEN o = four;
          o.bAlleZulassen = true;
@@ -165,17 +186,38 @@ TEST(WkfinalePlan, Cases) {
        {},
        {},
        {"tie P4 D,E k1 voll"}},
-      {"a swim-off decides: its winner swims, the loser is the first reserve", tieAtCut, four, {}, {{"D", 3050}, {"E", 3040}},
+      {"a swim-off decides: its winner swims, the loser is the first reserve",
+       tieAtCut,
+       four,
+       {},
+       {{"D", 3050}, {"E", 3040}},
        {"C@1/1", "A@1/2", "B@1/3", "E@1/4", "D=E1", "F=E2"}},
-      {"a swim-off tied again decides nothing", tieAtCut, four, {}, {{"D", 3050}, {"E", 3050}},
+      {"a swim-off tied again decides nothing",
+       tieAtCut,
+       four,
+       {},
+       {{"D", 3050}, {"E", 3050}},
        {"tie P4 D,E k1 voll erneut"}},
-      {"a swim-off without results yet decides nothing", tieAtCut, four, {}, {{"D", 0}, {"E", 0}},
+      {"a swim-off without results yet decides nothing",
+       tieAtCut,
+       four,
+       {},
+       {{"D", 0}, {"E", 0}},
        {"tie P4 D,E k1 voll ohne Ergebnis"}},
-      {"A and B final: the fastest in the A final, which swims last", field(11), ab, {}, {},
+      {"A and B final: the fastest in the A final, which swims last",
+       field(11),
+       ab,
+       {},
+       {},
        {"G@1/1", "E@1/2", "F@1/3", "H@1/4", "C@2/1", "A@2/2", "B@2/3", "D@2/4", "I=E1", "J=E2"}},
-      {"A and B final counted upward: the A final is heat 1", field(10), abUp, {}, {},
+      {"A and B final counted upward: the A final is heat 1",
+       field(10),
+       abUp,
+       {},
+       {},
        {"C@1/1", "A@1/2", "B@1/3", "D@1/4", "G@2/1", "E@2/2", "F@2/3", "H@2/4", "I=E1", "J=E2"}},
-      {"a final per birth year: each ranking qualifies its own, reserves per ranking; a swimmer of no ranking stays out",
+      {"a final per birth year: each ranking qualifies its own, reserves per ranking; a swimmer of no "
+       "ranking stays out",
        twoYears,
        three,
        {years(2010, 2010, "JG 2010"), years(2011, 2011, "JG 2011")},
@@ -212,17 +254,18 @@ TEST(WkfinalePlan, TieTextNamesTheTiedAndTheirPlaces) {
   o.iBahnen = 4;
   const WKFINALE_PLAN plan = wkfinalePlan(heats, {}, {}, o);
   ASSERT_EQ(plan.Gleich.size(), 1u);
-  EXPECT_EQ(wkfinaleTieText(heats, plan.Gleich[0]),
-            "Gleichstand auf Platz 4 des Vorlaufs: Dorn (0:30,30), Eck (0:30,30). Nur einer von ihnen kann sich "
-            "qualifizieren.");
+  EXPECT_EQ(
+      wkfinaleTieText(heats, plan.Gleich[0]),
+      "Gleichstand auf Platz 4 des Vorlaufs: Dorn (0:30,30), Eck (0:30,30). Nur einer von ihnen kann sich "
+      "qualifizieren.");
 }
 
 // ---------------------------------------------------------------------------------------------
 // The qualifying event
 
 TEST(WkfinaleQualifying, StoredDefinitionProposalOrNone) {
-  auto ev = [](std::int64_t id, std::int64_t nr, std::int64_t art, std::int64_t distanz = 50, std::int64_t stroke = 3,
-               std::int64_t gens = 0) {
+  auto ev = [](std::int64_t id, std::int64_t nr, std::int64_t art, std::int64_t distanz = 50,
+               std::int64_t stroke = 3, std::int64_t gens = 0) {
     WKFINALE_WETTKAMPF w;
     w.iId = id;
     w.iNr = nr;
@@ -234,8 +277,8 @@ TEST(WkfinaleQualifying, StoredDefinitionProposalOrNone) {
   };
   // Heats 3 (50 back women), heats 4 (50 back men), heats 5 (100 back women), semi 103, final 103,
   // final 6 (200 back women).
-  std::vector<WKFINALE_WETTKAMPF> events = {ev(1, 3, 1), ev(2, 4, 1, 50, 3, 1), ev(3, 5, 1, 100),
-                                            ev(4, 103, 2), ev(5, 103, 5), ev(6, 6, 5, 200)};
+  std::vector<WKFINALE_WETTKAMPF> events = {ev(1, 3, 1),   ev(2, 4, 1, 50, 3, 1), ev(3, 5, 1, 100),
+                                            ev(4, 103, 2), ev(5, 103, 5),         ev(6, 6, 5, 200)};
   struct Case {
     const char* what;
     std::size_t event;
@@ -260,7 +303,8 @@ TEST(WkfinaleQualifying, StoredDefinitionProposalOrNone) {
   EXPECT_EQ(wkfinaleQualifying(events, 4).quelle, WkfinaleQuelle::Bestaetigt);
   // Another distance, stroke or gender is refused, in German.
   EXPECT_EQ(wkfinaleRefusedQualifying(events[4], events[2]),
-            "Der Qualifikationswettkampf Nr. 5 (Vorlauf) hat eine andere Strecke oder Schwimmart als Nr. 103 (Finale).");
+            "Der Qualifikationswettkampf Nr. 5 (Vorlauf) hat eine andere Strecke oder Schwimmart als Nr. 103 "
+            "(Finale).");
   EXPECT_NE(wkfinaleRefusedQualifying(events[4], events[1]).find("anderes Geschlecht"), std::string::npos);
   EXPECT_EQ(wkfinaleRefusedQualifying(events[4], events[0]), "");
 }
@@ -278,20 +322,26 @@ class WkfinaleTest : public WritersTest {
         "INSERT INTO veranstaltung (id, name) VALUES (1, 'Pokal')",
         "INSERT INTO abschnitt (id, veranstaltung, nr, datum, anlage) VALUES (1, 1, 1, 20240601, 1),"
         " (2, 1, 2, 20240601, 1)",
-        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art, sortierungrf,"
+        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art, "
+        "sortierungrf,"
         " status) VALUES (1, 1, 3, 1, '50m Rücken weiblich', 1, 50, 3, 0, 1, 0, 2),"
         " (2, 2, 3, 1, '50m Rücken weiblich', 1, 50, 3, 0, 5, 0, 0),"
         " (3, 1, 4, 2, '100m Rücken weiblich', 1, 100, 3, 0, 1, 0, 0)",
         "INSERT INTO verein (id, veranstaltung, name) VALUES (1, 1, 'SV Nord')",
-        "INSERT INTO sportler (id, name, vorname, gens, datum, verein) VALUES (1, 'Adler', 'Bea', 0, 20100101, 1),"
-        " (2, 'Berg', 'Cleo', 0, 20100101, 1), (3, 'Cox', 'Dana', 0, 20100101, 1), (4, 'Dorn', 'Eva', 0, 20100101, 1),"
-        " (5, 'Eck', 'Fee', 0, 20100101, 1), (6, 'Fink', 'Gina', 0, 20100101, 1), (7, 'Gast', 'Hanna', 0, 20100101, 1)",
+        "INSERT INTO sportler (id, name, vorname, gens, datum, verein) VALUES (1, 'Adler', 'Bea', 0, "
+        "20100101, 1),"
+        " (2, 'Berg', 'Cleo', 0, 20100101, 1), (3, 'Cox', 'Dana', 0, 20100101, 1), (4, 'Dorn', 'Eva', 0, "
+        "20100101, 1),"
+        " (5, 'Eck', 'Fee', 0, 20100101, 1), (6, 'Fink', 'Gina', 0, 20100101, 1), (7, 'Gast', 'Hanna', 0, "
+        "20100101, 1)",
         "INSERT INTO lauf (id, wettkampf, nr) VALUES (1, 1, 1), (2, 1, 2)"});
     const int times[] = {3000, 3010, 3020, 3030, 3040, 3050, 0};
     for (int i = 1; i <= 7; ++i)
-      wk({"INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status) VALUES (" +
+      wk({"INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status) "
+          "VALUES (" +
           std::to_string(i) + ", " + std::to_string(i) + ", -1, 1, " + std::to_string(1 + i % 2) + ", " +
-          std::to_string(1 + i / 2) + ", 3100, " + std::to_string(times[i - 1]) + ", " + (i == 7 ? "-2" : "0") + ")"});
+          std::to_string(1 + i / 2) + ", 3100, " + std::to_string(times[i - 1]) + ", " +
+          (i == 7 ? "-2" : "0") + ")"});
   }
   static std::vector<std::string> q(const std::string& sql) { return rows(DB_COMPETITION, sql); }
   static WKFINALE_AUFTRAG order(std::int64_t final = 2, std::int64_t quali = -1) {
@@ -303,9 +353,12 @@ class WkfinaleTest : public WritersTest {
   }
   // The final's starts: name, heat, lane, entry time, reserve mark.
   static std::vector<std::string> finalists(std::int64_t final = 2) {
-    return q("SELECT sportler.name, COALESCE(lauf.nr, '-'), start.bahn, start.meldezeit, start.ersatz, start.status"
-             " FROM start JOIN sportler ON start.sportler = sportler.id LEFT JOIN lauf ON start.lauf = lauf.id"
-             " WHERE start.wettkampf = " + std::to_string(final) + " ORDER BY start.ersatz, lauf.nr, start.bahn");
+    return q(
+        "SELECT sportler.name, COALESCE(lauf.nr, '-'), start.bahn, start.meldezeit, start.ersatz, "
+        "start.status"
+        " FROM start JOIN sportler ON start.sportler = sportler.id LEFT JOIN lauf ON start.lauf = lauf.id"
+        " WHERE start.wettkampf = " +
+        std::to_string(final) + " ORDER BY start.ersatz, lauf.nr, start.bahn");
   }
   static std::vector<std::string> snapshot() {
     std::vector<std::string> all = q("SELECT * FROM start ORDER BY id");
@@ -328,13 +381,15 @@ class WkfinaleTest : public WritersTest {
 
 TEST_F(WkfinaleTest, FillsTheFinalFromTheHeatsWithReservesAndTheLink) {
   ASSERT_EQ(wkfinaleFill(order()), 1);
-  EXPECT_EQ(finalists(), (std::vector<std::string>{"Cox|1|1|3020|0|0", "Adler|1|2|3000|0|0", "Berg|1|3|3010|0|0",
-                                                    "Dorn|1|4|3030|0|0", "Eck|-|-1|3040|1|0", "Fink|-|-1|3050|2|0"}));
+  EXPECT_EQ(finalists(),
+            (std::vector<std::string>{"Cox|1|1|3020|0|0", "Adler|1|2|3000|0|0", "Berg|1|3|3010|0|0",
+                                      "Dorn|1|4|3030|0|0", "Eck|-|-1|3040|1|0", "Fink|-|-1|3050|2|0"}));
   // The link the definition gave is stored with the heats and lanes, and the final counts as seeded.
   EXPECT_EQ(q("SELECT quali, maxlaeufe, finalbahnen, status FROM wettkampf WHERE id = 2"),
             (std::vector<std::string>{"1|1|0|2"}));
-  EXPECT_TRUE(saw("Nr. 3 - 50m Rücken weiblich (Finale) wurde mit 4 Qualifizierten aus Nr. 3 - 50m Rücken weiblich "
-                  "(Vorlauf) gefüllt. 1. Ersatz: Eck, Fee. 2. Ersatz: Fink, Gina."));
+  EXPECT_TRUE(
+      saw("Nr. 3 - 50m Rücken weiblich (Finale) wurde mit 4 Qualifizierten aus Nr. 3 - 50m Rücken weiblich "
+          "(Vorlauf) gefüllt. 1. Ersatz: Eck, Fee. 2. Ersatz: Fink, Gina."));
   // Seeding the final again keeps the reserves beside its heats.
   WKSETZEN_AUFTRAG s;
   s.iVeranstaltung = 1;
@@ -356,17 +411,27 @@ TEST_F(WkfinaleTest, BadInputIsSaidAndChangesNothing) {
     std::string said;
   };
   const std::vector<Case> cases = {
-      {"heats without results yet", {"UPDATE start SET endzeit = 0, status = 0 WHERE wettkampf = 1"}, order(),
-       "Der Qualifikationswettkampf Nr. 3 - 50m Rücken weiblich (Vorlauf) hat noch keine Ergebnisse; Nr. 3 - 50m Rücken "
+      {"heats without results yet",
+       {"UPDATE start SET endzeit = 0, status = 0 WHERE wettkampf = 1"},
+       order(),
+       "Der Qualifikationswettkampf Nr. 3 - 50m Rücken weiblich (Vorlauf) hat noch keine Ergebnisse; Nr. 3 - "
+       "50m Rücken "
        "weiblich (Finale) wurde nicht gefüllt."},
-      {"a qualifying event of another distance", {}, order(2, 3),
-       "Der Qualifikationswettkampf Nr. 4 - 100m Rücken weiblich (Vorlauf) hat eine andere Strecke oder Schwimmart als "
+      {"a qualifying event of another distance",
+       {},
+       order(2, 3),
+       "Der Qualifikationswettkampf Nr. 4 - 100m Rücken weiblich (Vorlauf) hat eine andere Strecke oder "
+       "Schwimmart als "
        "Nr. 3 - 50m Rücken weiblich (Finale). Das Finale wurde nicht gefüllt."},
       {"heats are no round to fill", {}, order(1), "ist kein Finale und kein Zwischenlauf"},
-      {"a final that already holds a result", {"INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, endzeit, status)"
-                                                " VALUES (50, 1, -1, 2, -1, -1, 2990, 0)"},
-       order(), "enthält bereits 1 Ergebnis; es wird nicht neu gefüllt, damit keines verloren geht."},
-      {"a session without pool", {"UPDATE abschnitt SET anlage = -1 WHERE id = 2"}, order(),
+      {"a final that already holds a result",
+       {"INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, endzeit, status)"
+        " VALUES (50, 1, -1, 2, -1, -1, 2990, 0)"},
+       order(),
+       "enthält bereits 1 Ergebnis; es wird nicht neu gefüllt, damit keines verloren geht."},
+      {"a session without pool",
+       {"UPDATE abschnitt SET anlage = -1 WHERE id = 2"},
+       order(),
        "Dem Abschnitt ist keine Anlage mit Bahnen zugeordnet"},
   };
   for (const Case& c : cases) {
@@ -377,7 +442,8 @@ TEST_F(WkfinaleTest, BadInputIsSaidAndChangesNothing) {
     EXPECT_EQ(snapshot(), before) << c.what;
     EXPECT_TRUE(saw(c.said)) << c.what << ": " << (told().empty() ? "" : told().front());
     // Undo the case's setup by starting the fixture's rows over.
-    wk({"DELETE FROM start WHERE id = 50", "UPDATE start SET endzeit = 3000 + 10 * (id - 1) WHERE wettkampf = 1 AND id < 7",
+    wk({"DELETE FROM start WHERE id = 50",
+        "UPDATE start SET endzeit = 3000 + 10 * (id - 1) WHERE wettkampf = 1 AND id < 7",
         "UPDATE abschnitt SET anlage = 1"});
   }
 }
@@ -404,8 +470,9 @@ TEST_F(WkfinaleTest, FillingAgainAsksFirst) {
   wk({"UPDATE start SET endzeit = 2900 WHERE id = 6"});
   answers["Finale füllen"].push_back(1);
   EXPECT_EQ(wkfinaleFill(order()), 1);
-  EXPECT_EQ(finalists(), (std::vector<std::string>{"Berg|1|1|3010|0|0", "Fink|1|2|2900|0|0", "Adler|1|3|3000|0|0",
-                                                    "Cox|1|4|3020|0|0", "Dorn|-|-1|3030|1|0", "Eck|-|-1|3040|2|0"}));
+  EXPECT_EQ(finalists(),
+            (std::vector<std::string>{"Berg|1|1|3010|0|0", "Fink|1|2|2900|0|0", "Adler|1|3|3000|0|0",
+                                      "Cox|1|4|3020|0|0", "Dorn|-|-1|3030|1|0", "Eck|-|-1|3040|2|0"}));
 }
 
 TEST_F(WkfinaleTest, AWithdrawnFinalistIsReplacedByTheFirstReserveAfterAsking) {
@@ -422,8 +489,9 @@ TEST_F(WkfinaleTest, AWithdrawnFinalistIsReplacedByTheFirstReserveAfterAsking) {
   answers["Finale füllen"].push_back(1);  // "Nachrücken"
   EXPECT_EQ(wkfinaleFill(order()), 1);
   // Eck swims in Berg's lane, the other lanes as seeded, Fink is the first reserve now.
-  EXPECT_EQ(finalists(), (std::vector<std::string>{"Berg|-|-1|3010|0|-3", "Cox|1|1|3020|0|0", "Adler|1|2|3000|0|0",
-                                                    "Eck|1|3|3040|0|0", "Dorn|1|4|3030|0|0", "Fink|-|-1|3050|1|0"}));
+  EXPECT_EQ(finalists(),
+            (std::vector<std::string>{"Berg|-|-1|3010|0|-3", "Cox|1|1|3020|0|0", "Adler|1|2|3000|0|0",
+                                      "Eck|1|3|3040|0|0", "Dorn|1|4|3030|0|0", "Fink|-|-1|3050|1|0"}));
 }
 
 TEST_F(WkfinaleTest, ATieAtTheCutSetsASwimOffWhoseResultDecides) {
@@ -432,16 +500,19 @@ TEST_F(WkfinaleTest, ATieAtTheCutSetsASwimOffWhoseResultDecides) {
   answers["Finale füllen"].push_back(3);  // "Abbrechen"
   EXPECT_EQ(wkfinaleFill(order()), 1);
   EXPECT_EQ(snapshot(), before);
-  EXPECT_TRUE(saw("Gleichstand auf Platz 4 des Vorlaufs: Dorn, Eva (0:30,30), Eck, Fee (0:30,30). Nur einer von ihnen "
-                  "kann sich qualifizieren."));
+  EXPECT_TRUE(saw(
+      "Gleichstand auf Platz 4 des Vorlaufs: Dorn, Eva (0:30,30), Eck, Fee (0:30,30). Nur einer von ihnen "
+      "kann sich qualifizieren."));
   EXPECT_TRUE(saw("Soll ein Ausschwimmen angesetzt werden? Für alle ist keine Bahn frei."));
 
   answers["Finale füllen"].push_back(1);  // "Ausschwimmen ansetzen"
   EXPECT_EQ(wkfinaleFill(order()), 1);
   // The swim-off: an event of its own after the heats, linked to the final, the two in the centre.
-  EXPECT_EQ(q("SELECT nr, abschnitt, sortpos, art, distanz, schwimmart, quali, status FROM wettkampf WHERE art = 4"),
+  EXPECT_EQ(q("SELECT nr, abschnitt, sortpos, art, distanz, schwimmart, quali, status FROM wettkampf WHERE "
+              "art = 4"),
             (std::vector<std::string>{"3|1|3|4|50|3|2|2"}));
-  EXPECT_EQ(q("SELECT sportler, bahn, meldezeit FROM start WHERE wettkampf = (SELECT id FROM wettkampf WHERE art = 4)"
+  EXPECT_EQ(q("SELECT sportler, bahn, meldezeit FROM start WHERE wettkampf = (SELECT id FROM wettkampf WHERE "
+              "art = 4)"
               " ORDER BY bahn"),
             (std::vector<std::string>{"4|2|3030", "5|3|3030"}));
   EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE wettkampf = 2"), (std::vector<std::string>{"0"}));
@@ -455,13 +526,16 @@ TEST_F(WkfinaleTest, ATieAtTheCutSetsASwimOffWhoseResultDecides) {
   shown.clear();
   answers["Finale füllen"].push_back(3);
   EXPECT_EQ(wkfinaleFill(order()), 1);
-  EXPECT_TRUE(saw("Das Ausschwimmen endete erneut mit Gleichstand: Dorn, Eva (0:30,30), Eck, Fee (0:30,30)."));
+  EXPECT_TRUE(
+      saw("Das Ausschwimmen endete erneut mit Gleichstand: Dorn, Eva (0:30,30), Eck, Fee (0:30,30)."));
   EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE wettkampf = 2"), (std::vector<std::string>{"0"}));
   // Eck wins the swim-off: she swims the final, Dorn is the first reserve.
-  wk({"UPDATE start SET endzeit = 3020 WHERE sportler = 5 AND wettkampf = (SELECT id FROM wettkampf WHERE art = 4)"});
+  wk({"UPDATE start SET endzeit = 3020 WHERE sportler = 5 AND wettkampf = (SELECT id FROM wettkampf WHERE "
+      "art = 4)"});
   EXPECT_EQ(wkfinaleFill(order()), 1);
-  EXPECT_EQ(finalists(), (std::vector<std::string>{"Cox|1|1|3020|0|0", "Adler|1|2|3000|0|0", "Berg|1|3|3010|0|0",
-                                                    "Eck|1|4|3030|0|0", "Dorn|-|-1|3030|1|0", "Fink|-|-1|3050|2|0"}));
+  EXPECT_EQ(finalists(),
+            (std::vector<std::string>{"Cox|1|1|3020|0|0", "Adler|1|2|3000|0|0", "Berg|1|3|3010|0|0",
+                                      "Eck|1|4|3030|0|0", "Dorn|-|-1|3030|1|0", "Fink|-|-1|3050|2|0"}));
 }
 
 TEST_F(WkfinaleTest, ATieWhereALaneIsFreeLetsBothIn) {
@@ -471,8 +545,9 @@ TEST_F(WkfinaleTest, ATieWhereALaneIsFreeLetsBothIn) {
   answers["Finale füllen"].push_back(2);  // "Alle zulassen"
   EXPECT_EQ(wkfinaleFill(order()), 1);
   EXPECT_TRUE(saw("Soll ein Ausschwimmen angesetzt werden, oder sollen alle auf freien Bahnen ins Finale?"));
-  EXPECT_EQ(finalists(), (std::vector<std::string>{"Eck|1|0|3030|0|0", "Cox|1|1|3020|0|0", "Adler|1|2|3000|0|0",
-                                                    "Berg|1|3|3010|0|0", "Dorn|1|4|3030|0|0", "Fink|-|-1|3050|1|0"}));
+  EXPECT_EQ(finalists(),
+            (std::vector<std::string>{"Eck|1|0|3030|0|0", "Cox|1|1|3020|0|0", "Adler|1|2|3000|0|0",
+                                      "Berg|1|3|3010|0|0", "Dorn|1|4|3030|0|0", "Fink|-|-1|3050|1|0"}));
 }
 
 TEST_F(WkfinaleTest, AFinalNumberedApartTakesTheProposedHeatsTheHostConfirms) {
