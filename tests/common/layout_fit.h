@@ -54,13 +54,13 @@ inline std::vector<std::string> faults(VECVI_DOCUMENT* d, bool whole = false) {
   std::vector<std::string> out;
   if (!d) return {"kein Dokument"};
   vecviProcess(d);
-  auto check = [&](const VECVI_ELEMENT& e, const VECVI_SIZE& paper) {
-    const std::string f = elementFault(d, e, paper, whole);
+  auto check = [&](const VECVI_ELEMENT& e, const VECVI_SIZE& paper, bool body = false) {
+    const std::string f = elementFault(d, e, paper, whole && body);
     if (!f.empty()) out.push_back(f);
   };
   for (const auto& s : d->Sections) {
     for (const VECVI_AREA& b : s->Blocks)
-      for (const VECVI_ELEMENT& e : b.Elements) check(e, s->PageSize);
+      for (const VECVI_ELEMENT& e : b.Elements) check(e, s->PageSize, true);
     for (const VECVI_PAGE& p : s->Pages) {
       for (const VECVI_ELEMENT& e : p.Header.Area.Elements) check(e, s->PageSize);
       for (const VECVI_ELEMENT& e : p.Footer.Area.Elements) check(e, s->PageSize);
@@ -71,14 +71,15 @@ inline std::vector<std::string> faults(VECVI_DOCUMENT* d, bool whole = false) {
 }
 
 // Whether a cell of the (paginated) document shows the text whole: a paragraph holding it, which
-// wraps, or a text cell holding it that is not shortened.
+// wraps, or a text cell holding it that is neither shortened nor set smaller than its font.
 inline bool shownWhole(const VECVI_DOCUMENT* d, const std::string& text) {
   auto whole = [&](const VECVI_ELEMENT& e) {
     if (e.zTextRaw.find(text) == std::string::npos) return false;
     if (e.iType == VECVI_PARAGRAPH_CELL) return true;
     if (e.iType != VECVI_TEXT_CELL) return false;
     const double innerW = e.dW - d->CellMargin.dLeft - d->CellMargin.dRight;
-    return vecviFitCell(e.iFont, e.dFontSize, e.zTextRaw, innerW + e.dSpill).zText == e.zTextRaw;
+    const VECVI_FIT fit = vecviFitCell(e.iFont, e.dFontSize, e.zTextRaw, innerW + e.dSpill);
+    return fit.zText == e.zTextRaw && fit.dSize >= e.dFontSize - 0.01;
   };
   for (const auto& s : d->Sections) {
     for (const VECVI_AREA& b : s->Blocks)

@@ -88,7 +88,8 @@ TEST_F(WkmeldeditPage, DeletingSwumStartsAsksNamingTheTimesLost) {
   // The events of the first two rows swum (event ids are their numbers here).
   const int first = 0, second = 1;
   const std::string a = column(kEvents, 0)[0], b = column(kEvents, 0)[1];
-  wk({"UPDATE start SET endzeit = 7000 WHERE sportler = 5 AND wettkampf IN (" + a + ", " + b + ")",
+  wk({"UPDATE start SET endzeit = 0 WHERE sportler = 5",
+      "UPDATE start SET endzeit = 7000 WHERE sportler = 5 AND wettkampf IN (" + a + ", " + b + ")",
       "INSERT INTO zwischenzeit (start, distanz, zeit) SELECT id, 50, 3400 FROM start WHERE sportler = 5 AND wettkampf = " + a,
       "INSERT INTO zwischenzeit (start, distanz, zeit) SELECT id, 75, 5200 FROM start WHERE sportler = 5 AND wettkampf = " + a});
   const auto times = [] {
@@ -117,7 +118,7 @@ TEST_F(WkmeldeditPage, DeletingSwumStartsAsksNamingTheTimesLost) {
   // An entry not swum yet goes without a question.
   int unswum = 0;
   while (unswum == first || unswum == second || !checked(kEvents, unswum)) ++unswum;
-  EXPECT_TRUE(answering([unswum] { tick(kEvents, unswum, false); }, {}).empty());
+  EXPECT_TRUE(acting([unswum] { tick(kEvents, unswum, false); }).empty());
   EXPECT_EQ(starts().size(), 2u);
   EXPECT_EQ(times(), std::vector<std::string>{"1:2"});
 }
