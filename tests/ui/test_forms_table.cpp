@@ -164,10 +164,12 @@ std::string difference(const std::string& inFile, const std::string& rendered) {
   return out;
 }
 
-class FormsTable : public allpages::AllPages {};
+class FormsTable : public allpages::AllPages {
+ protected:
+  void SetUp() override { startMode(0); }
+};
 
 TEST_F(FormsTable, DocsFormsHoldsTheDeclaredTable) {
-  startMode(0);
   if (HasFatalFailure()) return;
   std::set<long long> pages;
   std::map<long long, std::string> names;
