@@ -548,6 +548,22 @@ class ClubImport {
            "Meldung nicht importiert", "", kWkmeldimpProtocol);
   }
 
+  // A start or rejection that failed without a failed statement was refused by the writer's check
+  // of the one entry (gender, individual or relay event, a second entry in the event): a data
+  // conflict of that entry, not of the club. A failed read or write leaves the connection's error.
+  static bool refusedByCheck() {
+    rt::DbConnection* db = dbConnection(dbCurrentConnection());
+    return db && rt::dbLastError(*db).empty();
+  }
+  // The entry is left out with a line naming it; the rest of the club is imported.
+  bool entryRefused(const std::string& who, const std::string& where) {
+    if (!refusedByCheck()) return false;
+    notWritten(who, where,
+               "Sie passt nach Geschlecht oder Art (Einzel oder Staffel) nicht zum Wettkampf oder ist dort bereits "
+               "gemeldet oder zurückgewiesen.");
+    return true;
+  }
+
   // Events of this meet with the number, as a condition on wettkampf ids.
   std::string eventsOfNumber(std::int64_t nr) const {
     return "wettkampf IN (SELECT wettkampf.id FROM wettkampf, abschnitt WHERE wettkampf.abschnitt = abschnitt.id"
@@ -644,7 +660,10 @@ class ClubImport {
       if (!row) continue;
       const std::int64_t event = row->id;
       if (s.iStatus == WKMELDIMP_ZURUECK) {
-        if (!writeRejection(event, id, -1, s.iZeit)) return fail("Die Rückweisung von " + who + " " + where);
+        if (!writeRejection(event, id, -1, s.iZeit)) {
+          if (entryRefused("von " + who, where)) continue;
+          return fail("Die Rückweisung von " + who + " " + where);
+        }
         ++tally_.written;
         ++tally_.rejections;
         continue;
@@ -660,7 +679,10 @@ class ClubImport {
           return fail("Das Ersetzen der Meldung von " + who + " " + where);
       }
       std::int64_t start = -1;
-      if (!writeStart(event, id, -1, s.iZeit, s.iAbgemeldet != 0, start)) return fail("Die Meldung von " + who + " " + where);
+      if (!writeStart(event, id, -1, s.iZeit, s.iAbgemeldet != 0, start)) {
+        if (entryRefused("von " + who, where)) continue;
+        return fail("Die Meldung von " + who + " " + where);
+      }
       ++tally_.written;
     }
     return true;
@@ -725,7 +747,10 @@ class ClubImport {
       if (!row) continue;
       const std::int64_t event = row->id;
       if (s.iStatus == WKMELDIMP_ZURUECK) {
-        if (!writeRejection(event, -1, id, s.iZeit)) return fail("Die Rückweisung der " + who + " " + where);
+        if (!writeRejection(event, -1, id, s.iZeit)) {
+          if (entryRefused("der " + team(r, club_.zName), where)) continue;
+          return fail("Die Rückweisung der " + who + " " + where);
+        }
         ++tally_.written;
         ++tally_.rejections;
         continue;
@@ -748,7 +773,10 @@ class ClubImport {
           return fail("Das Ersetzen der Meldung der " + who + " " + where);
       }
       std::int64_t start = -1;
-      if (!writeStart(event, -1, id, s.iZeit, s.iAbgemeldet != 0, start)) return fail("Die Meldung der " + who + " " + where);
+      if (!writeStart(event, -1, id, s.iZeit, s.iAbgemeldet != 0, start)) {
+        if (entryRefused("der " + team(r, club_.zName), where)) continue;
+        return fail("Die Meldung der " + who + " " + where);
+      }
       ++tally_.written;
       for (const WKMELDIMP_STAFFELPOSITION& p : s.mPositionen)
         for (std::size_t i = 0; i < club_.mSportler.size(); ++i) {

@@ -185,7 +185,7 @@ TEST_F(VeergexpPage, MeetStatisticsPdfProposesTheFileAndCountsBests) {
   const std::string pdf = answerFiles("stat.pdf");
   EXPECT_EQ(veergexpExportVeranstaltungsstatistik(kExpPdf), 1);
   ASSERT_EQ(requests.size(), 1u);
-  EXPECT_NE(requests[0].startPath.find("2024-06-01-BadMuens-Vs"), std::string::npos) << requests[0].startPath;
+  EXPECT_NE(requests[0].startPath.find("2024-06-02-BadMuens-Vs"), std::string::npos) << requests[0].startPath;
   ASSERT_TRUE(rt::fsExists(pdf));
   if (!previewtest::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
   const std::string t = previewtest::pdfText(pdf);

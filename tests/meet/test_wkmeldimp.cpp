@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 
 #include "../db/writers_test.h"
@@ -1233,26 +1234,64 @@ TEST_F(WkmeldimpImportTest, RefusedRelayEntryNamesTheClub) {
       << testing::PrintToString(protocol());
 }
 
-// The first refused or failed write undoes the whole club and is named; the club stays.
+// An entry the start writer refuses (a data conflict of that one entry) is left out with a line
+// naming it; the rest of the club is imported, and the closing box does not say success.
+TEST_F(WkmeldimpImportTest, AnEntryTheWriterRefusesIsLeftOutAndTheClubImported) {
+  struct Case {
+    const char* what;
+    std::function<void(WKMELDIMP_VEREIN&)> change;
+    std::string line;  // the protocol line naming the entry
+    std::int64_t starts, rejections;
+  };
+  const std::string why =
+      " wurde nicht importiert: Sie passt nach Geschlecht oder Art (Einzel oder Staffel) nicht zum Wettkampf oder "
+      "ist dort bereits gemeldet oder zurückgewiesen.";
+  const std::vector<Case> cases = {
+      {"an athlete in a relay event", [](WKMELDIMP_VEREIN& c) { c.mSportler[1].mStarts = {entry(21, 0)}; },
+       "Die Meldung von Berg, Cleo im Wettkampf 21", 2, 1},
+      {"a second rejection in one event",
+       [](WKMELDIMP_VEREIN& c) { c.mSportler[0].mStarts.push_back(entry(20, WKMELDIMP_ZURUECK)); },
+       "Die Meldung von Adler, Bea im Wettkampf 20", 3, 1},
+      {"a relay team in an individual event", [](WKMELDIMP_VEREIN& c) { c.mStaffeln[0].mStarts.push_back(entry(5, 0)); },
+       "Die Meldung der Staffel (Name: SV Beispiel, Nr: 1, Verein: SV Beispiel) im Wettkampf 5", 3, 1},
+  };
+  for (const Case& c : cases) {
+    wk({"DELETE FROM staffelsportler", "DELETE FROM start", "DELETE FROM rueckweisung", "DELETE FROM staffel",
+        "DELETE FROM sportler", "DELETE FROM kampfrichterabschnitt", "DELETE FROM kampfrichtermeldung",
+        "DELETE FROM kampfrichter", "DELETE FROM verein", "DELETE FROM person"});
+    WKMELDIMP_VEREINE clubs = {freshClub()};
+    c.change(clubs[0]);
+    logCreate(kWkmeldimpProtocol);
+    boxes.clear();
+    EXPECT_EQ(wkmeldimpImportClub(clubs, 0, 0, {}), 1) << c.what;
+    const std::map<std::string, std::int64_t> expected = {
+        {"person", 1},          {"verein", 1},       {"sportler", 2},
+        {"start", c.starts},    {"rueckweisung", c.rejections}, {"staffel", 1},
+        {"staffelsportler", 4}, {"kampfrichter", 1}, {"kampfrichtermeldung", 1},
+        {"kampfrichterabschnitt", 2}};
+    EXPECT_EQ(counts(), expected) << c.what;
+    EXPECT_TRUE(hasEntry("4|Meldung nicht importiert|" + c.line + why)) << c.what << "\n"
+                                                                         << testing::PrintToString(protocol());
+    for (const std::string& p : protocol()) EXPECT_EQ(p.find("nichts importiert"), std::string::npos) << p;
+    for (const std::string& b : boxes) EXPECT_EQ(b.find("erfolgreich"), std::string::npos) << c.what;
+  }
+}
+
+// The first failed write undoes the whole club and is named; the club stays.
 TEST_F(WkmeldimpImportTest, AFailedWriteUndoesTheClub) {
   struct Case {
-    std::string trigger;  // empty: a refusal of the start writer
+    std::string trigger;
     std::string named;
   };
   const std::vector<Case> cases = {
       {meetFailTrigger("INSERT", "verein"), "Der Verein SV Beispiel"},
+      {meetFailTrigger("INSERT", "start"), "Die Meldung von Adler, Bea im Wettkampf 5"},
       {meetFailTrigger("INSERT", "staffelsportler"), "Die Aufstellung der Staffel (Name: SV Beispiel, Nr: 1) im Wettkampf 20"},
       {meetFailTrigger("INSERT", "kampfrichterabschnitt"), "Die Meldung des Kampfrichters Zorn, Uli im Abschnitt 1"},
-      {"", "Die Meldung von Berg, Cleo im Wettkampf 21"},
-      {"", "Die Rückweisung von Adler, Bea im Wettkampf 20"},  // rejections keep the duplicate test
   };
   for (const Case& c : cases) {
-    if (!c.trigger.empty()) wk({c.trigger});
+    wk({c.trigger});
     WKMELDIMP_VEREINE clubs = {freshClub()};
-    if (c.named.find("Berg") != std::string::npos)
-      clubs[0].mSportler[1].mStarts = {entry(21, 0)};  // an athlete in a relay event
-    if (c.named.find("Rückweisung") != std::string::npos)
-      clubs[0].mSportler[0].mStarts.push_back(entry(20, WKMELDIMP_ZURUECK));
     logCreate(kWkmeldimpProtocol);
     boxes.clear();
     EXPECT_EQ(wkmeldimpImportClub(clubs, 0, 0, {}), 0) << c.named;
@@ -1263,7 +1302,7 @@ TEST_F(WkmeldimpImportTest, AFailedWriteUndoesTheClub) {
                          " konnte nicht in die Datenbank geschrieben werden. Es wurde nichts importiert."))
         << c.named;
     for (const std::string& b : boxes) EXPECT_EQ(b.find("erfolgreich"), std::string::npos);
-    if (!c.trigger.empty()) wk({"DROP TRIGGER " + c.trigger.substr(15, c.trigger.find(' ', 15) - 15)});
+    wk({"DROP TRIGGER " + c.trigger.substr(15, c.trigger.find(' ', 15) - 15)});
   }
 }
 

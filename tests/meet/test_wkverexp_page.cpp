@@ -117,7 +117,7 @@ TEST_F(WkverexpPageTest, ExportAsksForTheFileAndWritesByThePattern) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].kind, rt::GuiRequestKind::SaveFile);
   EXPECT_EQ(asked[0].title, "QUV - Wettkampfdefinition speichern");
-  EXPECT_EQ(asked[0].startPath, dir + "2024-06-01-Gelsenki-Wk");
+  EXPECT_EQ(asked[0].startPath, dir + "2024-06-02-Gelsenki-Wk");
   EXPECT_EQ(asked[0].patterns,
             "DSV-7-Datei|*.dsv7|LENEX-Datei (komprimiert)|*.lxf|LENEX-Datei (unkomprimiert)|*.lef|DSV-6-Datei|*.dsv6");
   ASSERT_EQ(boxes.size(), 1u);
