@@ -801,6 +801,8 @@ struct DbConnection : std::enable_shared_from_this<DbConnection> {
   std::int64_t hintsDataVersion = -1;
   std::uint64_t hintsCheckedIn = 0;
   sqlite3_stmt* dataVersion = nullptr;
+  // dbChangedElsewhere: the file's change counter when last asked, -1 before the first call.
+  std::int64_t seenVersion = -1;
 
   ~DbConnection() { close(); }
 
@@ -850,8 +852,10 @@ struct DbConnection : std::enable_shared_from_this<DbConnection> {
       }
     if (!write) return;
     std::string error;
-    if (!ok || !pg::runPlain(*pg, "COMMIT", error)) pg::runPlain(*pg, "ROLLBACK", error);
+    if (!ok || !pg::runPlain(*pg, std::string("NOTIFY ") + pg::kChangeChannel + "; COMMIT", error))
+      pg::runPlain(*pg, "ROLLBACK", error);
     pg->idTransaction = false;
+    pg->wrote = false;
     pg->locked.clear();
     idHints.clear();
   }
@@ -1071,6 +1075,15 @@ std::int64_t dbChanges(const DbConnection& db) {
 
 namespace {
 
+// Statements that change the stored data or the layout.
+bool writes(std::string_view sql) {
+  for (const Token& t : tokenize(sql))
+    if (t.kind != Tk::Space)
+      return isWord(t, "INSERT") || isWord(t, "UPDATE") || isWord(t, "DELETE") || isWord(t, "CREATE") ||
+             isWord(t, "ALTER") || isWord(t, "DROP");
+  return false;
+}
+
 // Server: runs a statement, rows into *rows when given. Between transactions a lost connection is
 // made again first.
 bool serverRun(DbConnection& db, std::string_view sql, const DbParams& params, std::unique_ptr<pg::Rows>* rows,
@@ -1082,6 +1095,14 @@ bool serverRun(DbConnection& db, std::string_view sql, const DbParams& params, s
   // A statement that may free ids, as on the file.
   db.apply(idEffect(sql));
   bool ok = pg::run(*db.pg, sql, params, rows, e);
+  const bool write = ok && writes(sql);
+  if (write && db.txDepth == 0 && !db.pg->idTransaction) {
+    // A write of its own (no transaction): announced at once.
+    std::string ignored;
+    pg::runPlain(*db.pg, std::string("NOTIFY ") + pg::kChangeChannel, ignored);
+  } else if (write) {
+    db.pg->wrote = true;
+  }
   db.endIdTransaction(sql, ok);
   if (!ok) return db.fail(e, error);
   db.lastError.clear();
@@ -1351,6 +1372,7 @@ void syncDepth(DbConnection& db) {
 
 // Server: what ends the outermost transaction also ends its table locks and the ids taken under them.
 void endServerTransaction(DbConnection& db) {
+  db.pg->wrote = false;
   db.pg->locked.clear();
   db.pg->idTransaction = false;
   db.idHints.clear();
@@ -1383,7 +1405,8 @@ bool serverCommit(DbConnection& db, std::string* error) {
       endServerTransaction(db);
       return db.fail("Die Transaktion wurde nach einem Fehler zurückgenommen; nichts davon ist gespeichert.", error);
     }
-    bool ok = pg::runPlain(*db.pg, "COMMIT", e);
+    // What the transaction wrote is announced with its commit (the server delivers it then).
+    bool ok = pg::runPlain(*db.pg, db.pg->wrote ? std::string("NOTIFY ") + pg::kChangeChannel + "; COMMIT" : "COMMIT", e);
     db.txDepth = 0;
     endServerTransaction(db);
     return ok ? true : db.fail(e, error);
@@ -1582,6 +1605,17 @@ std::int64_t dbNewId(DbConnection& db, std::string_view table, std::string* erro
   // Every id below the one handed out is taken; the statement that uses it keeps that true.
   db.idHints[key] = id;
   return id;
+}
+
+bool dbChangedElsewhere(DbConnection& db) {
+  if (db.pg) return pg::changedElsewhere(*db.pg);
+  if (!db.db) return false;
+  DbQuery q = dbQuery(db, "PRAGMA data_version");
+  if (!q || !dbNext(q)) return false;
+  const std::int64_t version = dbGetInt64(q, 0);
+  const bool changed = db.seenVersion >= 0 && version != db.seenVersion;
+  db.seenVersion = version;
+  return changed;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -41,6 +41,11 @@ DbHandle dbOpenServer(const DbServer& server, std::string* error = nullptr);
 enum class DbEngine { File, Server };
 DbEngine dbEngine(const DbConnection& db);
 
+// Whether another connection stored something since the last call: another desk on the server
+// (its commits are announced by the server, LISTEN/NOTIFY), another program on the file (the file's
+// change counter). The first call starts counting and reports nothing. Pages refresh on it.
+bool dbChangedElsewhere(DbConnection& db);
+
 // The layout as the database holds it: every table and view with its columns in their order, and
 // the names of the indexes (both as stored, compared without regard to case by the callers).
 struct DbSchemaTable {

@@ -144,7 +144,9 @@ bool prepareSession(Link& link, std::string& error) {
       return false;
     }
   }
-  return exec(c, ("SET search_path = " + quoteName(link.schema) + ", quv_sql, pg_catalog").c_str(), error);
+  if (!exec(c, ("SET search_path = " + quoteName(link.schema) + ", quv_sql, pg_catalog").c_str(), error)) return false;
+  // Every desk hears what the others commit.
+  return exec(c, (std::string("LISTEN ") + kChangeChannel).c_str(), error);
 }
 
 bool open(Link& link, std::string& error) {
@@ -381,6 +383,18 @@ bool run(Link& link, std::string_view accessSql, const DbParams& params, std::un
     PQclear(res);
   }
   return true;
+}
+
+bool changedElsewhere(Link& link) {
+  if (!link.conn || link.lost || connectionLost(link)) return false;
+  PQconsumeInput(link.conn);
+  const int self = PQbackendPID(link.conn);
+  bool changed = false;
+  while (PGnotify* n = PQnotifies(link.conn)) {
+    if (n->be_pid != self) changed = true;
+    PQfreemem(n);
+  }
+  return changed;
 }
 
 int columnCount(const Rows& r) { return r.res ? PQnfields(r.res) : 0; }

@@ -37,6 +37,8 @@ struct Link {
   std::unordered_set<std::string> locked;
   // The connection broke; every statement fails until the transaction open then is rolled back.
   bool lost = false;
+  // The running transaction wrote: its commit announces a change to the other desks.
+  bool wrote = false;
   ~Link();
 };
 
@@ -71,6 +73,13 @@ bool isNull(const Rows& r, int row, int col);
 std::string_view text(const Rows& r, int row, int col);
 std::int64_t toInt64(const Rows& r, int row, int col);
 double toDouble(const Rows& r, int row, int col);
+
+// Whether another connection announced a change since the last call (notifications read without
+// waiting); the connection's own announcements do not count.
+bool changedElsewhere(Link& link);
+
+// The channel of the change announcements.
+constexpr const char* kChangeChannel = "quv_changes";
 
 bool readSchema(Link& link, std::vector<DbSchemaTable>& tables, std::vector<std::string>& indexes,
                 std::string& error);

@@ -3,13 +3,14 @@
 # database). Run it once on the computer that holds the meet; running it again starts the server
 # and leaves its data as it is.
 #
-#   sudo scripts/quv-server.sh [--port PORT] [--password-generate] [--name CLUSTER]
+#   sudo scripts/quv-server.sh [--port PORT] [--password-generate] [--new-password] [--name CLUSTER]
 #
 # What it does: installs Debian's PostgreSQL packages when missing; makes a server of its own
 # ("cluster" quv, data folder /var/lib/postgresql/<version>/quv, port 5433 unless given) that
 # listens on the local network (private addresses only, password required); makes the user "quv"
 # and the database "quv". The password is asked for (twice), or with --password-generate made at
-# random and shown once; it is never stored by this script. QUV makes its tables and the German
+# random and shown once; it is never stored by this script. Later runs keep the password unless
+# --new-password (or --password-generate) is given. QUV makes its tables and the German
 # collation itself on the first connection. Then every desk chooses under "Datenbank-Einstellungen"
 # the PostgreSQL server with the address this script shows, the port, database "quv", user "quv"
 # and the password.
@@ -18,11 +19,13 @@ set -euo pipefail
 port=5433
 name=quv
 generate=0
+renew=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --port) port=$2; shift 2 ;;
     --name) name=$2; shift 2 ;;
-    --password-generate) generate=1; shift ;;
+    --password-generate) generate=1; renew=1; shift ;;
+    --new-password) renew=1; shift ;;
     -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
     *) echo "Unbekannte Angabe: $1 (siehe --help)" >&2; exit 2 ;;
   esac
@@ -31,7 +34,8 @@ case "$port" in ''|*[!0-9]*) echo "Der Port muss eine Zahl sein: $port" >&2; exi
 case "$name" in ''|*[!a-z0-9_]*) echo "Der Name darf nur a-z, 0-9 und _ enthalten: $name" >&2; exit 2 ;; esac
 
 if [ "$(id -u)" -ne 0 ]; then
-  exec sudo "$0" --port "$port" --name "$name" $([ "$generate" = 1 ] && echo --password-generate)
+  exec sudo "$0" --port "$port" --name "$name" $([ "$generate" = 1 ] && echo --password-generate) \
+    $([ "$renew" = 1 ] && echo --new-password)
 fi
 
 if ! dpkg-query -W -f='${Status}' postgresql 2>/dev/null | grep -q "install ok installed"; then
@@ -42,8 +46,13 @@ if ! dpkg-query -W -f='${Status}' postgresql 2>/dev/null | grep -q "install ok i
 fi
 version=$(ls /usr/lib/postgresql | sort -V | tail -1)
 
-# The password: asked for, or made at random.
-if [ "$generate" = 1 ]; then
+if ! pg_lsclusters -h | awk '{print $1" "$2}' | grep -qx "$version $name"; then renew=1; fi
+
+# The password: asked for, or made at random (for a new server, or when asked to).
+password=""
+if [ "$renew" = 0 ]; then
+  :
+elif [ "$generate" = 1 ]; then
   password=$(tr -dc 'A-Za-z0-9' </dev/urandom | head -c 20 || true)
 else
   while :; do
@@ -83,14 +92,18 @@ port=$(pg_lsclusters -h | awk -v v="$version" -v n="$name" '$1==v && $2==n {prin
 
 # The user and the database; the password goes to psql through its environment, never on a
 # command line or into a file.
-QUV_PASSWORD="$password" runuser -u postgres -- env QUV_PASSWORD="$password" \
+runuser -u postgres -- env QUV_PASSWORD="$password" QUV_RENEW="$renew" \
   psql -q -p "$port" -d postgres -v ON_ERROR_STOP=1 <<'EOF'
 \getenv pw QUV_PASSWORD
+\getenv renew QUV_RENEW
 SELECT NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'quv') AS need_role \gset
 \if :need_role
 CREATE ROLE quv LOGIN;
 \endif
+SELECT :'renew' = '1' AS set_password \gset
+\if :set_password
 ALTER ROLE quv PASSWORD :'pw';
+\endif
 SELECT NOT EXISTS (SELECT 1 FROM pg_database WHERE datname = 'quv') AS need_db \gset
 \if :need_db
 CREATE DATABASE quv OWNER quv ENCODING 'UTF8' TEMPLATE template0;
@@ -107,7 +120,9 @@ echo "  Datenbank: quv"
 echo "  Benutzer:  quv"
 if [ "$generate" = 1 ]; then
   echo "  Passwort:  $password   (nur jetzt angezeigt; bitte notieren)"
-else
+elif [ "$renew" = 1 ]; then
   echo "  Passwort:  das eben eingegebene"
+else
+  echo "  Passwort:  unverändert (neues mit --new-password)"
 fi
 echo "Anhalten:  sudo pg_ctlcluster $version $name stop    Starten: sudo scripts/quv-server.sh"

@@ -3,6 +3,7 @@
 // connections at once, a lost connection, and the competition layout made there.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "../meet/meet_fixture.h"
 #include "db/dbcopy.h"
 #include "db_server.h"
+#include "rt/sys.h"
 #include "writers_test.h"
 
 namespace {
@@ -232,6 +234,47 @@ TEST_F(DbServerTest, ALostConnectionIsSaidAndTheNextStatementConnectsAgain) {
   EXPECT_TRUE(rt::dbRollback(*db_));
   exec(*db_, "INSERT INTO t (id) VALUES (4)");
   EXPECT_EQ(rows(*db_, "SELECT id FROM t"), std::vector<std::string>{"4"});
+}
+
+// Whether one desk hears within two seconds what another stored: true once per change of another
+// connection, never for its own, and a transaction only when it is committed.
+bool heardWithin2s(rt::DbConnection& db) {
+  for (int i = 0; i < 100; ++i) {
+    if (rt::dbChangedElsewhere(db)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+void expectChangesHeard(rt::DbConnection& a, rt::DbConnection& b) {
+  std::string error;
+  EXPECT_FALSE(rt::dbChangedElsewhere(b));  // starts counting
+  ASSERT_TRUE(rt::dbExec(a, "INSERT INTO t (id) VALUES (1)", {}, &error)) << error;
+  EXPECT_TRUE(heardWithin2s(b));
+  EXPECT_FALSE(rt::dbChangedElsewhere(b));
+  ASSERT_TRUE(rt::dbExec(b, "INSERT INTO t (id) VALUES (2)", {}, &error)) << error;
+  EXPECT_FALSE(rt::dbChangedElsewhere(b));  // its own
+  ASSERT_TRUE(rt::dbBegin(a));
+  ASSERT_TRUE(rt::dbExec(a, "DELETE FROM t WHERE id = 1", {}, &error)) << error;
+  EXPECT_FALSE(rt::dbChangedElsewhere(b));  // not committed yet
+  ASSERT_TRUE(rt::dbCommit(a, &error)) << error;
+  EXPECT_TRUE(heardWithin2s(b));
+}
+
+TEST(DbChangedElsewhereFile, AnotherConnectionsCommitIsHeard) {
+  const std::string path = rt::sysDataDir() + "desks.mdb";
+  std::string error;
+  rt::DbHandle a = rt::dbOpen(path, &error), b = rt::dbOpen(path, &error);
+  ASSERT_TRUE(a && b) << error;
+  ASSERT_TRUE(rt::dbExec(*a, "CREATE TABLE t (id INTEGER PRIMARY KEY NOT NULL)"));
+  expectChangesHeard(*a, *b);
+}
+
+TEST_F(DbServerTest, AnotherDesksCommitIsAnnouncedByTheServerWithinTwoSeconds) {
+  exec(*db_, "CREATE TABLE t (id INTEGER PRIMARY KEY NOT NULL)");
+  rt::DbHandle other = second();
+  ASSERT_TRUE(other);
+  expectChangesHeard(*db_, *other);
 }
 
 // The competition database made on the server by the program's own start, and opened again.

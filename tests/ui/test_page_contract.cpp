@@ -322,13 +322,13 @@ TEST_F(FocusTest, FocusOnAnyButtonCheckBoxOrListOfAnyPageDoesNothing) {
 TEST(ModuleTable, IsSoundAndGivesTheDocumentedDispatchOrder) {
   sysRegistryReset();
   EXPECT_TRUE(sysModuleProblems(sysModuleTable()).empty());
-  EXPECT_EQ(sysModuleTable().size(), 67u);
+  EXPECT_EQ(sysModuleTable().size(), 68u);
   sysRegisterModules();
   const std::vector<std::string> expected = {
       "wkzeitnahme", "csvimp", "trausw", "portalinfo", "log", "wkmeldab", "webpers",
       "web", "normtab", "wkstartk", "wkmeldimp", "testausw", "wkverimp", "start",
       "wkstamm", "zpunkte", "wkukdvl", "wkztplan", "wkmeergedit", "wkprot", "vemeldexp",
-      "dbconfig", "wkergliste", "veverein", "dbcloud", "async", "wkergexp", "csvexp",
+      "dbconfig", "wkergliste", "dbserver", "veverein", "dbcloud", "async", "wkergexp", "csvexp",
       "portalacc", "print", "prefs", "testtyp", "testneu", "wkverexp", "vespneu",
       "verdef", "wkanlage", "veergedit", "veanw", "testedit", "veergimp", "info",
       "trdoku", "dlg", "wkukdexp", "velizenz", "vegruppe", "mail", "vestaffel",
