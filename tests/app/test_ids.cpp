@@ -43,8 +43,8 @@ TEST_F(IdsTest, BlocksAreContiguousAndDisjoint) {
     expectedNext = b.start + b.count;
     total += b.count;
   }
-  EXPECT_EQ(total, 1808);  // every identifier of every module
-  EXPECT_EQ(idsBlocks().size(), 60u);
+  EXPECT_EQ(total, 1818);  // every identifier of every module
+  EXPECT_EQ(idsBlocks().size(), 61u);
   for (int n = 41; n <= 53; ++n) EXPECT_EQ(used.count(n), 0u) << n;
 }
 
