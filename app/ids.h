@@ -22,7 +22,7 @@ struct IdsCount {
 inline constexpr IdsCount kIdsCounts[] = {
     {"dbconfig", 41},    {"csvexp", 12},     {"csvimp", 22},    {"info", 5},        {"log", 12},
     {"mail", 31},        {"normtab", 23},    {"prefs", 98},     {"print", 12},      {"start", 44},
-    {"framework", 17},   {"update", 7},      {"verdef", 152},   {"zpunkte", 24},    {"veanw", 17},
+    {"framework", 17},   {"update", 7},      {"verdef", 153},   {"zpunkte", 24},    {"veanw", 17},
     {"veergedit", 25},   {"veergexp", 154},  {"veergimp", 16},  {"vegruppe", 22},   {"velizenz", 26},
     {"vemeldedit", 59},  {"vemeldexp", 64},  {"vemeldimp", 16}, {"veperson", 60},   {"vespneu", 26},
     {"vestaffel", 27},   {"vestartr", 14},   {"testausw", 16},  {"testdoku", 15},   {"testedit", 6},

@@ -16,6 +16,7 @@
 #include "club/verdef.h"
 #include "db/db.h"
 #include "exchange/csvexp_page.h"
+#include "meet/wkfinale.h"
 #include "rt/date.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
@@ -195,6 +196,7 @@ namespace {
   X(OPT_WKGENSW, "#OPT_VERDEF_WKGENSW") \
   X(OPT_WKGENSX, "#OPT_VERDEF_WKGENSX") \
   X(COM_WKART, "#COM_VERDEF_WKART") \
+  X(TXT_WKQUALI, "#TXT_VERDEF_WKQUALI") \
   X(COM_WKBESTENLISTE, "#COM_VERDEF_WKBESTENLISTE") \
   X(COM_WKZWISCHEN, "#COM_VERDEF_WKZWISCHEN") \
   X(COM_WKLAUFSORT, "#COM_VERDEF_WKLAUFSORT") \
@@ -630,6 +632,7 @@ void resetEventForm() {
   for (Id id : {STR_WKMAXLAEUFE, STR_WKMGBETRAG, STR_WKMGENM, STR_WKMGRUECK, STR_WKNAME, STR_WKNAMEZUS, STR_WKNUMMER,
                 STR_WKPAUSEMIN, STR_WKPAUSESEC, STR_WKPAUSEBEM, STR_WKPAUSELMIN, STR_WKPAUSELSEC})
     rt::guiSetText(g(id), "");
+  rt::guiSetText(g(TXT_WKQUALI), "");
   rt::guiSetData(g(STR_WKNAME), 0);
   rt::guiSetColor(g(STR_WKNAME), rt::kGuiColorFront, windowsColor(kAutoNameColor));
   uiSelectReset(g(COM_WKABSCHNITT), -1);
@@ -659,6 +662,11 @@ void fillEventForm(const VERDEF_WETTKAMPF& e) {
   rt::guiSetText(g(STR_WKPAUSELMIN), twoDigits(miscTimePart(e.iPauseLauf, 1)));
   rt::guiSetText(g(STR_WKPAUSELSEC), twoDigits(miscTimePart(e.iPauseLauf, 2)));
   uiSelectByIndex(g(COM_WKART), e.iArt);
+  // The round a host's final or semi-final is filled from, as the seeding page finds it; the link is
+  // chosen and confirmed there. The club's meets hold no rounds of their own.
+  rt::guiSetText(g(TXT_WKQUALI), editorDatabase() == VERDEF_DB_COMPETITION && e.iId >= 0
+                                     ? wkfinaleQualifyingText(currentMeet(), e.iId)
+                                     : "");
   uiSelectByIndex(g(COM_WKZWISCHEN), e.iZwischenzeiten);
   uiSelectByIndex(g(COM_WKLAUFSORT), e.iSortierung);
   rt::guiSetState(g(CHE_WKDOPPELBAHN), e.iDoppelbahn);
@@ -1865,6 +1873,8 @@ void verdefHookUiDefinition() {
   dlgClose();
   label("Wettkampfart:");
   dlgGadget("combobox", "#COM_VERDEF_WKART");
+  label("Qualifikation aus:");
+  dlgGadget("text", "#TXT_VERDEF_WKQUALI", "");
   label("Bestenliste:");
   dlgGadget("combobox", "#COM_VERDEF_WKBESTENLISTE");
   dlgClose();

@@ -150,15 +150,14 @@ std::string wkerglisteMark(const WKPLATZ_ROUND& r, const WKPLATZ_START& s) {
 }
 
 std::vector<std::size_t> wkerglisteOrder(const std::vector<WKPLATZ_ROUND>& rounds) {
-  // Numbers whose heats or semi-final go on to a later round, with the place of their first round.
+  // Rounds linked by qualifying (heats, semi-final, finals, swim-offs), at the place of the chain's
+  // first round in the list.
   std::map<std::int64_t, std::size_t> grouped;
-  for (const WKPLATZ_ROUND& r : rounds)
-    if (r.iWeiterArt != 0) grouped.emplace(r.iNr, rounds.size());
   for (std::size_t i = 0; i < rounds.size(); ++i)
-    if (auto it = grouped.find(rounds[i].iNr); it != grouped.end()) it->second = std::min(it->second, i);
+    if (rounds[i].iKette >= 0) grouped.emplace(rounds[i].iKette, i);
   auto key = [&](std::size_t i) {
     const WKPLATZ_ROUND& r = rounds[i];
-    const auto it = grouped.find(r.iNr);
+    const auto it = r.iKette >= 0 ? grouped.find(r.iKette) : grouped.end();
     if (it == grouped.end()) return std::make_pair(i, 0);
     const int art = r.iArt == 5 ? 0 : r.iArt == 2 ? 1 : r.iArt == 1 ? 2 : 3;
     return std::make_pair(it->second, art);

@@ -30,9 +30,9 @@ int wkerglisteRead(std::int64_t meet, const std::vector<std::int64_t>& competiti
 // What a line of heats or a semi-final says of a swimmer who has a start in the next round of the
 // event: "Finale" when that is the final, "Q" when it is the semi-final; "" otherwise.
 std::string wkerglisteMark(const WKPLATZ_ROUND& round, const WKPLATZ_START& start);
-// The rounds in the order the list prints them: the programme's order, except that the rounds of
-// an event with heats or semi-finals stand together where its first round stands, the final
-// first, then the semi-final, then the heats. Indexes into rounds.
+// The rounds in the order the list prints them: the programme's order, except that rounds linked
+// by qualifying (iKette: heats, semi-final, finals, swim-offs) stand together where the first of
+// them stands, the final first, then the semi-final, then the heats. Indexes into rounds.
 std::vector<std::size_t> wkerglisteOrder(const std::vector<WKPLATZ_ROUND>& rounds);
 
 // Whether the list prints a start: it has a time or a status, and it was not withdrawn.

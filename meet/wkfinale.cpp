@@ -107,6 +107,42 @@ WKFINALE_QUALI wkfinaleQualifying(const std::vector<WKFINALE_WETTKAMPF>& events,
   return out;
 }
 
+std::vector<std::int64_t> wkfinaleLinks(const std::vector<WKFINALE_WETTKAMPF>& events) {
+  std::vector<std::int64_t> links(events.size(), -1);
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    if (events[i].round()) {
+      links[i] = wkfinaleQualifying(events, i).iWettkampf;
+    } else if (events[i].iArt == kWkfinaleSwimOff && events[i].iQuali >= 0) {
+      for (std::size_t k = 0; k < events.size(); ++k)
+        if (k != i && events[k].iId == events[i].iQuali) links[i] = static_cast<std::int64_t>(k);
+    }
+  }
+  return links;
+}
+
+std::string wkfinaleSourceText(WkfinaleQuelle quelle) {
+  switch (quelle) {
+    case WkfinaleQuelle::Bestaetigt: return " - bestätigt";
+    case WkfinaleQuelle::Definition: return " - laut Ausschreibung";
+    case WkfinaleQuelle::Vorschlag: return " - Vorschlag";
+    case WkfinaleQuelle::Keine: break;
+  }
+  return "";
+}
+
+std::string wkfinaleQualifyingText(std::int64_t meet, std::int64_t event) {
+  std::vector<WKFINALE_WETTKAMPF> events;
+  if (meet < 0 || event < 0 || !wkfinaleQueryEvents(meet, events)) return "";
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    if (events[i].iId != event) continue;
+    if (!events[i].round()) return "";
+    const WKFINALE_QUALI q = wkfinaleQualifying(events, i);
+    if (q.iWettkampf < 0) return "kein Qualifikationswettkampf bekannt";
+    return wkfinaleEventText(events[static_cast<std::size_t>(q.iWettkampf)]) + wkfinaleSourceText(q.quelle);
+  }
+  return "";
+}
+
 std::string wkfinaleEventText(const WKFINALE_WETTKAMPF& w) {
   std::string t = "Nr. " + num(w.iNr);
   if (!w.zName.empty()) t += " - " + w.zName;

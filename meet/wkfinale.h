@@ -49,6 +49,18 @@ struct WKFINALE_QUALI {
 // else the proposal: the nearest earlier heats (for a final a semi-final first) of the same
 // distance, stroke, gender and swimmers per start.
 WKFINALE_QUALI wkfinaleQualifying(const std::vector<WKFINALE_WETTKAMPF>& events, std::size_t i);
+// The rounds linked by qualifying, for every event the index of the round it follows, -1 none: a
+// final's or semi-final's qualifying event as wkfinaleQualifying finds it (so a final 103 follows
+// heats 3 where the host confirmed it or the proposal names them), a swim-off's stored final. The
+// one link the places code's marks, the result list's grouping and the certificates go by.
+std::vector<std::int64_t> wkfinaleLinks(const std::vector<WKFINALE_WETTKAMPF>& events);
+// Where a link comes from as the link's text ends: " - bestätigt", " - laut Ausschreibung",
+// " - Vorschlag"; empty for none.
+std::string wkfinaleSourceText(WkfinaleQuelle quelle);
+// The qualifying event of the meet's event as forms show it ("Nr. 3 - 50m Rücken weiblich
+// (Vorlauf) - Vorschlag"), "kein Qualifikationswettkampf bekannt" for a final or semi-final
+// without one, empty for other events or when the events cannot be read.
+std::string wkfinaleQualifyingText(std::int64_t meet, std::int64_t event);
 // Why q cannot be the qualifying event of f; empty when it can.
 std::string wkfinaleRefusedQualifying(const WKFINALE_WETTKAMPF& f, const WKFINALE_WETTKAMPF& q);
 // "Nr. 3 - 50m Rücken weiblich (Vorlauf)": how messages and choosers name an event.

@@ -10,6 +10,7 @@
 #include "app/misc.h"
 #include "db/db.h"
 #include "exchange/model/entries_fit.h"
+#include "meet/wkfinale.h"
 #include "meet/wkmeergexp.h"
 #include "meet/wkmeldimp.h"
 #include "rt/collate.h"
@@ -191,36 +192,68 @@ bool arrivesBefore(const WKPLATZ_START& x, const WKPLATZ_START& y) {
   return x.iLauf > 0 && x.iLauf == y.iLauf && x.iEinlauf > 0 && y.iEinlauf > 0 && x.iEinlauf < y.iEinlauf;
 }
 
-// Who goes on from the heats and semi-finals: the next round of each number (semi-final after
-// heats, else final; every round of that art counts, so an A and a B final both do) and whether
-// the swimmer or team of a start has a start there. Reads the meet's later rounds whatever the
-// filter chose, so a list of the heats alone still marks who qualified.
+// Who goes on from the heats and semi-finals: the rounds linked to them by qualifying (the finals'
+// lookup, so a final 103 filled from heats 3 counts; the semi-final after heats, else the final;
+// every linked round of that art counts, so an A and a B final both do) and whether the swimmer or
+// team of a start has a start there. The rounds so linked share a chain, named by its first round.
+// Reads the meet's later rounds whatever the filter chose, so a list of the heats alone still marks
+// who qualified.
 bool queryNextRounds(std::int64_t meet, std::vector<WKPLATZ_ROUND>& rounds) {
-  constexpr std::int64_t kSemi = 2, kFinal = 5;
-  if (!run("SELECT w.nr, w.art, COALESCE(st.sportler, -1), COALESCE(st.staffel, -1) FROM wettkampf w"
-           " INNER JOIN abschnitt a ON w.abschnitt = a.id LEFT JOIN start st ON st.wettkampf = w.id"
+  constexpr std::int64_t kHeats = 1, kSemi = 2, kSwimOff = 4, kFinal = 5;
+  std::vector<WKFINALE_WETTKAMPF> events;
+  if (!wkfinaleQueryEvents(meet, events)) return false;
+  const std::vector<std::int64_t> links = wkfinaleLinks(events);
+  // The round events[i] goes on from: a semi-final or final from heats or a semi-final, a swim-off
+  // from its final; -1 none.
+  auto parent = [&](std::size_t i) -> std::int64_t {
+    const std::int64_t q = links[i];
+    if (q < 0) return -1;
+    const std::int64_t art = events[i].iArt, from = events[static_cast<std::size_t>(q)].iArt;
+    if ((art == kSemi || art == kFinal) && (from == kHeats || from == kSemi)) return q;
+    return art == kSwimOff ? q : -1;
+  };
+  // The art of the next round of each event and the events of that art linked to it.
+  std::vector<std::int64_t> nextArt(events.size(), 0);
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const std::int64_t q = parent(i);
+    if (q < 0 || events[i].iArt == kSwimOff) continue;
+    std::int64_t& a = nextArt[static_cast<std::size_t>(q)];
+    if (a == 0 || (events[i].iArt == kSemi && events[static_cast<std::size_t>(q)].iArt == kHeats)) a = events[i].iArt;
+  }
+  if (!run("SELECT st.wettkampf, COALESCE(st.sportler, -1), COALESCE(st.staffel, -1) FROM start st"
+           " INNER JOIN wettkampf w ON st.wettkampf = w.id INNER JOIN abschnitt a ON w.abschnitt = a.id"
            " WHERE a.veranstaltung = ? AND w.art IN (2, 5)",
            {meet}))
     return false;
-  // (number, art) -> the swimmers (>= 0) and teams (stored as -2 - id) with a start there.
-  std::map<std::pair<std::int64_t, std::int64_t>, std::set<std::int64_t>> later;
+  // event id -> the swimmers (>= 0) and teams (stored as -2 - id) with a start there.
+  std::map<std::int64_t, std::set<std::int64_t>> later;
   while (dbNextRow()) {
-    std::set<std::int64_t>& who = later[{dbGetLong(0), dbGetLong(1)}];
-    if (dbGetLong(2) >= 0)
-      who.insert(dbGetLong(2));
-    else if (dbGetLong(3) >= 0)
-      who.insert(-2 - dbGetLong(3));
+    std::set<std::int64_t>& who = later[dbGetLong(0)];
+    if (dbGetLong(1) >= 0)
+      who.insert(dbGetLong(1));
+    else if (dbGetLong(2) >= 0)
+      who.insert(-2 - dbGetLong(2));
   }
   dbFinishQuery();
+  std::map<std::int64_t, std::size_t> at;  // event id -> index
+  for (std::size_t i = 0; i < events.size(); ++i) at[events[i].iId] = i;
   for (WKPLATZ_ROUND& r : rounds) {
-    if (r.iArt != 1 && r.iArt != kSemi) continue;
-    auto next = r.iArt == 1 ? later.find({r.iNr, kSemi}) : later.end();
-    if (next == later.end()) next = later.find({r.iNr, kFinal});
-    if (next == later.end()) continue;
-    r.iWeiterArt = next->first.second;
+    const auto it = at.find(r.iWettkampf);
+    if (it == at.end()) continue;
+    const std::size_t i = it->second;
+    // The chain's first round: up the links (a bounded walk, as a confirmed link may go round).
+    std::size_t root = i;
+    for (int step = 0; step < 16 && parent(root) >= 0; ++step) root = static_cast<std::size_t>(parent(root));
+    if (nextArt[root] != 0) r.iKette = events[root].iId;
+    if ((r.iArt != kHeats && r.iArt != kSemi) || nextArt[i] == 0) continue;
+    r.iWeiterArt = nextArt[i];
+    std::set<std::int64_t> who;
+    for (std::size_t k = 0; k < events.size(); ++k)
+      if (parent(k) == static_cast<std::int64_t>(i) && events[k].iArt == nextArt[i])
+        if (const auto l = later.find(events[k].iId); l != later.end()) who.insert(l->second.begin(), l->second.end());
     for (WKPLATZ_START& s : r.Starts) {
-      const std::int64_t who = s.bRelay ? (s.iStaffel >= 0 ? -2 - s.iStaffel : -1) : s.Person.iSportler;
-      s.bWeiter = who != -1 && next->second.count(who) > 0;
+      const std::int64_t id = s.bRelay ? (s.iStaffel >= 0 ? -2 - s.iStaffel : -1) : s.Person.iSportler;
+      s.bWeiter = id != -1 && who.count(id) > 0;
     }
   }
   return true;

@@ -110,9 +110,12 @@ struct WKPLATZ_ROUND {
   std::string zName;  // wettkampf.name
   std::int64_t iAbschnitt = -1, iAbsNr = 0, iDatum = 0;  // session id, number and date
   std::int64_t iJahr = 0;  // the year ages count in: the session's, else the meet's first
-  // Heats and semi-finals: the art (CONV_ROUND) of the next round of the same number in the meet,
-  // the semi-final after heats, else the final; 0 when there is none.
+  // Heats and semi-finals: the art (CONV_ROUND) of the next round linked to them by qualifying
+  // (wkfinaleLinks), the semi-final after heats, else the final; 0 when there is none.
   std::int64_t iWeiterArt = 0;
+  // The wettkampf.id of the first round (heats) of the rounds linked by qualifying with this one
+  // (its semi-final, finals, swim-offs); -1 for a round that goes on to none and follows none.
+  std::int64_t iKette = -1;
   std::vector<WKPLATZ_START> Starts;     // by heat, lane, start id
   std::vector<WKPLATZ_RANKING> Rankings;  // by position; at least one
   bool relay() const { return iAnz > 1; }

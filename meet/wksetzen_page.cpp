@@ -194,12 +194,11 @@ int wksetzenFillFinalChoices() {
   const WKFINALE_WETTKAMPF& f = events[at];
   // The link as it stands: the host's confirmed choice, the definition's, or QUV's proposal.
   const WKFINALE_QUALI found = wkfinaleQualifying(events, at);
-  static const char* const kSource[] = {"", " - bestätigt", " - laut Ausschreibung", " - Vorschlag"};
   for (std::size_t k = 0; k < events.size(); ++k) {
     const WKFINALE_WETTKAMPF& q = events[k];
     if (k == at || q.iArt == kWkfinaleSwimOff || q.iArt == kWkfinaleFinal) continue;
     const bool it = static_cast<std::int64_t>(k) == found.iWettkampf;
-    const int item = rt::guiAddItem(quali, -1, wkfinaleEventText(q) + (it ? kSource[static_cast<int>(found.quelle)] : ""));
+    const int item = rt::guiAddItem(quali, -1, wkfinaleEventText(q) + (it ? wkfinaleSourceText(found.quelle) : ""));
     rt::guiSetItemData(quali, item, q.iId);
     if (it) rt::guiSetState(quali, item);
   }

@@ -20,14 +20,14 @@ TEST_F(IdsTest, BlocksStartWhereTheCountsPutThem) {
   EXPECT_EQ(idsBlockStart("start"), 269);
   EXPECT_EQ(idsBlockStart("framework"), 313);
   EXPECT_EQ(idsBlockStart("update"), 330);
-  EXPECT_EQ(idsBlockStart("wkztplan"), 1767);
-  EXPECT_EQ(idsBlockStart("wkergexp"), 1779);
-  EXPECT_EQ(idsBlockStart("wkukdvl"), 1787);
-  EXPECT_EQ(idsBlockStart("wkergliste"), 1793);
-  EXPECT_EQ(idsBlockStart("wkzeitnahme"), 1799);
-  EXPECT_EQ(idsBlockStart("wklive"), 1810);
-  EXPECT_EQ(idsBlockStart("dbserver"), 1820);
-  EXPECT_EQ(idsLastControl(), 1829);
+  EXPECT_EQ(idsBlockStart("wkztplan"), 1768);
+  EXPECT_EQ(idsBlockStart("wkergexp"), 1780);
+  EXPECT_EQ(idsBlockStart("wkukdvl"), 1788);
+  EXPECT_EQ(idsBlockStart("wkergliste"), 1794);
+  EXPECT_EQ(idsBlockStart("wkzeitnahme"), 1800);
+  EXPECT_EQ(idsBlockStart("wklive"), 1811);
+  EXPECT_EQ(idsBlockStart("dbserver"), 1821);
+  EXPECT_EQ(idsLastControl(), 1830);
   EXPECT_EQ(idsBlockStart("portalacc"), -1);
   EXPECT_EQ(idsBlockCount("portalacc"), 0);
 }
@@ -43,7 +43,7 @@ TEST_F(IdsTest, BlocksAreContiguousAndDisjoint) {
     expectedNext = b.start + b.count;
     total += b.count;
   }
-  EXPECT_EQ(total, 1817);  // every identifier of every module
+  EXPECT_EQ(total, 1818);  // every identifier of every module
   EXPECT_EQ(idsBlocks().size(), 61u);
   for (int n = 41; n <= 53; ++n) EXPECT_EQ(used.count(n), 0u) << n;
 }

@@ -867,6 +867,39 @@ TEST_F(VerdefEventsPageTest, EventNumbersAndFeesAreChecked) {
   });
 }
 
+// The event form names a final's qualifying event as the finals find it: the proposal for a final
+// numbered apart from its heats, the host's confirmed one, none for the heats; the club's meets
+// have no such link.
+TEST_F(VerdefEventsPageTest, TheFormShowsTheQualifyingEventOfAFinal) {
+  both([&](int db) {
+    openMeet(db);
+    tab(2);
+    for (const auto& [nr, art] : {std::pair{"3", 1}, std::pair{"103", 5}}) {
+      choose("#COM_VERDEF_WKABSCHNITT", 0);
+      choose("#COM_VERDEF_WKDISTANZ", 1);
+      choose("#COM_VERDEF_WKSCHWIMMARTLAGE", 2);
+      choose("#COM_VERDEF_WKSCHWIMMARTTEIL", 0);
+      pick("#OPT_VERDEF_WKGENSW");
+      choose("#COM_VERDEF_WKART", art);
+      ASSERT_TRUE(newEvent(nr).empty());
+    }
+    const std::string heats = "Nr. 3 - 50m Rücken weiblich (Vorlauf)";
+    const bool host = db == VERDEF_DB_COMPETITION;
+    choose("#LII_VERDEF_WETTKAEMPFE", 1);
+    EXPECT_EQ(text("#TXT_VERDEF_WKQUALI"), host ? heats + " - Vorschlag" : "");
+    choose("#LII_VERDEF_WETTKAEMPFE", 0);
+    EXPECT_EQ(text("#TXT_VERDEF_WKQUALI"), "");
+    if (!host) return;
+    exec(DB_COMPETITION, {"UPDATE wettkampf SET quali = (SELECT id FROM wettkampf WHERE nr = 3) WHERE nr = 103"});
+    choose("#LII_VERDEF_WETTKAEMPFE", 1);
+    EXPECT_EQ(text("#TXT_VERDEF_WKQUALI"), heats + " - bestätigt");
+    exec(DB_COMPETITION, {"UPDATE wettkampf SET quali = NULL WHERE nr = 103", "UPDATE wettkampf SET art = 0 WHERE nr = 3"});
+    choose("#LII_VERDEF_WETTKAEMPFE", 0);
+    choose("#LII_VERDEF_WETTKAEMPFE", 1);
+    EXPECT_EQ(text("#TXT_VERDEF_WKQUALI"), "kein Qualifikationswettkampf bekannt");
+  });
+}
+
 TEST_F(VerdefEventsPageTest, AutomaticNamesAndTheFormForTheNextEvent) {
   openMeet(VERDEF_DB_COMPETITION);
   tab(2);

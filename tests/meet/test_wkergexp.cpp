@@ -327,7 +327,7 @@ TEST_F(WkergexpTest, HeatsAndFinalAreTwoResultsOfOneMeetForTheClub) {
       << (messages.empty() ? "" : messages.back());
   for (const std::string& f : files())
     if (f.ends_with(".dsv7")) EXPECT_DSV7_CLEAN(dir + f);
-  for (const char* file : {"2024-06-01-Kiel-Pr.dsv7", "2024-06-01-Kiel-Pr.lxf", "2024-06-01-Kiel-Pr-SVNord.dsv7"}) {
+  for (const char* file : {"2024-06-02-Kiel-Pr.dsv7", "2024-06-02-Kiel-Pr.lxf", "2024-06-02-Kiel-Pr-SVNord.dsv7"}) {
     const std::map<Key, Taken> taken = imported(dir + file);
     const std::string name = file;
     EXPECT_EQ(taken, protocol(name.ends_with(".lxf"), name.find("SVNord") != std::string::npos ? 1 : -1)) << file;
@@ -516,7 +516,7 @@ TEST_F(WkergexpTest, LenexRoundsNameTheirPreviousRoundAndSwimOffsTheirKind) {
   for (const std::string& s : clubSide()) ve({s});
   ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpLenex), 1) << (messages.empty() ? "" : messages.back());
   logCreate("quvLenex");
-  LENEX_DOCUMENT* document = lenexReadFile(dir + "2024-06-01-Kiel-Pr.lxf");
+  LENEX_DOCUMENT* document = lenexReadFile(dir + "2024-06-02-Kiel-Pr.lxf");
   ASSERT_NE(document, nullptr);
   if (LOG_PROTOCOL* p = logProtocol("quvLenex"))
     for (const LOG_ENTRY& e : p->entries) ADD_FAILURE() << e.title << ": " << e.description;
@@ -528,7 +528,7 @@ TEST_F(WkergexpTest, LenexRoundsNameTheirPreviousRoundAndSwimOffsTheirKind) {
                          dataGetAttribute(e, "preveventid") + ":" + dataGetAttribute(e, "run"));
   dataFreeDocument(document);
   EXPECT_EQ(events, (std::vector<std::string>{"10:PRE::", "11:FIN:10:", "14:SOP:10:", "15:SOP:10:2"}));
-  const std::map<Key, Taken> taken = imported(dir + "2024-06-01-Kiel-Pr.lxf");
+  const std::map<Key, Taken> taken = imported(dir + "2024-06-02-Kiel-Pr.lxf");
   ASSERT_EQ(taken.count(Key(1, 1, 4)), 1u);
   EXPECT_EQ(taken.count(Key(1, 1, 1)), 1u);
   EXPECT_EQ(taken.count(Key(1, 1, 5)), 1u);

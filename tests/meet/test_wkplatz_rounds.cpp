@@ -138,12 +138,12 @@ TEST_F(WkplatzRoundsTest, TheFinishJudgesOrderReachesEveryOutput) {
     ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpLenex), 1)
         << (messages.empty() ? "" : messages.back());
     DSV_DATA data;
-    ASSERT_EQ(dsvReadFile(data, dir + "2024-06-01-Kiel-Pr.dsv7", "Wettkampfergebnisliste", 7), 1);
+    ASSERT_EQ(dsvReadFile(data, dir + "2024-06-02-Kiel-Pr.dsv7", "Wettkampfergebnisliste", 7), 1);
     const std::vector<std::string> results = records(data, "pnergebnis", {"wknr", "wkart", "platz", "name"});
     EXPECT_NE(std::find(results.begin(), results.end(), "1|F|1|Dorn, Eva"), results.end());
     EXPECT_NE(std::find(results.begin(), results.end(), "1|F|" + adler + "|Adler, Bea"), results.end());
-    EXPECT_DSV7_CLEAN(dir + "2024-06-01-Kiel-Pr.dsv7");
-    LENEX_DOCUMENT* document = lenexReadFile(dir + "2024-06-01-Kiel-Pr.lxf");
+    EXPECT_DSV7_CLEAN(dir + "2024-06-02-Kiel-Pr.dsv7");
+    LENEX_DOCUMENT* document = lenexReadFile(dir + "2024-06-02-Kiel-Pr.lxf");
     ASSERT_NE(document, nullptr);
     std::vector<std::string> places;
     for (LENEX_ELEMENT* s = dataFirstSession(dataFirstMeet(document)); s; s = dataNext(s))
@@ -199,7 +199,7 @@ TEST_F(WkplatzRoundsTest, HeatsMarkTheFinalistsAndTheFinalComesFirst) {
   ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpClubLists | kWkergexpLenex), 1)
       << (messages.empty() ? "" : messages.back());
   DSV_DATA data;
-  ASSERT_EQ(dsvReadFile(data, dir + "2024-06-01-Kiel-Pr.dsv7", "Wettkampfergebnisliste", 7), 1);
+  ASSERT_EQ(dsvReadFile(data, dir + "2024-06-02-Kiel-Pr.dsv7", "Wettkampfergebnisliste", 7), 1);
   const std::vector<std::string> events = records(data, "wettkampf", {"wknr", "wkart", "qualiwk", "qualiart"});
   EXPECT_NE(std::find(events.begin(), events.end(), "1|F|1|V"), events.end()) << testing::PrintToString(events);
   for (const rt::FsEntry& f : rt::fsList(dir))
@@ -237,6 +237,43 @@ TEST_F(WkplatzRoundsTest, HeatsMarkTheSemiFinalAndTheSemiFinalTheFinal) {
   std::vector<std::int64_t> order;
   for (std::size_t i : wkerglisteOrder(all)) order.push_back(all[i].iWettkampf);
   EXPECT_EQ(order, (std::vector<std::int64_t>{11, 14, 10, 15, 12, 13}));
+}
+
+// A final numbered apart from its heats (101 beside heats 1): the marks, the list's grouping and
+// the certificates follow the qualifying link the finals use (confirmed, else proposed), not the
+// number. Later heats of the same race (row 16, without starts) are the nearer proposal until the
+// host confirms row 10; a link confirmed elsewhere unlinks row 10.
+TEST_F(WkplatzRoundsTest, AFinalNumberedApartFollowsItsQualifyingLink) {
+  wk({"UPDATE wettkampf SET art = 1, name = '100m Freistil weiblich' WHERE id = 10",
+      "UPDATE wettkampf SET nr = 101 WHERE id = 11",
+      "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art, bestenliste)"
+      " VALUES (16, 1, 4, 4, '100m Freistil weiblich', 1, 100, 0, 0, 1, 0)"});
+  struct Case {
+    const char* quali;  // wettkampf.quali of the final
+    bool linked;        // heats 10 go on to the final
+  };
+  for (const Case& c : {Case{"10", true}, Case{"NULL", false}, Case{"16", false}}) {
+    SCOPED_TRACE(std::string("quali ") + c.quali);
+    wk({std::string("UPDATE wettkampf SET quali = ") + c.quali + " WHERE id = 11"});
+    const std::vector<WKPLATZ_ROUND> all = rounds({10, 11, 12, 13, 16});
+    const WKPLATZ_ROUND& heats = round(all, 10);
+    std::vector<std::string> marked;
+    for (const WKPLATZ_START& s : heats.Starts)
+      if (!wkerglisteMark(heats, s).empty()) marked.push_back(s.Person.zName + ":" + wkerglisteMark(heats, s));
+    EXPECT_EQ(marked, c.linked ? (std::vector<std::string>{"Adler:Finale", "Dorn:Finale"})
+                               : std::vector<std::string>{});
+    std::vector<std::int64_t> order;
+    for (std::size_t i : wkerglisteOrder(all)) order.push_back(all[i].iWettkampf);
+    EXPECT_EQ(order, c.linked ? (std::vector<std::int64_t>{11, 10, 12, 13, 16})
+                              : (std::vector<std::int64_t>{10, 12, 13, 11, 16}));  // the final beside row 16
+    // Certificates: the final's two; the heats' only where no final follows them.
+    const std::vector<std::string> lines = certificates({10, 11});
+    const auto heatsOnes = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.starts_with("100m Freistil weiblich:");
+    });
+    EXPECT_EQ(heatsOnes == 0, c.linked) << testing::PrintToString(lines);
+    EXPECT_EQ(lines.size() - static_cast<std::size_t>(heatsOnes), 2u);
+  }
 }
 
 }  // namespace
