@@ -17,6 +17,7 @@
 #include "club/veperson.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
+#include "swim/values.h"
 #include "ui/dlg.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
@@ -24,6 +25,7 @@
 #include "ui/uiEvent.h"
 #include "ui/uiForm.h"
 #include "ui/uiList.h"
+#include "ui/uiNumber.h"
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
 
@@ -149,7 +151,12 @@ int testdokuFillByDate() {
   const std::int64_t list = g(LII_DAT);
   uiListClear(list, 0);
   std::vector<TESTDOKU_SET_ROW> rows;
-  // A date field without its tick gives 0: no bound.
+  // A date field without its tick gives 0: no bound. A reversed period lists nothing.
+  if (const std::string refused = valuesDateRangeMessage(uiDateGet(g(DAT_DATVON)), uiDateGet(g(DAT_DATBIS)), "Zeitraum");
+      !refused.empty()) {
+    uiNumberRefuse(g(DAT_DATVON), refused);
+    return 0;
+  }
   if (!testdokuQueryByDate(chosen(COM_DATTEST), uiDateGet(g(DAT_DATVON)), uiDateGet(g(DAT_DATBIS)), rows)) return 0;
   for (const TESTDOKU_SET_ROW& r : rows)
     rt::guiSetItemData(list, rt::guiAddItem(list, -1, r.zTest + "\n" + convDate(std::to_string(r.iDatum), CONV_DB, CONV_GERMAN)), r.iId);

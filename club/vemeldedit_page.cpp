@@ -516,7 +516,16 @@ void setAllEntries(bool on) {
 }
 
 // "Bestzeiten übernehmen": the ticked rows in sight.
+// The best times' period "von" after "bis": refused with its reason; true when refused.
+bool periodReversed() {
+  const std::string refused =
+      valuesDateRangeMessage(uiDateGet(g(DAT_ZEITRAUMVON)), uiDateGet(g(DAT_ZEITRAUMBIS)), "Zeitraum");
+  if (!refused.empty()) uiNumberRefuse(g(DAT_ZEITRAUMVON), refused);
+  return !refused.empty();
+}
+
 void takeBestTimes() {
+  if (periodReversed()) return;
   rt::guiSetText(g(STR_EINZELMELDEZEIT), "");
   const std::int64_t list = g(LII_EINZELMELDUNG);
   for (int row = 0; row < rt::guiCountItems(list); ++row)
@@ -2120,7 +2129,8 @@ void vemeldeditUiEvents(UI_EVENT* event) {
         vemeldeditImportCoachEntries();
         vemeldeditMarkEnteredAthletes();
       } else if (is(BUT_PFLICHTZEIT)) {
-        if (expOutputMenu(gadget, 1, 1, 0, 0) == 1) vemeldeditQualifyingOverview(expOutputMenuChoice());
+        if (!periodReversed() && expOutputMenu(gadget, 1, 1, 0, 0) == 1)
+          vemeldeditQualifyingOverview(expOutputMenuChoice());
       } else if (is(BUT_STAFFELMELDEZEIT)) {
         vemeldeditTakeRelayEntryTime(kAsked, p.relayEntryRecord);
         disable(BUT_STAFFELMELDEZEIT, true);

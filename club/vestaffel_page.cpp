@@ -20,6 +20,7 @@
 #include "rt/draw/draw.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
+#include "swim/values.h"
 #include "ui/dlg.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
@@ -154,6 +155,15 @@ VESTAFFEL_INPUT searchInput() {
   return in;
 }
 
+// A pair of whole numbers "von" after "bis": refused with its reason; true when refused.
+bool rangeReversed(Id from, Id to, const std::string& field) {
+  const std::string fromText = rt::guiGetText(g(from)), toText = rt::guiGetText(g(to));
+  const std::string refused =
+      valuesRangeMessage(miscTextToInt(fromText), miscTextToInt(toText), field, fromText, toText);
+  if (!refused.empty()) uiNumberRefuse(g(from), refused);
+  return !refused.empty();
+}
+
 void search() {
   VESTAFFEL_PROGRESS ui;
   ui.window = [](bool open) {
@@ -165,7 +175,8 @@ void search() {
   ui.status = [](const std::string& text, std::int64_t percent) { uiStatusSet(text, percent); };
   ui.cancelled = [] { return uiProgressCancelled() == 1; };
   if (!uiNumbersValid({{g(STR_VORGESAMTALTERVON), kMiscNumberTotalAge, "Gesamtalter"},
-                       {g(STR_VORGESAMTALTERBIS), kMiscNumberTotalAge, "Gesamtalter"}}))
+                       {g(STR_VORGESAMTALTERBIS), kMiscNumberTotalAge, "Gesamtalter"}}) ||
+      rangeReversed(STR_VORGESAMTALTERVON, STR_VORGESAMTALTERBIS, "Gesamtalter"))
     return;
   VESTAFFEL_LINEUPS& lineUps = vestaffelLineUps();
   // A refused search leaves the tab "Vorgaben" and the earlier result as they are.
@@ -281,7 +292,8 @@ int vestaffelApplyRelayEvent() {
 int vestaffelSaveLeg() {
   if (!uiNumbersValid({{g(STR_VORDISTANZ), kMiscNumberDistance, "Distanz"},
                        {g(STR_VORSCHWJGVON), kMiscNumberYear, "Jahrgänge"},
-                       {g(STR_VORSCHWJGBIS), kMiscNumberYear, "Jahrgänge"}}))
+                       {g(STR_VORSCHWJGBIS), kMiscNumberYear, "Jahrgänge"}}) ||
+      rangeReversed(STR_VORSCHWJGVON, STR_VORSCHWJGBIS, "Jahrgänge"))
     return 0;
   const std::int64_t list = g(LII_VORSCHW);
   const std::int64_t button = g(BUT_VORSCHW);

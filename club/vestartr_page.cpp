@@ -12,6 +12,7 @@
 #include "club/vepick_page.h"
 #include "club/vestartr.h"
 #include "rt/gui/gui.h"
+#include "swim/values.h"
 #include "ui/dlg.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
@@ -19,6 +20,7 @@
 #include "ui/uiEvent.h"
 #include "ui/uiForm.h"
 #include "ui/uiList.h"
+#include "ui/uiNumber.h"
 #include "ui/uiWindow.h"
 
 // Procedures of the page; status 1 or 0.
@@ -164,6 +166,11 @@ int vestartrSave() {
   const std::int64_t athlete = chosen(COM_SPORTLER);
   const std::int64_t club = chosen(COM_SPORTLERVEREIN);
   if (athlete < 0 || club < 0) return 0;
+  if (const std::string refused = valuesDateRangeMessage(uiDateGet(g(DAT_VON)), uiDateGet(g(DAT_BIS)), "Zeitraum");
+      !refused.empty()) {
+    uiNumberRefuse(g(DAT_VON), refused);
+    return 0;
+  }
   // Insert or update is decided by the list selection alone, not by the button's label.
   vestartrWrite(chosen(LII_SPORTLER), athlete, club, uiDateGet(g(DAT_VON)), uiDateGet(g(DAT_BIS)));
   reloadAfterChange();

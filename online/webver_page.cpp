@@ -21,6 +21,7 @@
 #include "rt/date.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
+#include "swim/values.h"
 #include "ui/dlg.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
@@ -28,6 +29,7 @@
 #include "ui/uiEvent.h"
 #include "ui/uiForm.h"
 #include "ui/uiList.h"
+#include "ui/uiNumber.h"
 #include "ui/uiPicture.h"
 #include "ui/uiPictureData.h"
 #include "ui/uiRequester.h"
@@ -452,6 +454,18 @@ bool webverLoadVeranstaltung() {
 int webverUploadVeranstaltung() {
   // In edit mode the fields go only to the meet whose base data they show.
   if (rt::guiGetState(g(OPT_BEARBEITEN)) == 1 && !page().baseLoaded) return 0;
+  // The entry period to the minute, "von" (when ticked) after "bis" refused before the upload.
+  const auto point = [](Id id) {
+    const long long date = rt::guiDateGet(g(id));
+    return date > 0 ? date * 1000000 + rt::guiTimeGet(g(id)) : 0;
+  };
+  if (const std::string refused =
+          valuesRangeMessage(point(DAT_RMVON), point(DAT_RMBIS), "Meldezeitraum",
+                             showDateTime(fieldDateTime(DAT_RMVON)), showDateTime(fieldDateTime(DAT_RMBIS)));
+      !refused.empty()) {
+    uiNumberRefuse(g(DAT_RMVON), refused);
+    return 0;
+  }
   WEBVER_PAGE_DATA data;
   data.zAusschreibung = rt::guiGetText(g(STR_AUSSCHREIBUNG));
   data.zMeldeergebnis = rt::guiGetText(g(STR_MELDEERGEBNIS));

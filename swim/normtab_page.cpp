@@ -14,6 +14,7 @@
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
 #include "swim/normtab.h"
+#include "swim/values.h"
 #include "ui/dlg.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
@@ -155,6 +156,11 @@ bool storeValue() {
   std::int64_t time = 0;
   if (workKind() == 0 && !uiClassReadTime(g(STR_WERT), time)) return false;
   if (!uiNumbersValid({{g(STR_DISTANZ), kMiscNumberDistance, "Distanz (m)"}})) return false;
+  if (const std::string refused = valuesDateRangeMessage(uiDateGet(g(DAT_VON)), uiDateGet(g(DAT_BIS)), "Geburtsdatum");
+      !refused.empty()) {
+    uiNumberRefuse(g(DAT_VON), refused);
+    return false;
+  }
   std::int64_t marker = p.valueMarker;
   PG_NORMTAB_WERT* w = nullptr;
   bool existing = false;

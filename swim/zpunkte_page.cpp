@@ -16,6 +16,7 @@
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
 #include "swim/normtab.h"
+#include "swim/values.h"
 #include "swim/zpunkte.h"
 #include "ui/dlg.h"
 #include "ui/pagekit.h"
@@ -276,6 +277,15 @@ int zpunkteStoreValue(int mode) {
                          {g(STR_ALTERMAX), kMiscNumberAge, "Alter bis"},
                          {g(STR_DISTANZ), kMiscNumberDistance, "Strecke"}}))
       return 0;
+    const std::int64_t ageMin = toInt(rt::guiGetText(g(STR_ALTERMIN))), ageMax = toInt(rt::guiGetText(g(STR_ALTERMAX)));
+    for (const auto& [from, refused] :
+         {std::pair{g(DAT_VON), valuesDateRangeMessage(uiDateGet(g(DAT_VON)), uiDateGet(g(DAT_BIS)), "gültig")},
+          std::pair{g(STR_ALTERMIN),
+                    valuesRangeMessage(ageMin, ageMax, "Alter", std::to_string(ageMin), std::to_string(ageMax))}})
+      if (!refused.empty()) {
+        uiNumberRefuse(from, refused);
+        return 0;
+      }
     std::int64_t basis = 0;
     if (!uiClassReadTime(g(STR_BASIS), basis)) return 0;
     PG_ZPUNKTE_WERT* w = selectedValue(t);

@@ -327,6 +327,23 @@ TEST_F(VemeldeditPage, ButtonsEnterAllClearAllAndTakeBestTimes) {
   EXPECT_EQ(q("SELECT status FROM veranstaltung WHERE id = 0"), (std::vector<std::string>{"2"}));
 }
 
+// A reversed best-time period is refused before any best time is taken or the overview asked for.
+TEST_F(VemeldeditPage, AReversedPeriodTakesNoBestTimes) {
+  openEva();
+  click("#BUT_VEMELDEDIT_EINZELMELDEN");
+  uiDateSet(id("#DAT_VEMELDEDIT_ZEITRAUMVON"), 20261231);
+  uiDateSet(id("#DAT_VEMELDEDIT_ZEITRAUMBIS"), 20260101);
+  const std::string said =
+      "Der Bereich „von 31.12.2026 bis 01.01.2026“ für „Zeitraum“ wird nicht übernommen: „von“ liegt nach „bis“.";
+  for (const char* button : {"#BUT_VEMELDEDIT_EINZELBESTZEIT", "#BUT_VEMELDEDIT_PFLICHTZEIT"}) {
+    SCOPED_TRACE(button);
+    const auto boxes = answering([&] { click(button); }, {1});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].heading, said);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"0:0", "1:0", "2:15000", "4:0", "6:0"}));
+  }
+}
+
 TEST_F(VemeldeditPage, FailedSaveKeepsStoredEntriesAndReloads) {
   club({vereinFailTrigger("INSERT", "meldung", "")});
   openEva();

@@ -308,6 +308,38 @@ TEST_F(VestaffelPage, RefusedSearchStaysOnTheSettings) {
   EXPECT_EQ(text("#TXT_VESTAFFEL_ERGEBNISNAVI"), "Navigation:  ");
 }
 
+// A reversed total age or year range is refused with its reason: no search, no leg.
+TEST_F(VestaffelPage, AReversedRangeIsRefusedAndChangesNothing) {
+  for (int i = 0; i < 4; ++i) athlete(i, "K" + std::to_string(i), 20100101, 0, 6000 + i);
+  open();
+  for (int i = 0; i < 2; ++i) addLeg(0, 2, "100");
+  option("#OPT_VESTAFFEL_SPOAUSW");
+  tickFirst(2);
+  EXPECT_TRUE(uitest::clickAnswering(id("#BUT_VESTAFFEL_BERECHNEN")).empty());
+  const std::vector<std::string> shown = row(kResult, 1);
+  rt::guiSetState(id("#PAN_VESTAFFEL"), 0);
+  type("#STR_VESTAFFEL_VORGESAMTALTERVON", "200");
+  type("#STR_VESTAFFEL_VORGESAMTALTERBIS", "100");
+  std::vector<uitest::BoxInfo> boxes = uitest::clickAnswering(id("#BUT_VESTAFFEL_BERECHNEN"));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading,
+            "Der Bereich „von 200 bis 100“ für „Gesamtalter“ wird nicht übernommen: „von“ liegt nach „bis“.");
+  EXPECT_EQ(state("#PAN_VESTAFFEL"), 0);
+  EXPECT_EQ(row(kResult, 1), shown);
+  EXPECT_EQ(vestaffelLineUps().items.size(), 1u);
+
+  boxes = answering([] { addLeg(0, 2, "100", "2012", "2008"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading,
+            "Der Bereich „von 2012 bis 2008“ für „Jahrgänge“ wird nicht übernommen: „von“ liegt nach „bis“.");
+  EXPECT_EQ(column(kLegs, 0), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(text("#STR_VESTAFFEL_VORSCHWJGVON"), "2012");
+  // Equal years are a range.
+  type("#STR_VESTAFFEL_VORSCHWJGBIS", "2012");
+  EXPECT_TRUE(uitest::clickAnswering(id("#BUT_VESTAFFEL_VORSCHW")).empty());
+  EXPECT_EQ(row(kLegs, 2)[4], "2012 - 2012");
+}
+
 TEST_F(VestaffelPage, LongSearchAnsweredNoChangesNothing) {
   for (int i = 0; i < 40; ++i) athlete(i, "L" + std::to_string(100 + i), 20100101, i % 2, 6000 + i);
   open();

@@ -95,6 +95,25 @@ TEST_F(VestartrPageTest, FormLoadsAChosenRightAndSavesItsChanges) {
   EXPECT_EQ(rightsOf(0), (std::vector<std::string>{"1|20230101|20251231", "0|20260101|0"}));
 }
 
+// A reversed period is refused with its reason and stores no start right; equal dates are a period.
+TEST_F(VestartrPageTest, AReversedPeriodIsRefusedAndStoresNothing) {
+  clubs();
+  open();
+  chooseAthlete("Meier, Anna");
+  choose("#COM_VESTARTR_SPORTLERVEREIN", 0);
+  rt::guiDateSet(id("#DAT_VESTARTR_VON"), 20261231);
+  rt::guiDateSet(id("#DAT_VESTARTR_BIS"), 20260101);
+  const auto boxes = answering([] { click("#BUT_VESTARTR_SPOSPEICHERN"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading,
+            "Der Bereich „von 31.12.2026 bis 01.01.2026“ für „Zeitraum“ wird nicht übernommen: „von“ liegt nach „bis“.");
+  EXPECT_TRUE(rightsOf(0).empty());
+  EXPECT_EQ(rt::guiDateGet(id("#DAT_VESTARTR_VON")), 20261231);
+  rt::guiDateSet(id("#DAT_VESTARTR_BIS"), 20261231);
+  EXPECT_TRUE(answering([] { click("#BUT_VESTARTR_SPOSPEICHERN"); }, {}).empty());
+  EXPECT_EQ(rightsOf(0), (std::vector<std::string>{"0|20261231|20261231"}));
+}
+
 TEST_F(VestartrPageTest, AnotherAthleteKeepsTheFormAndGetsANewRight) {
   clubs();
   club({vereinRight(0, 0, 0, 20230101, 0)});

@@ -279,6 +279,30 @@ TEST_F(WebverPage, UploadANewMeetAndChangeAKnownOne) {
   EXPECT_TRUE(statusShown("Es wurden Informationen zu einer Veranstaltung aktualisiert."));
 }
 
+// An entry period whose start lies after its end, to the minute, is refused with its reason and
+// nothing goes to the portal.
+TEST_F(WebverPage, AReversedEntryPeriodIsRefusedAndUploadsNothing) {
+  meets();
+  answer("api-listveranst", "empty");
+  answer("api-listveranst-idl=2", "empty");
+  answer("api-setveranst", "success");
+  openPage();
+  rt::guiDateSet(g("#DAT_WEBVER_RMVON"), 20240820);
+  rt::guiTimeSet(g("#DAT_WEBVER_RMVON"), 200100);
+  rt::guiDateSet(g("#DAT_WEBVER_RMBIS"), 20240820);
+  rt::guiTimeSet(g("#DAT_WEBVER_RMBIS"), 200000);
+  const std::vector<uitest::BoxInfo> said = uitest::clickAnswering(g("#BUT_WEBVER_UPLOAD"));
+  EXPECT_TRUE(writes("setveranst").empty());
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].heading, "Der Bereich „von 20.08.2024 (20:01) bis 20.08.2024 (20:00)“ für „Meldezeitraum“ "
+                              "wird nicht übernommen: „von“ liegt nach „bis“.");
+  // The same minute is a period.
+  rt::guiTimeSet(g("#DAT_WEBVER_RMVON"), 200000);
+  boxes.clear();
+  click("#BUT_WEBVER_UPLOAD");
+  EXPECT_EQ(writes("setveranst").size(), 1u);
+}
+
 TEST_F(WebverPage, AMeetWhoseLocalMeetIsGoneIsNotUploadedAndSaysSo) {
   meets();
   answer("api-listveranst", "empty");

@@ -180,6 +180,28 @@ TEST_F(NormtabPageTest, NewTableWithValuesAndDroppedWorkingCopy) {
   EXPECT_EQ(items("#COM_NORMTAB_AUSWAHL"), (std::vector<std::string>{"Kader 2023", "Sprint"}));
 }
 
+// Birth dates "von" after "bis" are refused with their reason; no value is
+// added, and the fields keep what was typed.
+TEST_F(NormtabPageTest, AReversedBirthDateRangeIsRefusedAndAddsNoValue) {
+  openWithFixture();
+  click("#BUT_NORMTAB_NEU");
+  type("#STR_NORMTAB_NAME", "Sprint");
+  rt::guiDateSet(id("#DAT_NORMTAB_VON"), 20131231);
+  rt::guiDateSet(id("#DAT_NORMTAB_BIS"), 20120101);
+  type("#STR_NORMTAB_DISTANZ", "50");
+  type("#STR_NORMTAB_WERT", "0:35,10");
+  const auto boxes = answering([] { click("#BUT_NORMTAB_WERTSPEICHERN"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading, "Der Bereich „von 31.12.2013 bis 01.01.2012“ für „Geburtsdatum“ wird nicht "
+                              "übernommen: „von“ liegt nach „bis“.");
+  EXPECT_TRUE(column("#LII_NORMTAB_WERTE", 0).empty());
+  EXPECT_EQ(text("#STR_NORMTAB_WERT"), "0:35,10");
+  // Turned the right way, the value is taken.
+  rt::guiDateSet(id("#DAT_NORMTAB_BIS"), 20131231);
+  EXPECT_TRUE(answering([] { click("#BUT_NORMTAB_WERTSPEICHERN"); }, {}).empty());
+  EXPECT_EQ(column("#LII_NORMTAB_WERTE", 0), (std::vector<std::string>{"31.12.2013 - 31.12.2013"}));
+}
+
 TEST_F(NormtabPageTest, DeletingATableAsksFirst) {
   openWithFixture();
   normtabList().push_back(PG_NORMTAB_TAB{"zweite.xml", "Zweite", "", 0, {}});

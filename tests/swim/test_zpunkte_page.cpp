@@ -500,6 +500,38 @@ TEST_F(ZpunktePageTest, ARefusedBaseTimeKeepsItsRowAndWhatWasTyped) {
   EXPECT_EQ(text("#STR_ZPUNKTE_BASISZEIT"), "2:20,00");
 }
 
+// A reversed validity period or age range is refused with its reason and changes nothing stored; the form keeps what was typed.
+TEST_F(ZpunktePageTest, AReversedPeriodOrAgeRangeIsRefusedAndStoresNothing) {
+  showTwoTables();
+  struct Case {
+    const char* name;
+    std::function<void()> reverse;
+    std::function<void()> restore;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"Alter", [] { ASSERT_TRUE(userkeys::retype(id("#STR_ZPUNKTE_ALTERMIN"), "14")); },
+       [] { ASSERT_TRUE(userkeys::retype(id("#STR_ZPUNKTE_ALTERMIN"), "10")); },
+       "Der Bereich „von 14 bis 12“ für „Alter“ wird nicht übernommen: „von“ liegt nach „bis“."},
+      {"gültig", [] { rt::guiDateSet(id("#DAT_ZPUNKTE_DATUMVON"), 20250101); },
+       [] { rt::guiDateSet(id("#DAT_ZPUNKTE_DATUMVON"), 20240101); },
+       "Der Bereich „von 01.01.2025 bis 31.12.2024“ für „gültig“ wird nicht übernommen: „von“ liegt nach „bis“."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.reverse();
+    const auto boxes = answering([] { userkeys::clickControl(id("#BUT_ZPUNKTE_WERTSPEICHERN")); }, {1});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].heading, c.said);
+    EXPECT_EQ(stored(), kStored);
+    c.restore();
+  }
+  // Equal bounds are a range.
+  ASSERT_TRUE(userkeys::retype(id("#STR_ZPUNKTE_ALTERMIN"), "12"));
+  EXPECT_TRUE(acting([] { userkeys::clickControl(id("#BUT_ZPUNKTE_WERTSPEICHERN")); }).empty());
+  EXPECT_EQ(stored()[1], "Erste: 20240101 20241231 12 12 6000");
+}
+
 // Rows, tables and pages walked without changing a value ask nothing; declined deletes keep what was
 // typed, and the question comes when it is left.
 TEST_F(ZpunktePageTest, NothingChangedAsksNothingAndADeclinedDeleteKeepsWhatWasTyped) {
@@ -681,8 +713,11 @@ TEST_F(ZpunktePageTest, WholeNumbersTakeTheirRangeOnly) {
                                                     " oder ein leeres Feld.");
     EXPECT_EQ(stored(), kStored);
     EXPECT_EQ(text(c.field), c.over);
-    // The bound is taken.
+    // The bound is taken (the lowest age up to the highest: "von" after "bis" is refused).
     ASSERT_TRUE(userkeys::retype(id(c.field), c.bound));
+    if (std::string(c.field) == "#STR_ZPUNKTE_ALTERMIN") {
+      ASSERT_TRUE(userkeys::retype(id("#STR_ZPUNKTE_ALTERMAX"), "150"));
+    }
     EXPECT_TRUE(answering([&] { userkeys::clickControl(id(c.button)); }, {}).empty());
     if (std::string(c.field) != "#STR_ZPUNKTE_DISTANZ") {
       EXPECT_NE(stored(), kStored);
