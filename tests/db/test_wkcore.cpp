@@ -250,7 +250,12 @@ TEST_F(WkcoreTest, EveryCompetitionWriterWritesItsTable) {
     ASSERT_EQ(w.call(DB_WRITE_INSERT, 5), 1);
     std::string row = value(DB_COMPETITION, std::string("SELECT * FROM ") + w.table + " WHERE id = 5");
     EXPECT_FALSE(row.empty());
-    EXPECT_EQ(row.find("NULL"), std::string::npos) << row;
+    // The rounds' columns (a start's reserve mark, an event's qualifying link and final lanes) are
+    // written by the finals' own statements; the writers leave them empty, which reads as none.
+    const std::size_t roundsColumns = w.table == std::string("start") ? 1 : w.table == std::string("wettkampf") ? 2 : 0;
+    std::size_t nulls = 0;
+    for (std::size_t at = row.find("NULL"); at != std::string::npos; at = row.find("NULL", at + 4)) ++nulls;
+    EXPECT_EQ(nulls, roundsColumns) << row;
     ASSERT_EQ(w.call(DB_WRITE_INSERT, -1), 1);
     EXPECT_EQ(count(DB_COMPETITION, w.table, "id = 0"), 1);
     ASSERT_EQ(w.call(DB_WRITE_DELETE, 5), 1);

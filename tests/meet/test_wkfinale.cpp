@@ -354,7 +354,7 @@ class WkfinaleTest : public WritersTest {
   // The final's starts: name, heat, lane, entry time, reserve mark.
   static std::vector<std::string> finalists(std::int64_t final = 2) {
     return q(
-        "SELECT sportler.name, COALESCE(lauf.nr, '-'), start.bahn, start.meldezeit, start.ersatz, "
+        "SELECT sportler.name, COALESCE(CAST(lauf.nr AS TEXT), '-'), start.bahn, start.meldezeit, start.ersatz, "
         "start.status"
         " FROM start JOIN sportler ON start.sportler = sportler.id LEFT JOIN lauf ON start.lauf = lauf.id"
         " WHERE start.wettkampf = " +

@@ -729,7 +729,12 @@ TEST_F(WebverPage, AFailedUploadOnJaKeepsTheValuesWithTheirMeetAndSaysSo) {
     SCOPED_TRACE(f.name);
     answer("api-setveranst", "success");
     fixture("api-setveranst.status", "200");
-    openOnMeet17();
+    {
+      // The page is still shown with the last round's kept values: opening it again asks; "Nein"
+      // lets them go, so every round starts from the stored meet.
+      uitest::SaveQuestionAnswerer discard(2);
+      openOnMeet17();
+    }
     if (HasFatalFailure()) return;
     typeInto("#STR_WEBVER_AUSWERTUNG", typed);
     fixture("api-setveranst", f.body);
@@ -764,7 +769,11 @@ TEST_F(WebverPage, AFailedUploadOnJaKeepsTheValuesWithTheirMeetAndSaysSo) {
     }
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().heading, said);
-    open("#CON_WEBVER");
+    {
+      // Kept on the page by the refused upload, the page opened again asks once more; "Ja" fails alike.
+      uitest::SaveQuestionAnswerer again(1);
+      open("#CON_WEBVER");
+    }
     EXPECT_EQ(state("#OPT_WEBVER_BEARBEITEN"), 1);
     EXPECT_EQ(webverCurrentMeet(), 17);
     EXPECT_EQ(text("#STR_WEBVER_AUSWERTUNG"), typed);
