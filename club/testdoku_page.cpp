@@ -151,10 +151,11 @@ int testdokuFillByDate() {
   const std::int64_t list = g(LII_DAT);
   uiListClear(list, 0);
   std::vector<TESTDOKU_SET_ROW> rows;
-  // A date field without its tick gives 0: no bound. A reversed period lists nothing.
+  // A date field without its tick gives 0: no bound. A reversed period lists nothing and says why in
+  // the status line: the list follows every date typed, so a box would break into the typing.
   if (const std::string refused = valuesDateRangeMessage(uiDateGet(g(DAT_DATVON)), uiDateGet(g(DAT_DATBIS)), "Zeitraum");
       !refused.empty()) {
-    uiNumberRefuse(g(DAT_DATVON), refused);
+    sysStatus(refused);
     return 0;
   }
   if (!testdokuQueryByDate(chosen(COM_DATTEST), uiDateGet(g(DAT_DATVON)), uiDateGet(g(DAT_DATBIS)), rows)) return 0;

@@ -852,7 +852,7 @@ struct DbConnection : std::enable_shared_from_this<DbConnection> {
       }
     if (!write) return;
     std::string error;
-    if (!ok || !pg::runPlain(*pg, std::string("NOTIFY ") + pg::kChangeChannel + "; COMMIT", error))
+    if (!ok || !pg::runPlain(*pg, pg::notifySql(*pg) + "; COMMIT", error))
       pg::runPlain(*pg, "ROLLBACK", error);
     pg->idTransaction = false;
     pg->wrote = false;
@@ -1099,7 +1099,7 @@ bool serverRun(DbConnection& db, std::string_view sql, const DbParams& params, s
   if (write && db.txDepth == 0 && !db.pg->idTransaction) {
     // A write of its own (no transaction): announced at once.
     std::string ignored;
-    pg::runPlain(*db.pg, std::string("NOTIFY ") + pg::kChangeChannel, ignored);
+    pg::runPlain(*db.pg, pg::notifySql(*db.pg), ignored);
   } else if (write) {
     db.pg->wrote = true;
   }
@@ -1406,7 +1406,7 @@ bool serverCommit(DbConnection& db, std::string* error) {
       return db.fail("Die Transaktion wurde nach einem Fehler zurückgenommen; nichts davon ist gespeichert.", error);
     }
     // What the transaction wrote is announced with its commit (the server delivers it then).
-    bool ok = pg::runPlain(*db.pg, db.pg->wrote ? std::string("NOTIFY ") + pg::kChangeChannel + "; COMMIT" : "COMMIT", e);
+    bool ok = pg::runPlain(*db.pg, db.pg->wrote ? pg::notifySql(*db.pg) + "; COMMIT" : "COMMIT", e);
     db.txDepth = 0;
     endServerTransaction(db);
     return ok ? true : db.fail(e, error);

@@ -385,13 +385,19 @@ bool run(Link& link, std::string_view accessSql, const DbParams& params, std::un
   return true;
 }
 
+std::string notifySql(const Link& link) {
+  std::string literal = "'";
+  for (char ch : link.schema) literal += ch == '\'' ? std::string("''") : std::string(1, ch);
+  return std::string("NOTIFY ") + kChangeChannel + ", " + literal + "'";
+}
+
 bool changedElsewhere(Link& link) {
   if (!link.conn || link.lost || connectionLost(link)) return false;
   PQconsumeInput(link.conn);
   const int self = PQbackendPID(link.conn);
   bool changed = false;
   while (PGnotify* n = PQnotifies(link.conn)) {
-    if (n->be_pid != self) changed = true;
+    if (n->be_pid != self && link.schema == (n->extra ? n->extra : "")) changed = true;
     PQfreemem(n);
   }
   return changed;

@@ -61,6 +61,8 @@ bool run(Link& link, std::string_view accessSql, const DbParams& params, std::un
 bool runPlain(Link& link, const std::string& sql, std::string& error);
 // Connects again after a lost connection (only between transactions); true when connected.
 bool reconnectIfLost(Link& link, std::string& error);
+// The announcement of a change, carrying the connection's schema: desks hear only their own database.
+std::string notifySql(const Link& link);
 
 enum class TxState { Idle, Open, Failed, Unknown };
 TxState txState(const Link& link);

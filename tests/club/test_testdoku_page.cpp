@@ -76,15 +76,13 @@ TEST_F(TestdokuPage, FiltersAndLists) {
   EXPECT_EQ(state("#COM_TESTDOKU_DATTEST"), 3);
 }
 
-// A reversed period lists no test set: its reason is said, the focus on "von".
+// A reversed period lists no test set; its reason goes to the status line, not into a box that
+// would break into the typing of a date.
 TEST_F(TestdokuPage, AReversedPeriodIsRefusedAndListsNothing) {
   menu(17);
   uiDateSet(id("#DAT_TESTDOKU_DATVON"), 20250301);
   uiDateSet(id("#DAT_TESTDOKU_DATBIS"), 20250101);
-  const auto boxes = answering([] { choose("#COM_TESTDOKU_DATTEST", 0); }, {1});
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].heading,
-            "Der Bereich „von 01.03.2025 bis 01.01.2025“ für „Zeitraum“ wird nicht übernommen: „von“ liegt nach „bis“.");
+  EXPECT_TRUE(answering([] { choose("#COM_TESTDOKU_DATTEST", 0); }, {}).empty());
   EXPECT_TRUE(column("#LII_TESTDOKU_DAT", 0).empty());
   EXPECT_FALSE(enabled("#BUT_TESTDOKU_AUSWTEST") || enabled("#BUT_TESTDOKU_DELTEST"));
   // Equal bounds are a period.
