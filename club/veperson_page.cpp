@@ -14,6 +14,7 @@
 #include "print/exp.h"
 #include "print/print.h"
 #include "rt/gui/gui.h"
+#include "swim/values.h"
 #include "ui/dlg.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
@@ -372,8 +373,15 @@ void showCount() {
   setText(TXT_ANZAHL, "Anzahl angezeigter Einträge: " + std::to_string(shown));
 }
 
-// The list and the person chooser from the filters, the chooser on "< neue Person anlegen >".
+// The list and the person chooser from the filters, the chooser on "< neue Person anlegen >". A
+// reversed birth-date range fills nothing: the list, the chooser and the form stay as they are and
+// the status line says why (the list follows every date typed, so a box would break into the typing).
 int fillList() {
+  const std::int64_t gebVon = uiDateGet(g(DAT_GEBVON)), gebBis = uiDateGet(g(DAT_GEBBIS));
+  if (const std::string refused = valuesDateRangeMessage(gebVon, gebBis, "Geburtsdatum"); !refused.empty()) {
+    sysStatus(refused);
+    return 0;
+  }
   const std::int64_t list = g(LII);
   const std::int64_t persons = g(COM_PERSON);
   uiListClear(list, 0);
@@ -383,8 +391,8 @@ int fillList() {
   VEPERSON_FILTER filter;
   filter.iVerein = chosenData(COM_VEREIN);
   filter.iGruppe = chosenData(COM_GRUPPE);
-  filter.iGebVon = uiDateGet(g(DAT_GEBVON));
-  filter.iGebBis = uiDateGet(g(DAT_GEBBIS));
+  filter.iGebVon = gebVon;
+  filter.iGebBis = gebBis;
   filter.iGeschlecht = uiGenderGet(g(OPT_GENSM), g(OPT_GENSW), g(OPT_GENSX));
   filter.iRollen = (ticked(CHE_SPORTLER) ? VEPERSON_ROLE_ATHLETE : 0) | (ticked(CHE_TRAINER) ? VEPERSON_ROLE_COACH : 0) |
                    (ticked(CHE_REFEREE) ? VEPERSON_ROLE_OFFICIAL : 0) | (ticked(CHE_MEMBER) ? VEPERSON_ROLE_MEMBER : 0);

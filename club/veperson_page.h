@@ -13,6 +13,8 @@ void vepersonHookUiLoaded();
 void vepersonHookAfterListColInit();
 void vepersonUiEvents(UI_EVENT* event);
 
+// The list from the filters, then the chosen person's form; 0 when a query failed or the filter's
+// birth-date range is reversed (then nothing changed).
 int vepersonListLoad();
 
 // The form: load the person of the chooser, check it, save it, delete the shown person.

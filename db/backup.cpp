@@ -532,6 +532,9 @@ int backupOnTimer() {
   sysStatus("Datenbanksicherungen werden erzeugt...");
   _backupSave(1);
   sysStatus(" ");
+  // A failed backup is said (a tick's box waits for the user's next command); a good one says
+  // nothing, and its lines do not pile up for the next box.
+  sysMessageShow("Sicherungskopie", kKey, -1, 1, 1, "OK");
   return 0;
 }
 

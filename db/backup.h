@@ -55,7 +55,7 @@ int backupPrune();
 // archive could be read, else 0 (nothing changed).
 int _backupRestore(int kind, std::int64_t stamp, std::int64_t type);
 
-// Backups at start and the periodic database backup.
+// Backups at start and the periodic database backup; each says a failure in a box.
 int backupAtStart();
 int backupOnTimer();
 // Runs the start backups shortly after the main window is shown (at once without a main window);

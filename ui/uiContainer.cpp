@@ -394,6 +394,8 @@ UiBackgroundWork::UiBackgroundWork() {
 
 UiBackgroundWork::~UiBackgroundWork() {
   gui_.reset();
+  // A box that waits for the user stays said in the status line, whatever the work wrote there.
+  if (!uiWindowLaterBoxes().empty() && uiStatusText().empty()) uiStatusSet(uiWindowLaterNotice());
   // A list filled anew lost its chosen row: the row of the same record is chosen again.
   for (const Pick& p : picks_) {
     const long long now = rt::guiGetState(p.list);

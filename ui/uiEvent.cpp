@@ -14,6 +14,7 @@
 #include "ui/ui.h"
 #include "ui/uiForm.h"
 #include "ui/uiHold.h"
+#include "ui/uiWindow.h"
 
 namespace {
 
@@ -195,6 +196,10 @@ int uiEventDispatch(UI_EVENT* event) {
       break;
     }
   }
+  // A button pressed is the user's command: what background work had to say is shown after it.
+  if (event->ev == kUiEventGadget && uiEventAction(event) == UiAction::Click &&
+      (rt::guiGadgetKind(event->ga) == rt::GuiKind::Button || rt::guiGadgetKind(event->ga) == rt::GuiKind::ButtonImage))
+    uiWindowShowLaterBoxes();
   return 0;
 }
 
@@ -243,11 +248,18 @@ void uiEventExit() {
   takeTyped(uiContainerStack(3));
   if (!uiFormQuit()) return;
   uiHoldCommit(-1);
+  // What background work had to say is read before the program ends.
+  uiWindowShowLaterBoxes();
   sysExit(1);
 }
 
 int uiEventMenu(UI_EVENT* event) {
   if (!event || event->ev != kUiEventMenu) return 0;
+  // A menu item or a page's shortcut is the user's command: what background work had to say is
+  // shown after it.
+  struct LaterBoxes {
+    ~LaterBoxes() { uiWindowShowLaterBoxes(); }
+  } later;
   if (uiContainerMenuOpen(event->me)) return 1;
   for (const auto& handler : st().menuHandlers) {
     if (handler.item == event->me) {

@@ -65,6 +65,7 @@ struct WindowState {
   bool boxOpen = false;
   std::int64_t boxesShown = 0;
   std::deque<Box> waitingBoxes;
+  std::deque<Box> laterBoxes;  // asked for by background work, shown at the user's next command
   std::vector<long long> bindings;
 };
 
@@ -242,6 +243,22 @@ std::int64_t uiWindowMessageBox(std::int64_t kind, const std::string& key, const
   box.preferred = defaultButton;
   box.escape = escape;
 
+  // Background work opens no box: a box would take the keyboard from the field the user types in,
+  // and the next keys would answer it unread. Its message goes to the status line at once, and the
+  // box waits for the user's next command. Nobody answers it there: the only button's value, else
+  // none (-1), is the answer now, and the box keeps only "OK".
+  if (rt::guiInBackground()) {
+    int buttons = 0;
+    for (std::int64_t v : box.values) buttons += v >= 0 ? 1 : 0;
+    const std::int64_t answer = buttons == 1 ? (value1 >= 0 ? value1 : value2 >= 0 ? value2 : value3) : -1;
+    box.values[0] = 1, box.values[1] = box.values[2] = -1;
+    box.labels[0] = "OK";
+    box.preferred = 0;
+    box.escape = -1;
+    st().laterBoxes.push_back(std::move(box));
+    status(uiWindowLaterNotice());
+    return answer;
+  }
   // A box asked for while another one is open (a timer's report) waits until that one is closed.
   if (st().boxOpen) {
     st().waitingBoxes.push_back(std::move(box));
@@ -260,6 +277,44 @@ std::int64_t uiWindowMessageBox(std::int64_t kind, const std::string& key, const
 
 std::int64_t uiWindowMessageBoxCount() {
   return st().boxesShown;
+}
+
+std::vector<std::string> uiWindowLaterBoxes() {
+  std::vector<std::string> out;
+  for (const Box& b : st().laterBoxes) out.push_back(b.heading);
+  return out;
+}
+
+std::string uiWindowLaterNotice() {
+  if (st().laterBoxes.empty()) return {};
+  const Box& b = st().laterBoxes.front();
+  std::string text = b.heading;
+  if (!b.lines.empty()) text += ": " + b.lines.front();
+  if (std::size_t cut = 300; text.size() > cut) {
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text = text.substr(0, cut) + "…";
+  }
+  return text + " (Die Meldung erscheint beim nächsten Klick auf einen Menüpunkt oder eine Schaltfläche.)";
+}
+
+void uiWindowShowLaterBoxes() {
+  if (rt::guiInBackground() || st().boxOpen || !rt::guiReady()) return;
+  std::deque<Box> later = std::move(st().laterBoxes);
+  st().laterBoxes.clear();
+  if (later.empty()) return;
+  if (uiStatusText().find("(Die Meldung erscheint beim nächsten") != std::string::npos) status(" ");
+  st().boxOpen = true;
+  while (!later.empty()) {
+    Box next = std::move(later.front());
+    later.pop_front();
+    runBox(next);
+    while (!st().waitingBoxes.empty()) {
+      Box waiting = std::move(st().waitingBoxes.front());
+      st().waitingBoxes.pop_front();
+      runBox(waiting);
+    }
+  }
+  st().boxOpen = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -835,5 +890,6 @@ void uiWindowReset() {
   st().loadingPage = nullptr;
   dlgClassScope({});
   st().waitingBoxes.clear();
+  st().laterBoxes.clear();
   st().boxOpen = false;
 }

@@ -69,6 +69,14 @@ std::int64_t uiWindowMessageBox(std::int64_t kind, const std::string& key, const
                                 int defaultButton = 0, std::int64_t escape = -1);
 // How many message boxes were asked for so far: a step that failed can tell whether it has said why.
 std::int64_t uiWindowMessageBoxCount();
+// The boxes asked for by background work (rt::guiInBackground), by heading: none was opened; each
+// waits, with "OK" only, for the user's next command (uiWindowShowLaterBoxes), and the status line
+// says the first (uiWindowLaterNotice; empty while none waits).
+std::vector<std::string> uiWindowLaterBoxes();
+std::string uiWindowLaterNotice();
+// Shows the boxes background work asked for, at a command of the user (a menu item, a page's
+// shortcut, a button): the user acts, so no typing is broken into. Nothing in background work.
+void uiWindowShowLaterBoxes();
 // Operation 1 opens the progress window with the title, 2 closes it; 1 when it is open afterwards.
 int uiWindowProgress(int operation, const std::string& title);
 

@@ -13,6 +13,10 @@
 #include "../ui/user_keys.h"
 #include "ui/uiTypeAhead.h"
 
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+
 namespace {
 
 class PersonPage : public TablePageTest {
@@ -600,6 +604,96 @@ TEST_F(PersonPage, TheListTabAndBackAsksNothingAndKeepsTheTypedPhone) {
   EXPECT_EQ(q("SELECT tel FROM adresse WHERE id = 5"), (std::vector<std::string>{""}));
   uitest::answeringEveryBox([] { click("#BUT_VEPERSON_SPEICHERN"); });
   EXPECT_EQ(q("SELECT tel FROM adresse WHERE id = 5"), (std::vector<std::string>{"0431-7"}));
+}
+
+// The birth-date filter typed as a user types it: the tick, a click into the date, the digits, Tab.
+// A range in order fills the list; a reversed one is refused with its reason in the status line and
+// changes nothing, also when the list is refilled by another filter or by opening the page again.
+TEST_F(PersonPage, TheBirthDateFilterListsARangeInOrderAndRefusesAReversedOne) {
+  club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (20, 'Alt', 'Ada', 20080101, 2)",
+        "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (21, 'Mitte', 'Mia', 20100615, 2)",
+        "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (22, 'Jung', 'Jan', 20121231, 1)"});
+  for (const char* a : {"20", "21", "22"})
+    club({std::string("INSERT INTO sportler (id, adresse, gruppe, attest, jahreslizenz, hs, ns, aktiv) VALUES (") + a +
+          ", " + a + ", 0, -1, -1, -1, -1, 1)"});
+  open();
+  userkeys::activate();
+  // A date typed into a filter field: its tick switched on the first time, the day clicked, the keys.
+  auto typeDate = [](const char* field, const std::string& date) {
+    QWidget* box = rt::guiGadgetWidget(id(field));
+    ASSERT_NE(box, nullptr);
+    auto* tick = box->findChild<QCheckBox*>();
+    auto* edit = box->findChild<QDateTimeEdit*>();
+    ASSERT_TRUE(tick && edit) << field;
+    if (!tick->isChecked()) {
+      QTest::mouseClick(tick, Qt::LeftButton, {}, QPoint(tick->width() / 2, tick->height() / 2));
+      userkeys::settle();
+    }
+    auto* line = edit->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(4, line->height() / 2));
+    userkeys::settle();
+    ASSERT_TRUE(userkeys::type(date));
+    ASSERT_TRUE(userkeys::key(Qt::Key_Tab));
+  };
+  ASSERT_EQ(rowsOf(0), (std::vector<std::string>{"Alt", "Jung", "Mitte"}));
+  struct Step {
+    const char* field;
+    const char* date;
+    bool refused;
+    std::vector<std::string> listed;
+  } const steps[] = {
+      {"#DAT_VEPERSON_GEBVON", "01.01.2009", false, {"Jung", "Mitte"}},  // from only
+      {"#DAT_VEPERSON_GEBBIS", "31.12.2011", false, {"Mitte"}},          // in order
+      {"#DAT_VEPERSON_GEBBIS", "01.01.2009", false, {}},                 // equal bounds, nobody born then
+      {"#DAT_VEPERSON_GEBVON", "15.06.2010", true, {}},                  // reversed: the list as it was
+      {"#DAT_VEPERSON_GEBBIS", "15.06.2010", false, {"Mitte"}},          // equal bounds on a birthday
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string(s.field) + " <- " + s.date);
+    sysStatus(" ");
+    const std::vector<std::string> before = rowsOf(0);
+    const auto boxes = uitest::answeringEveryBox([&] { typeDate(s.field, s.date); });
+    EXPECT_TRUE(boxes.empty()) << "no box breaks into the typing";
+    if (s.refused) {
+      EXPECT_EQ(uiStatusText(),
+                "Der Bereich „von 15.06.2010 bis 01.01.2009“ für „Geburtsdatum“ wird nicht übernommen: „von“ liegt "
+                "nach „bis“.");
+      EXPECT_EQ(rowsOf(0), before) << "the list stays as it was";
+    } else {
+      EXPECT_EQ(rowsOf(0), s.listed);
+      EXPECT_EQ(uiStatusText(), "");
+    }
+  }
+
+  // Reversed again with a person shown in the form: another filter's click and the page opened again
+  // refill the list and are refused the same way; the person stays chosen and shown.
+  const int mia = personOf("Mitte");
+  ASSERT_GE(mia, 0);
+  choose("#COM_VEPERSON_PERSON", mia);
+  ASSERT_EQ(text("#STR_VEPERSON_NAME"), "Mitte");
+  typeDate("#DAT_VEPERSON_GEBBIS", "01.01.2010");
+  ASSERT_EQ(rowsOf(0), (std::vector<std::string>{"Mitte"})) << "kept from before the reversal";
+  const std::vector<std::string> chooser = items("#COM_VEPERSON_PERSON");
+  for (const auto& refill : std::vector<std::function<void()>>{
+           [] { ASSERT_TRUE(userkeys::clickControl(id("#CHE_VEPERSON_TRAINER"))); },
+           [] {
+             show("#CON_START");
+             open();
+           }}) {
+    sysStatus(" ");
+    refill();
+    EXPECT_EQ(uiStatusText(),
+              "Der Bereich „von 15.06.2010 bis 01.01.2010“ für „Geburtsdatum“ wird nicht übernommen: „von“ liegt "
+              "nach „bis“.");
+    EXPECT_EQ(rowsOf(0), (std::vector<std::string>{"Mitte"}));
+    EXPECT_EQ(items("#COM_VEPERSON_PERSON"), chooser);
+    EXPECT_EQ(state("#COM_VEPERSON_PERSON"), mia);
+    EXPECT_EQ(text("#STR_VEPERSON_NAME"), "Mitte");
+  }
+  // Put right, the list follows the filter again.
+  typeDate("#DAT_VEPERSON_GEBBIS", "31.12.2012");
+  EXPECT_EQ(rowsOf(0), (std::vector<std::string>{"Jung", "Mitte"}));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // turns the page, changes the text or the caret of the field typed into, or the chosen row of a
 // list; a page not shown shows what the watch stored when it is shown again. The cloud copy and the
 // portal check only at the start, at the end and at the user's command: they run no timer.
+// A box background work asks for opens no window while the user types: its message is in the status
+// line, and the box waits for the user's next command.
 #include <QLineEdit>
 #include <QTest>
 
@@ -13,6 +15,7 @@
 #include "meet/wklive_page.h"
 #include "meet/wkpick_page.h"
 #include "meet/wkzeitnahme_page.h"
+#include "ui/uiWindow.h"
 #include "rt/fs.h"
 
 namespace backgroundfocustest {
@@ -206,6 +209,75 @@ TEST_F(BackgroundFocus, AListFilledAnewInTheBackgroundKeepsItsChosenRow) {
   // The user's own refill (a reload button) is the page's to choose.
   refill();
   EXPECT_EQ(rt::guiGetState(list), -1) << "a refill at the user's action";
+}
+
+// The backups fail (their folder cannot be made) while the user types a pool's name: the start's
+// backups run by their timer and the periodic one. No box opens, the typed text stays whole, the
+// status line says what failed, also after the status line's clock would clear it; the boxes are
+// shown at the user's next command, a button here. Asked for at no background work, the box opens
+// at once.
+TEST_F(BackgroundFocus, ABoxOfBackgroundWorkWaitsForTheUsersNextCommand) {
+  const std::string blocker = dataDir() + "kein-ordner";
+  ASSERT_TRUE(rt::fsWriteFileAtomic(blocker, "x"));
+  dbconfigBackup().zPath = blocker + "/sicherung/";
+  dbconfigBackup().iDbStart = 1;
+  dbconfigBackup().iDbInterval = 5;
+  const std::string failed = "Erzeugen des Sicherungs-Archivs nicht möglich.";
+  backupAtStart();
+  const std::vector<std::string> direct = boxes->take();
+  ASSERT_EQ(direct.size(), 1u) << "not background work: the box opens at once";
+  EXPECT_EQ(direct[0], "Sicherungskopie – Fehler / " + failed);
+  sysTimerStop(0);
+
+  const long long pools = id("#CON_WKANLAGE");
+  uiContainerShow(pools, 0, -1);
+  userkeys::settle();
+  pickFirst("WKANLAGE", pools);
+  const long long name = id("#STR_WKANLAGE_NAME");
+  clickInto(name);
+  userkeys::key(Qt::Key_A, Qt::ControlModifier);
+  userkeys::type("Hallenb");
+
+  std::int64_t now = 1000000;
+  uiStatusClock([&now] { return now; });
+  struct Path {
+    const char* what;
+    std::function<void()> start;
+    const char* typed;
+  } const paths[] = {
+      {"the backups after the start", [] { backupHookStartFinished(); }, "a"},
+      {"the periodic backup", [] {}, "d"},
+  };
+  std::size_t waiting = 0;
+  for (const Path& path : paths) {
+    SCOPED_TRACE(path.what);
+    path.start();
+    const Screen typing = screen();
+    fireAll(1);
+    ++waiting;
+    EXPECT_EQ(describe(screen()), describe(typing)) << "the box took nothing from the field";
+    EXPECT_FALSE(rt::guiWindowExists(kUiWinMessage));
+    EXPECT_TRUE(boxes->take().empty());
+    EXPECT_EQ(uiWindowLaterBoxes(), std::vector<std::string>(waiting, "Sicherungskopie – Fehler"));
+    EXPECT_NE(uiStatusText().find("Sicherungskopie – Fehler: " + failed), std::string::npos) << uiStatusText();
+    // The status line's clock clears old texts; the waiting box is said again.
+    now += 11000;
+    fireAll(1);
+    EXPECT_NE(uiStatusText().find(failed), std::string::npos) << uiStatusText();
+    userkeys::type(path.typed);  // keys typed meanwhile land in the field and answer nothing
+  }
+  uiStatusClock({});
+  EXPECT_EQ(rt::guiGetText(name), "Hallenbad");
+  EXPECT_EQ(uiWindowLaterBoxes().size(), 2u) << "no key answered a box";
+
+  // The user's command: the name is saved, then the waiting boxes are shown.
+  ASSERT_TRUE(userkeys::clickControl(id("#BUT_WKANLAGE_SPEICHERN")));
+  for (int i = 0; i < 50 && rt::guiWindowExists(kUiWinMessage); ++i) userkeys::settle();
+  EXPECT_EQ(one("SELECT COUNT(*) FROM anlage WHERE name = 'Hallenbad'"), "1") << "saved as typed";
+  EXPECT_EQ(boxes->take(), std::vector<std::string>(2, "Sicherungskopie – Fehler / " + failed));
+  EXPECT_TRUE(uiWindowLaterBoxes().empty());
+  EXPECT_EQ(uiStatusText().find(failed), std::string::npos) << "the status line no longer points to them";
+  sysTimerStop(0);
 }
 
 }  // namespace backgroundfocustest
