@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <deque>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "app/prefs.h"
@@ -279,6 +280,12 @@ std::int64_t uiWindowMessageBoxCount() {
   return st().boxesShown;
 }
 
+namespace {
+// Where the status line says a box that waits for the user.
+constexpr std::string_view kLaterNote =
+    " (Die Meldung erscheint beim nächsten Klick auf einen Menüpunkt oder eine Schaltfläche.)";
+}  // namespace
+
 std::vector<std::string> uiWindowLaterBoxes() {
   std::vector<std::string> out;
   for (const Box& b : st().laterBoxes) out.push_back(b.heading);
@@ -294,7 +301,7 @@ std::string uiWindowLaterNotice() {
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
     text = text.substr(0, cut) + "…";
   }
-  return text + " (Die Meldung erscheint beim nächsten Klick auf einen Menüpunkt oder eine Schaltfläche.)";
+  return text + std::string(kLaterNote);
 }
 
 void uiWindowShowLaterBoxes() {
@@ -302,7 +309,7 @@ void uiWindowShowLaterBoxes() {
   std::deque<Box> later = std::move(st().laterBoxes);
   st().laterBoxes.clear();
   if (later.empty()) return;
-  if (uiStatusText().find("(Die Meldung erscheint beim nächsten") != std::string::npos) status(" ");
+  if (uiStatusText().ends_with(kLaterNote)) status(" ");
   st().boxOpen = true;
   while (!later.empty()) {
     Box next = std::move(later.front());

@@ -350,6 +350,74 @@ TEST_F(MessageTest, EscapeGivesEveryBoxItsCancellingAnswer) {
   }
 }
 
+// Background work opens no box: the answer is the only button's value (a question gets none), the
+// status line says the first box, and the boxes are shown with "OK" only when the user acts. A
+// report of no problem asked only on problems waits for nothing.
+TEST_F(MessageTest, ABoxOfBackgroundWorkWaitsForTheUsersCommand) {
+  struct Case {
+    const char* what;
+    std::function<std::int64_t()> show;
+    std::int64_t answer;
+    const char* heading;  // nullptr: no box waits
+    const char* list;
+  } const cases[] = {
+      {"a failure with its lines",
+       [] {
+         uiMessageAdd("backup", "Der Ordner fehlt.", 2);
+         return uiMessageShow("Sicherungskopie", "backup", -1, 1, 1, "OK");
+       },
+       1, "Sicherungskopie – Fehler", "Der Ordner fehlt."},
+      {"a report whose button answers 5", [] { return uiMessageShow("Die Datei wurde gespeichert.", "", 1, 0, 5, "OK"); },
+       5, "Die Datei wurde gespeichert.", ""},
+      {"a question", [] { return uiMessageShow("Verein löschen?", "", 4, 0, 9, "Ja", 8, "Nein"); }, -1,
+       "Verein löschen?", ""},
+      {"a success asked only on problems",
+       [] {
+         uiMessageAdd("backup", "Neue Sicherungskopie erzeugt.", 1);
+         return uiMessageShow("Sicherungskopie", "backup", -1, 1, 1, "OK");
+       },
+       1, nullptr, ""},
+  };
+  std::vector<std::string> waiting;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::int64_t shown = uiWindowMessageBoxCount();
+    std::int64_t answer = -99;
+    {
+      rt::GuiBackground work;
+      answer = c.show();
+      uiWindowShowLaterBoxes();  // never inside background work
+      EXPECT_FALSE(boxOpen());
+    }
+    EXPECT_EQ(answer, c.answer);
+    if (c.heading) waiting.push_back(c.heading);
+    EXPECT_EQ(uiWindowLaterBoxes(), waiting);
+    EXPECT_EQ(uiWindowMessageBoxCount(), shown + (c.heading ? 1 : 0)) << "asked for, so a step knows it said why";
+    EXPECT_EQ(uiMessageList("backup"), nullptr) << "its lines kept by the waiting box only";
+  }
+  EXPECT_EQ(uiStatusText(),
+            "Sicherungskopie – Fehler: Der Ordner fehlt. (Die Meldung erscheint beim nächsten Klick auf einen "
+            "Menüpunkt oder eine Schaltfläche.)");
+  EXPECT_EQ(uiWindowLaterNotice(), uiStatusText());
+
+  // The user's command shows them in turn, each with its text and "OK".
+  Shown s = showAnswering(
+      [] {
+        uiWindowShowLaterBoxes();
+        return 0;
+      },
+      {1, 1, 1});
+  ASSERT_EQ(s.boxes.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(s.boxes[i].heading, cases[i].heading);
+    EXPECT_EQ(s.boxes[i].list, cases[i].list);
+    EXPECT_EQ(s.boxes[i].labels, std::vector<std::string>{"OK"});
+  }
+  EXPECT_TRUE(uiWindowLaterBoxes().empty());
+  EXPECT_EQ(uiWindowLaterNotice(), "");
+  EXPECT_EQ(uiStatusText(), "") << "the status line no longer points to them";
+}
+
 TEST_F(MessageTest, BoxAskedForWhileABoxIsOpenIsShownAfterIt) {
   std::vector<BoxInfo> boxes;
   std::int64_t inner = -99;
