@@ -39,7 +39,7 @@ WKUKDEXP_AUFTRAG with(WKUKDEXP_AUFTRAG a, const std::function<void(WKUKDEXP_AUFT
 // (open) TSV Süd and 121 (Masters), 130 (AK 25) Colt, the final's own open ranking Dorn.
 const std::vector<std::string> kWinners = {
     "Alter 11-13|1|Berg, Clara", "intern|1|Dorn, Eva", "offen|1|TSV Süd 1", "AK 100-119|1|SV Nord Masters",
-    "AK 25|1|Colt, Rolf",        "|1|Dorn, Eva"};
+    "AK 25|1|Colt, Rolf",        "offen|1|Dorn, Eva"};
 
 const Arm kArms[] = {
     // Place bounds.
@@ -53,7 +53,7 @@ const Arm kArms[] = {
      {},
      places(2, 2),
      {"Alter 11-13|2|Cox, Dana", "intern|2|Adler, Bea", "intern|2|Berg, Clara", "offen|2|SV Nord Masters",
-      "AK 25|2|Bart, Paul", "|2|Adler, Bea"},
+      "AK 25|2|Bart, Paul", "offen|2|Adler, Bea"},
      ""},
     {"from 4, open upper bound",
      {},
@@ -63,7 +63,7 @@ const Arm kArms[] = {
     {"nothing in a closed range", {}, places(6, 7), {}, "niemand eine Platzierung von 6 bis 7 erreicht"},
     {"nothing in an open range", {}, places(6, 0), {}, "niemand eine Platzierung ab 6 erreicht"},
     // Rankings.
-    {"only open rankings", {}, places(1, 1, WKUKDEXP_OFFEN), {"intern|1|Dorn, Eva", "offen|1|TSV Süd 1", "|1|Dorn, Eva"}, ""},
+    {"only open rankings", {}, places(1, 1, WKUKDEXP_OFFEN), {"intern|1|Dorn, Eva", "offen|1|TSV Süd 1", "offen|1|Dorn, Eva"}, ""},
     {"only rankings by age or year",
      {},
      places(1, 1, WKUKDEXP_KLASSEN),
@@ -74,14 +74,14 @@ const Arm kArms[] = {
      places(1, 2),
      {"Alter 11-13|1|Berg, Clara", "Alter 11-13|2|Cox, Dana", "intern|1|Dorn, Eva", "intern|2|Adler, Bea",
       "intern|2|Berg, Clara", "offen|1|TSV Süd 1", "offen|2|SV Nord Masters", "AK 100-119|1|SV Nord Masters",
-      "AK 25|1|Colt, Rolf", "AK 25|2|Bart, Paul", "|1|Dorn, Eva", "|2|Adler, Bea"},
+      "AK 25|1|Colt, Rolf", "AK 25|2|Bart, Paul", "offen|1|Dorn, Eva", "offen|2|Adler, Bea"},
      ""},
     {"one per start: the first ranking that places it",
      {},
      places(1, 2, WKUKDEXP_ERSTE),
      {"Alter 11-13|1|Berg, Clara", "Alter 11-13|2|Cox, Dana", "intern|1|Dorn, Eva", "intern|2|Adler, Bea",
-      "offen|1|TSV Süd 1", "offen|2|SV Nord Masters", "AK 25|1|Colt, Rolf", "AK 25|2|Bart, Paul", "|1|Dorn, Eva",
-      "|2|Adler, Bea"},
+      "offen|1|TSV Süd 1", "offen|2|SV Nord Masters", "AK 25|1|Colt, Rolf", "AK 25|2|Bart, Paul", "offen|1|Dorn, Eva",
+      "offen|2|Adler, Bea"},
      ""},
     // Ranking 100 is kept out of certificates (the row above); let in, it gives them.
     {"ranking 100 let in",
@@ -94,13 +94,13 @@ const Arm kArms[] = {
     {"ranking 102 gives places",
      {"UPDATE standardwertung SET keinplatz = 0 WHERE id = 102"},
      places(1, 1, WKUKDEXP_OFFEN),
-     {"offen ohne Platz|1|Dorn, Eva", "intern|1|Dorn, Eva", "offen|1|TSV Süd 1", "|1|Dorn, Eva"},
+     {"offen ohne Platz|1|Dorn, Eva", "intern|1|Dorn, Eva", "offen|1|TSV Süd 1", "offen|1|Dorn, Eva"},
      ""},
     // Heats that go on to the final give none; the final's do.
     {"heats going on to the final",
      {"UPDATE wettkampf SET art = 1 WHERE id = 10"},
      places(1, 1),
-     {"offen|1|TSV Süd 1", "AK 100-119|1|SV Nord Masters", "AK 25|1|Colt, Rolf", "|1|Dorn, Eva"},
+     {"offen|1|TSV Süd 1", "AK 100-119|1|SV Nord Masters", "AK 25|1|Colt, Rolf", "offen|1|Dorn, Eva"},
      ""},
     // Relays: a team; one per swimmer (a team without swimmers stays one, a single start is one).
     {"relays one per swimmer",
@@ -122,16 +122,20 @@ const Arm kArms[] = {
      {},
      with(places(1, 2), [](WKUKDEXP_AUFTRAG& a) { a.iVerein = 2; }),
      {"Alter 11-13|1|Berg, Clara", "intern|1|Dorn, Eva", "intern|2|Berg, Clara", "offen|1|TSV Süd 1",
-      "AK 25|1|Colt, Rolf", "|1|Dorn, Eva"},
+      "AK 25|1|Colt, Rolf", "offen|1|Dorn, Eva"},
      ""},
     // Reads that give nothing.
     {"a meet without times", {}, with(places(1, 0), [](WKUKDEXP_AUFTRAG& a) {
        a.iMeet = 2;
        a.Wettkaempfe = {20};
      }), {}, "noch keine Zeiten erfasst"},
-    {"a meet that is not there", {}, with(places(1, 0), [](WKUKDEXP_AUFTRAG& a) { a.iMeet = 99; }), {},
-     "konnten nicht gelesen werden"},
+    {"the results cannot be read", {"DROP TABLE standardwertung"}, places(1, 0), {},
+     "Die Ergebnisse der Veranstaltung konnten nicht gelesen werden."},
 };
+
+void PrintTo(const Arm& arm, std::ostream* os) {
+  *os << arm.name;
+}
 
 class WkukdexpArms : public WritersTest, public testing::WithParamInterface<Arm> {
  protected:

@@ -230,6 +230,7 @@ TEST_F(BackgroundFocus, ABoxOfBackgroundWorkWaitsForTheUsersNextCommand) {
   sysTimerStop(0);
 
   const long long pools = id("#CON_WKANLAGE");
+  wk("UPDATE anlage SET erstebahn = 1, letztebahn = 8");  // so that the pool saves
   uiContainerShow(pools, 0, -1);
   userkeys::settle();
   pickFirst("WKANLAGE", pools);
@@ -262,7 +263,8 @@ TEST_F(BackgroundFocus, ABoxOfBackgroundWorkWaitsForTheUsersNextCommand) {
     EXPECT_NE(uiStatusText().find("Sicherungskopie – Fehler: " + failed), std::string::npos) << uiStatusText();
     // The status line's clock clears old texts; the waiting box is said again.
     now += 11000;
-    fireAll(1);
+    rt::guiPostEvent(rt::kGuiEventTimer, kUiWinMain, kUiStatusTimer);
+    userkeys::settle();
     EXPECT_NE(uiStatusText().find(failed), std::string::npos) << uiStatusText();
     userkeys::type(path.typed);  // keys typed meanwhile land in the field and answer nothing
   }

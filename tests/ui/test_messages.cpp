@@ -401,17 +401,24 @@ TEST_F(MessageTest, ABoxOfBackgroundWorkWaitsForTheUsersCommand) {
   EXPECT_EQ(uiWindowLaterNotice(), uiStatusText());
 
   // The user's command shows them in turn, each with its text and "OK".
-  Shown s = showAnswering(
-      [] {
-        uiWindowShowLaterBoxes();
-        return 0;
-      },
-      {1, 1, 1});
-  ASSERT_EQ(s.boxes.size(), 3u);
+  std::vector<BoxInfo> seen;
+  Script script;
+  for (int i = 0; i < 3; ++i)
+    script.add([&seen] {
+      if (!boxOpen()) return false;
+      const BoxInfo box = readBox();
+      if (!seen.empty() && box.heading == seen.back().heading) return false;  // the last one still closing
+      seen.push_back(box);
+      clickBox(1);
+      return true;
+    });
+  script.start();
+  uiWindowShowLaterBoxes();
+  ASSERT_EQ(seen.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(s.boxes[i].heading, cases[i].heading);
-    EXPECT_EQ(s.boxes[i].list, cases[i].list);
-    EXPECT_EQ(s.boxes[i].labels, std::vector<std::string>{"OK"});
+    EXPECT_EQ(seen[i].heading, cases[i].heading);
+    EXPECT_EQ(seen[i].list, cases[i].list);
+    EXPECT_EQ(seen[i].labels, std::vector<std::string>{"OK"});
   }
   EXPECT_TRUE(uiWindowLaterBoxes().empty());
   EXPECT_EQ(uiWindowLaterNotice(), "");
