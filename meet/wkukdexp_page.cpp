@@ -80,12 +80,15 @@ WKERGLISTE_SOURCE source() {
   return {g(COM_VERANSTALTUNG), g(COM_WKVON), g(COM_WKBIS), g(COM_VEREIN)};
 }
 
-// A bound of the place range: empty is the open bound; otherwise a whole number from 1.
 // A place bound by the rule of a place ("3a" or "1O" is no place, nor is 0); an empty field is open.
+// A refused bound gets the focus, as a reversed range does.
 std::optional<std::int64_t> bound(Id field, std::int64_t open, const std::string& which) {
   const std::string label = "Platzierungen " + which;
   std::int64_t v = 0;
-  if (!uiNumberRead(g(field), kMiscNumberPlace, label, v)) return std::nullopt;
+  if (!uiNumberRead(g(field), kMiscNumberPlace, label, v)) {
+    rt::guiSetFocus(g(field));
+    return std::nullopt;
+  }
   const std::string text = trimmed(rt::guiGetText(g(field)));
   if (v == 0 && !text.empty()) {
     uiNumberRefuse(g(field), miscNumberMessage(text, kMiscNumberPlace, label));

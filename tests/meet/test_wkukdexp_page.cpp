@@ -154,6 +154,48 @@ TEST_F(WkukdexpPageTest, ExportWritesOnePagePerPlacedSwimmerInRange) {
   refused("„2,5“ für „Platzierungen bis“");
 }
 
+// The place bounds, one row per arm: each bound by the rule of a place (empty is open, no slip read
+// as its digits, 0 and below refused), the pair by the rule of a range (equal bounds taken). A
+// refusal names the field, puts the focus on it and writes no file.
+TEST_F(WkukdexpPageTest, EachPlaceBoundAndThePairByTheirRules) {
+  open();
+  struct Row {
+    const char* from;
+    const char* to;
+    const char* refusal;  // nullptr: the file is written
+    const char* focus;
+  } const rows[] = {
+      {"1", "3", nullptr, nullptr},
+      {"3", "3", nullptr, nullptr},                              // equal bounds
+      {"", "2", nullptr, nullptr},                               // open lower bound
+      {"2", "", nullptr, nullptr},                               // open upper bound
+      {"", "", nullptr, nullptr},                                // both open
+      {"3", "2", "Der Bereich „von 3 bis 2“ für „Platzierungen“ wird nicht übernommen: „von“ liegt nach „bis“.",
+       "#STR_WKUKDEXP_PLATZVON"},
+      {"1O", "3", "Der Wert „1O“ für „Platzierungen von“ wird nicht übernommen", "#STR_WKUKDEXP_PLATZVON"},
+      {"1", "3a", "Der Wert „3a“ für „Platzierungen bis“ wird nicht übernommen", "#STR_WKUKDEXP_PLATZBIS"},
+      {"1,5", "3", "„1,5“ für „Platzierungen von“", "#STR_WKUKDEXP_PLATZVON"},
+      {"0", "3", "„0“ für „Platzierungen von“", "#STR_WKUKDEXP_PLATZVON"},
+      {"1", "0", "„0“ für „Platzierungen bis“", "#STR_WKUKDEXP_PLATZBIS"},
+      {"-1", "", "„-1“ für „Platzierungen von“", "#STR_WKUKDEXP_PLATZVON"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.from) + " / " + r.to);
+    places(r.from, r.to);
+    rt::guiSetFocus(id("#STR_WKUKDEXP_ORT"));
+    rt::fsDelete(pdf());
+    if (!r.refusal) {
+      press("#BUT_WKUKDEXP_EXPORT");
+      EXPECT_TRUE(rt::fsExists(pdf()));
+      continue;
+    }
+    refused(r.refusal);
+    EXPECT_EQ(rt::guiGetFocus(), id(r.focus));
+    EXPECT_EQ(text("#STR_WKUKDEXP_PLATZVON"), r.from) << "what was typed stays";
+    EXPECT_EQ(text("#STR_WKUKDEXP_PLATZBIS"), r.to);
+  }
+}
+
 TEST_F(WkukdexpPageTest, EventsFromAndToAndTheSuppressionBit) {
   if (!havePoppler()) GTEST_SKIP() << "poppler-utils fehlen";
   open();
