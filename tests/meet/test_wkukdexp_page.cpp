@@ -190,7 +190,8 @@ TEST_F(WkukdexpPageTest, EachPlaceBoundAndThePairByTheirRules) {
       continue;
     }
     refused(r.refusal);
-    EXPECT_EQ(rt::guiGetFocus(), id(r.focus));
+    QWidget* field = widget(r.focus);
+    EXPECT_EQ(field->window()->focusWidget(), field) << "the refused field has the focus";
     EXPECT_EQ(text("#STR_WKUKDEXP_PLATZVON"), r.from) << "what was typed stays";
     EXPECT_EQ(text("#STR_WKUKDEXP_PLATZBIS"), r.to);
   }
