@@ -8,6 +8,8 @@
 // line, and the box waits for the user's next command.
 #include <QLineEdit>
 #include <QTest>
+#include <random>
+#include <QTest>
 
 #include "all_pages.h"
 #include "db/backup.h"
@@ -71,6 +73,28 @@ class BackgroundFocus : public AllPages {
            std::to_string(s.panel);
   }
 
+  // The heat-file watch, the live pages and the backups on, set on the protocol page's tabs as the
+  // user sets them.
+  void startBackgroundWork(const std::string& folder, const std::string& live) {
+    ASSERT_TRUE(rt::fsMakeDirs(folder));
+    ASSERT_TRUE(rt::fsMakeDirs(live));
+    ASSERT_TRUE(userkeys::clickTab(id("#PAN_WKPROT"), 3));
+    ASSERT_TRUE(userkeys::retype(id("#STR_WKZEITNAHME_ORDNER"), folder));
+    ASSERT_TRUE(userkeys::clickControl(id("#CHE_WKZEITNAHME_BEOBACHTEN")));
+    ASSERT_TRUE(wkzeitnahmePageWatching());
+    ASSERT_TRUE(userkeys::clickTab(id("#PAN_WKPROT"), 4));
+    ASSERT_TRUE(userkeys::retype(id("#STR_WKLIVE_ORDNER"), live));
+    ASSERT_TRUE(userkeys::clickControl(id("#CHE_WKLIVE_AKTIV")));
+    ASSERT_EQ(rt::guiGetState(id("#CHE_WKLIVE_AKTIV")), 1);
+    dbconfigBackup().zPath = dataDir() + "sicherung/";
+    dbconfigBackup().iDbInterval = 5;
+    backupAtStart();
+    boxes->take();
+    const std::vector<std::int64_t> timers = uiTimersRunning();
+    for (std::int64_t t : {0, 7, 8})  // the backup, the watch, the live pages
+      EXPECT_NE(std::find(timers.begin(), timers.end(), t), timers.end()) << "timer " << t << " runs";
+  }
+
   // A click behind the field's text.
   static void clickInto(long long field) {
     userkeys::reactivate();
@@ -105,23 +129,8 @@ TEST_F(BackgroundFocus, NoTimerMovesTheFocusTheTextOrThePageTheUserTypesOn) {
 
   // The watch, the live pages and the backups on.
   const std::string folder = dataDir() + "zeitmessung/", live = dataDir() + "live/";
-  ASSERT_TRUE(rt::fsMakeDirs(folder));
-  ASSERT_TRUE(rt::fsMakeDirs(live));
-  ASSERT_TRUE(userkeys::clickTab(id("#PAN_WKPROT"), 3));
-  ASSERT_TRUE(userkeys::retype(id("#STR_WKZEITNAHME_ORDNER"), folder));
-  ASSERT_TRUE(userkeys::clickControl(id("#CHE_WKZEITNAHME_BEOBACHTEN")));
-  ASSERT_TRUE(wkzeitnahmePageWatching());
-  ASSERT_TRUE(userkeys::clickTab(id("#PAN_WKPROT"), 4));
-  ASSERT_TRUE(userkeys::retype(id("#STR_WKLIVE_ORDNER"), live));
-  ASSERT_TRUE(userkeys::clickControl(id("#CHE_WKLIVE_AKTIV")));
-  ASSERT_EQ(rt::guiGetState(id("#CHE_WKLIVE_AKTIV")), 1);
-  dbconfigBackup().zPath = dataDir() + "sicherung/";
-  dbconfigBackup().iDbInterval = 5;
-  backupAtStart();
-  boxes->take();
-  const std::vector<std::int64_t> timers = uiTimersRunning();
-  for (std::int64_t t : {0, 7, 8})  // the backup, the watch, the live pages
-    EXPECT_NE(std::find(timers.begin(), timers.end(), t), timers.end()) << "timer " << t << " runs";
+  startBackgroundWork(folder, live);
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(userkeys::clickTab(id("#PAN_WKPROT"), 0));
 
   // Another page: a pool's name typed half on "Wettkampfanlagen" while a heat file arrives.
@@ -284,6 +293,103 @@ TEST_F(BackgroundFocus, ABoxOfBackgroundWorkWaitsForTheUsersNextCommand) {
   EXPECT_TRUE(uiWindowLaterBoxes().empty());
   EXPECT_EQ(uiStatusText().find(failed), std::string::npos) << "the status line no longer points to them";
   sysTimerStop(0);
+}
+
+// Random keys typed into the text fields of the pools page, the certificates page and the protocol
+// page while a heat file arrives after every second key: each field ends with the text the same keys
+// give with nothing in the background, and keeps the focus; the watch takes the files meanwhile.
+TEST_F(BackgroundFocus, RandomKeysGiveTheSameTextWhileHeatFilesArrive) {
+  const long long protocol = id("#CON_WKPROT");
+  uiContainerShow(protocol, 0, -1);
+  userkeys::settle();
+  pickFirst("WKPROT", protocol);
+  const std::int64_t heat = wkpickChosen(id("#COM_WKPROT_NAVLAUF"));
+  ASSERT_GE(heat, 0);
+  const std::string h = std::to_string(heat);
+  const std::string lane =
+      one("SELECT bahn FROM start WHERE lauf = " + h + " AND endzeit = 0 AND status = 0 ORDER BY bahn");
+  const std::string start = one("SELECT id FROM start WHERE lauf = " + h + " AND bahn = " + lane);
+  ASSERT_FALSE(start.empty());
+  const std::string file =
+      "Abschnitt_W" + one("SELECT wettkampf.nr FROM wettkampf, lauf WHERE lauf.wettkampf = wettkampf.id AND lauf.id = " + h) +
+      "-L" + one("SELECT nr FROM lauf WHERE id = " + h) + ".txt";
+  const std::string folder = dataDir() + "zeitmessung/";
+  startBackgroundWork(folder, dataDir() + "live/");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(userkeys::clickTab(id("#PAN_WKPROT"), 0));
+
+  int arrivals = 0;
+  auto arrive = [&] {
+    ++arrivals;
+    const std::string seconds = std::to_string(10 + arrivals % 50);
+    ASSERT_TRUE(rt::fsWriteFileAtomic(folder + file, "Bahn;Zeit\n" + lane + ";1:" + seconds + ",00\n"));
+    fireAll(2);  // the watch takes a file it found unchanged at its next look
+  };
+  std::mt19937 random(124);
+  const std::string alphabet = "0123456789,:.a ";
+  auto keys = [&] {
+    std::string typed;
+    for (int i = 0; i < 7; ++i) typed += alphabet[random() % alphabet.size()];
+    return typed;
+  };
+  int fields = 0;
+  const auto fileTime = [&] { return std::to_string(6000 + (10 + arrivals % 50) * 100); };
+  for (const char* name : {"WKANLAGE", "WKUKDEXP", "WKPROT"}) {
+    // Typed on other pages only so far: the watch stored every file.
+    if (std::string(name) == "WKPROT") {
+      EXPECT_EQ(one("SELECT endzeit FROM start WHERE id = " + start), fileTime()) << "the watch stored the last file";
+    }
+    const long long page = id(std::string("#CON_") + name);
+    uiContainerShow(page, 0, -1);
+    userkeys::settle();
+    boxes->take();
+    pickFirst(name, page);
+    std::vector<long long> strings;
+    for (QLineEdit* e : rt::guiGadgetWidget(page)->findChildren<QLineEdit*>()) {
+      const QVariant g = e->property("quvGadget");
+      if (g.isValid() && e->isVisible() && e->isEnabled() && !e->isReadOnly() && e->echoMode() == QLineEdit::Normal)
+        strings.push_back(g.toLongLong());
+    }
+    ASSERT_FALSE(strings.empty()) << name;
+    for (long long field : strings) {
+      if (uiContainerStack(3) != page || !rt::guiGadgetWidget(field)->isVisible()) continue;
+      const std::string typed = keys();
+      SCOPED_TRACE(std::string(name) + " field " + std::to_string(field) + " <- \"" + typed + "\"");
+      // Into the field; a box of the field left (its check) is answered first.
+      QWidget* w = rt::guiGadgetWidget(field);
+      for (int attempt = 0; attempt < 3 && rt::guiGetFocus() != field; ++attempt) {
+        userkeys::reactivate();
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() - 3, w->height() / 2));
+        for (int i = 0; i < 50 && (i < 2 || rt::guiWindowExists(kUiWinMessage)); ++i) userkeys::settle();
+      }
+      ASSERT_EQ(rt::guiGetFocus(), field);
+      const std::string original = rt::guiGetText(field);
+      userkeys::key(Qt::Key_A, Qt::ControlModifier);
+      userkeys::type(typed);
+      const std::string quiet = rt::guiGetText(field);
+      userkeys::key(Qt::Key_A, Qt::ControlModifier);
+      for (std::size_t i = 0; i < typed.size(); ++i) {
+        userkeys::type(typed.substr(i, 1));
+        if (i % 2 == 1) arrive();
+      }
+      EXPECT_EQ(rt::guiGetText(field), quiet);
+      EXPECT_EQ(rt::guiGetFocus(), field);
+      ++fields;
+      // What the field held typed back, so that leaving it changes nothing.
+      userkeys::key(Qt::Key_A, Qt::ControlModifier);
+      if (original.empty())
+        userkeys::key(Qt::Key_Backspace);
+      else
+        userkeys::type(original);
+    }
+  }
+  EXPECT_GE(fields, 10);
+  boxes->take();
+  EXPECT_GT(arrivals, 20);
+  // The desk typed in the lane's own field while files came: from then on a file's other time waits
+  // as a conflict for the desk. What is stored is a file's time, never keys typed elsewhere.
+  const std::int64_t stored = std::stoll(one("SELECT endzeit FROM start WHERE id = " + start));
+  EXPECT_TRUE(stored % 100 == 0 && stored >= 7000 && stored <= 10900) << stored;
 }
 
 }  // namespace backgroundfocustest
