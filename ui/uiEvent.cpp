@@ -18,6 +18,14 @@
 
 namespace {
 
+// Shows the boxes background work asked for once the user's command is done.
+struct LaterBoxes {
+  bool command = false;
+  ~LaterBoxes() {
+    if (command) uiWindowShowLaterBoxes();
+  }
+};
+
 // Developer trace switches (bit 4: window events), owned by the developer-console channel.
 const std::int64_t* gTraceFlags = nullptr;
 
@@ -184,6 +192,10 @@ int uiEventDispatch(UI_EVENT* event) {
     return 0;
   }
   if (uiEventAction(event) == UiAction::None) return 0;
+  // A button pressed is the user's command: what background work had to say is shown after it.
+  const LaterBoxes later{event->ev == kUiEventGadget && uiEventAction(event) == UiAction::Click &&
+                         (rt::guiGadgetKind(event->ga) == rt::GuiKind::Button ||
+                          rt::guiGadgetKind(event->ga) == rt::GuiKind::ButtonImage)};
   // What was typed is settled for its record before the page acts on the event.
   if (event->ev == kUiEventGadget) uiHoldRoute(event->ga, event->ty);
   // Changes of a form saved by its button are settled before the page shows another record.
@@ -196,10 +208,6 @@ int uiEventDispatch(UI_EVENT* event) {
       break;
     }
   }
-  // A button pressed is the user's command: what background work had to say is shown after it.
-  if (event->ev == kUiEventGadget && uiEventAction(event) == UiAction::Click &&
-      (rt::guiGadgetKind(event->ga) == rt::GuiKind::Button || rt::guiGadgetKind(event->ga) == rt::GuiKind::ButtonImage))
-    uiWindowShowLaterBoxes();
   return 0;
 }
 
@@ -257,9 +265,7 @@ int uiEventMenu(UI_EVENT* event) {
   if (!event || event->ev != kUiEventMenu) return 0;
   // A menu item or a page's shortcut is the user's command: what background work had to say is
   // shown after it.
-  struct LaterBoxes {
-    ~LaterBoxes() { uiWindowShowLaterBoxes(); }
-  } later;
+  const LaterBoxes later{true};
   if (uiContainerMenuOpen(event->me)) return 1;
   for (const auto& handler : st().menuHandlers) {
     if (handler.item == event->me) {

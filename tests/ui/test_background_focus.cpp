@@ -223,7 +223,7 @@ TEST_F(BackgroundFocus, AListFilledAnewInTheBackgroundKeepsItsChosenRow) {
 // The backups fail (their folder cannot be made) while the user types a pool's name: the start's
 // backups run by their timer and the periodic one. No box opens, the typed text stays whole, the
 // status line says what failed, also after the status line's clock would clear it; the boxes are
-// shown at the user's next command, a menu item here. Asked for at no background work, the box opens
+// shown at the user's next command: a button, a menu item. Asked for at no background work, the box opens
 // at once.
 TEST_F(BackgroundFocus, ABoxOfBackgroundWorkWaitsForTheUsersNextCommand) {
   const std::string blocker = dataDir() + "kein-ordner";
@@ -280,18 +280,32 @@ TEST_F(BackgroundFocus, ABoxOfBackgroundWorkWaitsForTheUsersNextCommand) {
   EXPECT_EQ(rt::guiGetText(name), "Hallenbad");
   EXPECT_EQ(uiWindowLaterBoxes().size(), 2u) << "no key answered a box";
 
-  // The user's command, another page from the menu: the typed name asks as leaving the page asks
-  // (let go here), the page is shown, then the waiting boxes.
-  rt::guiPostEvent(rt::kGuiEventMenu, kUiWinMain, 55);
+  // The user's commands. A button: the pool's save refuses (the pool has no lanes), then the waiting
+  // boxes are shown.
+  ASSERT_TRUE(userkeys::clickControl(id("#BUT_WKANLAGE_SPEICHERN")));
   for (int i = 0; i < 50 && (rt::guiWindowExists(kUiWinMessage) || i < 3); ++i) userkeys::settle();
-  const std::vector<std::string> seen = boxes->take();
+  std::vector<std::string> seen = boxes->take();
   ASSERT_EQ(seen.size(), 3u) << testing::PrintToString(seen);
-  EXPECT_EQ(seen[0], "Die Änderungen wurden noch nicht gespeichert. Sollen sie jetzt gespeichert werden?");
+  EXPECT_EQ(seen[0], "Die erste und die letzte Startbahn der Anlage müssen definiert sein.");
   EXPECT_EQ(std::vector<std::string>(seen.begin() + 1, seen.end()),
             std::vector<std::string>(2, "Sicherungskopie – Fehler / " + failed));
-  EXPECT_EQ(uiContainerStack(3), id("#CON_WKMEERGEDIT"));
   EXPECT_TRUE(uiWindowLaterBoxes().empty());
   EXPECT_EQ(uiStatusText().find(failed), std::string::npos) << "the status line no longer points to them";
+
+  // The periodic backup fails again; another page from the menu: the typed name asks as leaving the
+  // page asks (let go here), the page is shown, then the waiting box.
+  clickInto(name);
+  fireAll(1);
+  EXPECT_EQ(uiWindowLaterBoxes().size(), 1u);
+  EXPECT_TRUE(boxes->take().empty());
+  rt::guiPostEvent(rt::kGuiEventMenu, kUiWinMain, 55);
+  for (int i = 0; i < 50 && (rt::guiWindowExists(kUiWinMessage) || i < 3); ++i) userkeys::settle();
+  seen = boxes->take();
+  ASSERT_EQ(seen.size(), 2u) << testing::PrintToString(seen);
+  EXPECT_EQ(seen[0], "Die Änderungen wurden noch nicht gespeichert. Sollen sie jetzt gespeichert werden?");
+  EXPECT_EQ(seen[1], "Sicherungskopie – Fehler / " + failed);
+  EXPECT_EQ(uiContainerStack(3), id("#CON_WKMEERGEDIT"));
+  EXPECT_TRUE(uiWindowLaterBoxes().empty());
   sysTimerStop(0);
 }
 
