@@ -257,17 +257,16 @@ TEST_F(BackgroundFocus, ABoxOfBackgroundWorkWaitsForTheUsersNextCommand) {
       {"the backups after the start", [] { backupHookStartFinished(); }, "a"},
       {"the periodic backup", [] {}, "d"},
   };
-  std::size_t waiting = 0;
   for (const Path& path : paths) {
     SCOPED_TRACE(path.what);
     path.start();
     const Screen typing = screen();
     fireAll(1);
-    ++waiting;
     EXPECT_EQ(describe(screen()), describe(typing)) << "the box took nothing from the field";
     EXPECT_FALSE(rt::guiWindowExists(kUiWinMessage));
     EXPECT_TRUE(boxes->take().empty());
-    EXPECT_EQ(uiWindowLaterBoxes(), std::vector<std::string>(waiting, "Sicherungskopie – Fehler"));
+    // The same failure again waits once.
+    EXPECT_EQ(uiWindowLaterBoxes(), std::vector<std::string>{"Sicherungskopie – Fehler"});
     EXPECT_NE(uiStatusText().find("Sicherungskopie – Fehler: " + failed), std::string::npos) << uiStatusText();
     // The status line's clock clears old texts; the waiting box is said again.
     now += 11000;
@@ -278,17 +277,16 @@ TEST_F(BackgroundFocus, ABoxOfBackgroundWorkWaitsForTheUsersNextCommand) {
   }
   uiStatusClock({});
   EXPECT_EQ(rt::guiGetText(name), "Hallenbad");
-  EXPECT_EQ(uiWindowLaterBoxes().size(), 2u) << "no key answered a box";
+  EXPECT_EQ(uiWindowLaterBoxes().size(), 1u) << "no key answered the box";
 
   // The user's commands. A button: the pool's save refuses (the pool has no lanes), then the waiting
-  // boxes are shown.
+  // box is shown.
   ASSERT_TRUE(userkeys::clickControl(id("#BUT_WKANLAGE_SPEICHERN")));
   for (int i = 0; i < 50 && (rt::guiWindowExists(kUiWinMessage) || i < 3); ++i) userkeys::settle();
   std::vector<std::string> seen = boxes->take();
-  ASSERT_EQ(seen.size(), 3u) << testing::PrintToString(seen);
+  ASSERT_EQ(seen.size(), 2u) << testing::PrintToString(seen);
   EXPECT_EQ(seen[0], "Die erste und die letzte Startbahn der Anlage müssen definiert sein.");
-  EXPECT_EQ(std::vector<std::string>(seen.begin() + 1, seen.end()),
-            std::vector<std::string>(2, "Sicherungskopie – Fehler / " + failed));
+  EXPECT_EQ(seen[1], "Sicherungskopie – Fehler / " + failed);
   EXPECT_TRUE(uiWindowLaterBoxes().empty());
   EXPECT_EQ(uiStatusText().find(failed), std::string::npos) << "the status line no longer points to them";
 

@@ -351,15 +351,16 @@ TEST_F(MessageTest, EscapeGivesEveryBoxItsCancellingAnswer) {
 }
 
 // Background work opens no box: the answer is the only button's value (a question gets none), the
-// status line says the first box, and the boxes are shown with "OK" only when the user acts. A
-// report of no problem asked only on problems waits for nothing.
+// status line says the first box, and the boxes are shown with "OK" only when the user acts. The
+// same box asked again waits once; a report of no problem asked only on problems waits for nothing.
 TEST_F(MessageTest, ABoxOfBackgroundWorkWaitsForTheUsersCommand) {
   struct Case {
     const char* what;
     std::function<std::int64_t()> show;
     std::int64_t answer;
-    const char* heading;  // nullptr: no box waits
+    const char* heading;  // nullptr: no new box waits
     const char* list;
+    bool asked = true;  // a box was asked for
   } const cases[] = {
       {"a failure with its lines",
        [] {
@@ -371,12 +372,14 @@ TEST_F(MessageTest, ABoxOfBackgroundWorkWaitsForTheUsersCommand) {
        5, "Die Datei wurde gespeichert.", ""},
       {"a question", [] { return uiMessageShow("Verein löschen?", "", 4, 0, 9, "Ja", 8, "Nein"); }, -1,
        "Verein löschen?", ""},
+      {"the same report again: it waits once",
+       [] { return uiMessageShow("Die Datei wurde gespeichert.", "", 1, 0, 5, "OK"); }, 5, nullptr, ""},
       {"a success asked only on problems",
        [] {
          uiMessageAdd("backup", "Neue Sicherungskopie erzeugt.", 1);
          return uiMessageShow("Sicherungskopie", "backup", -1, 1, 1, "OK");
        },
-       1, nullptr, ""},
+       1, nullptr, "", false},
   };
   std::vector<std::string> waiting;
   for (const Case& c : cases) {
@@ -392,7 +395,7 @@ TEST_F(MessageTest, ABoxOfBackgroundWorkWaitsForTheUsersCommand) {
     EXPECT_EQ(answer, c.answer);
     if (c.heading) waiting.push_back(c.heading);
     EXPECT_EQ(uiWindowLaterBoxes(), waiting);
-    EXPECT_EQ(uiWindowMessageBoxCount(), shown + (c.heading ? 1 : 0)) << "asked for, so a step knows it said why";
+    EXPECT_EQ(uiWindowMessageBoxCount(), shown + (c.asked ? 1 : 0)) << "asked for, so a step knows it said why";
     EXPECT_EQ(uiMessageList("backup"), nullptr) << "its lines kept by the waiting box only";
   }
   EXPECT_EQ(uiStatusText(),
