@@ -256,7 +256,7 @@ std::int64_t uiWindowMessageBox(std::int64_t kind, const std::string& key, const
     box.labels[0] = "OK";
     box.preferred = 0;
     box.escape = -1;
-    // A refresh repeated by every tick says the same again: it waits once.
+    // A tick that fails again says the same again: it waits once.
     const bool waits = std::any_of(st().laterBoxes.begin(), st().laterBoxes.end(), [&](const Box& b) {
       return b.kind == box.kind && b.heading == box.heading && b.lines == box.lines;
     });
