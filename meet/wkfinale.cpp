@@ -43,7 +43,7 @@ int wkfinaleQueryEvents(std::int64_t meet, std::vector<WKFINALE_WETTKAMPF>& even
   if (!dbExecute(
           "SELECT w.id, w.nr, w.name, w.art, w.distanz, w.schwimmart, w.gens, w.anz, w.abschnitt, a.nr,"
           " w.sortpos, COALESCE(w.quali, -1), w.maxlaeufe, COALESCE(w.finalbahnen, 0), an.erstebahn,"
-          " an.letztebahn, COALESCE(an.id, -1), w.sortierungrf, w.status"
+          " an.letztebahn, COALESCE(an.id, -1), w.sortierungrf, w.status, COALESCE(w.qualidef, -1)"
           " FROM (wettkampf w INNER JOIN abschnitt a ON w.abschnitt = a.id)"
           " LEFT JOIN anlage an ON a.anlage = an.id"
           " WHERE a.veranstaltung = ? ORDER BY a.nr, w.sortpos, w.id",
@@ -70,6 +70,7 @@ int wkfinaleQueryEvents(std::int64_t meet, std::vector<WKFINALE_WETTKAMPF>& even
     w.iAnlage = dbGetLong(16);
     w.iSortierungRf = dbGetLong(17);
     w.iStatus = dbGetLong(18);
+    w.iQualiDef = dbGetLong(19);
     events.push_back(std::move(w));
   }
   dbFinishQuery();
@@ -86,6 +87,7 @@ WKFINALE_QUALI wkfinaleQualifying(const std::vector<WKFINALE_WETTKAMPF>& events,
     return -1;
   };
   if (f.iQuali >= 0 && index(f.iQuali) >= 0) return {index(f.iQuali), WkfinaleQuelle::Bestaetigt};
+  if (f.iQualiDef >= 0 && index(f.iQualiDef) >= 0) return {index(f.iQualiDef), WkfinaleQuelle::Definition};
   const std::vector<std::int64_t> from =
       f.iArt == kWkfinaleFinal ? std::vector<std::int64_t>{kWkfinaleSemi, kWkfinaleHeats, kWkfinaleTimedFinal}
                                : std::vector<std::int64_t>{kWkfinaleHeats, kWkfinaleTimedFinal};

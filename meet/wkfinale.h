@@ -25,6 +25,7 @@ struct WKFINALE_WETTKAMPF {
   std::int64_t iArt = 0, iDistanz = 0, iSchwimmart = 0, iGens = 0, iAnz = 1;
   std::int64_t iAbschnitt = -1, iAbsNr = 0, iSortPos = 0;
   std::int64_t iQuali = -1;       // wettkampf.quali: the confirmed qualifying event; -1 none
+  std::int64_t iQualiDef = -1;    // wettkampf.qualidef: the one the definition file named; -1 none
   std::int64_t iMaxLaeufe = 0;    // heats of a final (A and B final: 2); 0 one
   std::int64_t iFinalbahnen = 0;  // lanes a final heat fills; 0 every lane of the pool
   std::int64_t iErstebahn = 1, iLetztebahn = 8;
@@ -44,10 +45,10 @@ struct WKFINALE_QUALI {
   std::int64_t iWettkampf = -1;  // index into the events; -1 none
   WkfinaleQuelle quelle = WkfinaleQuelle::Keine;
 };
-// The qualifying event of events[i]: the host's confirmed one; else the round the definition names
-// (same number: a final's semi-final, else its heats, else its timed final; a semi-final's heats);
-// else the proposal: the nearest earlier heats (for a final a semi-final first) of the same
-// distance, stroke, gender and swimmers per start.
+// The qualifying event of events[i]: the host's confirmed one; else the one the definition file
+// named; else the round the definition numbers alike (same number: a final's semi-final, else its
+// heats, else its timed final; a semi-final's heats); else the proposal: the nearest earlier heats
+// (for a final a semi-final first) of the same distance, stroke, gender and swimmers per start.
 WKFINALE_QUALI wkfinaleQualifying(const std::vector<WKFINALE_WETTKAMPF>& events, std::size_t i);
 // The rounds linked by qualifying, for every event the index of the round it follows, -1 none: a
 // final's or semi-final's qualifying event as wkfinaleQualifying finds it (so a final 103 follows

@@ -65,7 +65,7 @@ TEST_F(DbFileTest, FirstStartCreatesBothDatabases) {
   dbSelect(DB_COMPETITION);
   ASSERT_EQ(dbExecute("SELECT wert FROM info WHERE typ='Version'", "", 0, -1), 1);
   ASSERT_EQ(dbNextRow(0), 1);
-  EXPECT_EQ(dbGetString(0), "11");
+  EXPECT_EQ(dbGetString(0), "12");
   EXPECT_EQ(dbNextRow(0), 0);
 
   dbSelect(DB_CLUB);
@@ -93,7 +93,7 @@ TEST_F(DbFileTest, FirstStartCreatesBothDatabases) {
 
   EXPECT_EQ(dbDatabaseVe().zPath, clubPath());
   EXPECT_EQ(dbDatabaseVe().iVersion, 10);
-  EXPECT_EQ(dbDatabaseWk().iVersion, 11);
+  EXPECT_EQ(dbDatabaseWk().iVersion, 12);
   EXPECT_EQ(dbDatabaseVe().mTables.size(), 36u);
   EXPECT_EQ(dbDatabaseWk().mTables.size(), 24u);
 }
