@@ -350,6 +350,10 @@ std::string wkfinaleTieText(const WKPLATZ_ROUND& quali, const WKFINALE_GLEICH& t
   return t;
 }
 
+std::string wkfinaleEntryCondition(const std::string& table) {
+  return "COALESCE(" + table + ".ersatz, 0) = 0";
+}
+
 std::string wkfinaleReserveText(std::int64_t ersatz) {
   return ersatz > 0 ? num(ersatz) + ". Ersatz" : "";
 }
@@ -631,7 +635,7 @@ int wkfinaleFill(const WKFINALE_AUFTRAG& a) {
   filter.Wettkaempfe.push_back(f.iId);
   filter.Wettkaempfe.push_back(q->iId);
   std::vector<WKPLATZ_ROUND> rounds;
-  if (!wkplatzQuery(a.iVeranstaltung, rounds, filter)) return 0;
+  if (!wkplatzQueryPlaces(a.iVeranstaltung, rounds, filter)) return 0;
   const WKPLATZ_ROUND* qr = roundOf(rounds, q->iId);
   const WKPLATZ_ROUND* fr = roundOf(rounds, f.iId);
   if (!qr || !fr) return 0;

@@ -149,5 +149,10 @@ int wkfinaleFill(const WKFINALE_AUFTRAG& auftrag);
 std::int64_t wkfinaleCreateSwimOff(const WKFINALE_WETTKAMPF& final, const WKFINALE_WETTKAMPF& quali,
                                    const WKPLATZ_ROUND& qualiRound, const std::vector<WKFINALE_GLEICH>& ties);
 
+// The condition of a start that counts as an entry, for the start table as a query names it: every
+// start but a final's reserves, who swim only when a finalist withdraws. Entry counts, entry lists
+// and fees go by it.
+std::string wkfinaleEntryCondition(const std::string& table = "start");
+
 // The reserve mark as start lists show it: "1. Ersatz", "2. Ersatz"; empty for 0.
 std::string wkfinaleReserveText(std::int64_t ersatz);

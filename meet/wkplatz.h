@@ -135,6 +135,13 @@ struct WKPLATZ_FILTER {
 // 1, or 0 after a failed statement (reported by the database layer; rounds then empty).
 int wkplatzQuery(std::int64_t meet, std::vector<WKPLATZ_ROUND>& rounds, const WKPLATZ_FILTER& filter = {});
 
+// What placing needs and no more, for callers that act on the places (filling a final from its
+// qualifying round): the rounds of the filter with their rankings placed as wkplatzQuery places
+// them, their starts with person or team (a relay's swimmers), heat, lane, times, status and
+// arrival order; no splits, reaction times or marks of who went on (bWeiter, iWeiterArt, iKette
+// stay unset). Reads only the filter's rounds. 1, or 0 after a failed statement (rounds empty).
+int wkplatzQueryPlaces(std::int64_t meet, std::vector<WKPLATZ_ROUND>& rounds, const WKPLATZ_FILTER& filter);
+
 // Places the entries of a ranking whose Entries name the starts that fit (any order): sorts them
 // and sets iPlatz. A start's place is one more than the number of starts that beat it: a shorter
 // time, or the same time in the same heat with an earlier recorded arrival position (both
