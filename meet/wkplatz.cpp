@@ -27,19 +27,22 @@ bool run(const std::string& sql, const rt::DbParams& params) {
   return dbExecute(sql, "", 0, -1, params) == 1;
 }
 
-// The rounds' condition: the meet, the number range and the listed ids (numbers only).
+// The rounds' condition: the meet, the number range and the listed ids, all bound (the same text
+// for as many ids keeps the statements prepared from one final's fill to the next).
 std::string roundCondition(const WKPLATZ_FILTER& filter) {
   std::string sql = " a.veranstaltung = ? AND (? = 0 OR w.nr >= ?) AND (? = 0 OR w.nr <= ?)";
   if (!filter.Wettkaempfe.empty()) {
     sql += " AND w.id IN (";
-    for (std::size_t i = 0; i < filter.Wettkaempfe.size(); ++i) sql += (i ? "," : "") + num(filter.Wettkaempfe[i]);
+    for (std::size_t i = 0; i < filter.Wettkaempfe.size(); ++i) sql += i ? ",?" : "?";
     sql += ")";
   }
   return sql;
 }
 
 rt::DbParams roundParams(std::int64_t meet, const WKPLATZ_FILTER& filter) {
-  return {meet, filter.iNrVon, filter.iNrVon, filter.iNrBis, filter.iNrBis};
+  rt::DbParams params{meet, filter.iNrVon, filter.iNrVon, filter.iNrBis, filter.iNrBis};
+  for (std::int64_t id : filter.Wettkaempfe) params.push_back(id);
+  return params;
 }
 
 // Where a start stands among the unplaced: counting with a time first, then the statuses, then

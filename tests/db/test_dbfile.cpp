@@ -230,13 +230,13 @@ TEST_F(DbFileTest, NewerCompetitionDatabaseIsRefused) {
   {
     rt::DbHandle db = rt::dbOpen(competitionPath());
     ASSERT_TRUE(rt::dbExec(*db, "CREATE TABLE info (typ TEXT, wert TEXT)"));
-    ASSERT_TRUE(rt::dbExec(*db, "INSERT INTO info (typ, wert) VALUES ('Version', '12.0')"));
+    ASSERT_TRUE(rt::dbExec(*db, "INSERT INTO info (typ, wert) VALUES ('Version', '13.0')"));
   }
   EXPECT_EQ(startDatabases(), 0);
   ASSERT_NE(initBox(), nullptr);
   EXPECT_TRUE(contains(initBox()->messages.at(0).text,
-                       "Die Wettkampfdatenbank " + competitionPath() + " hat die Version 12"));
-  EXPECT_EQ(column(competitionPath(), "SELECT wert FROM info"), std::vector<std::string>{"12.0"});
+                       "Die Wettkampfdatenbank " + competitionPath() + " hat die Version 13"));
+  EXPECT_EQ(column(competitionPath(), "SELECT wert FROM info"), std::vector<std::string>{"13.0"});
   EXPECT_EQ(tableCount(competitionPath()), 1u);
 }
 

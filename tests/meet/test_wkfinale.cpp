@@ -297,10 +297,31 @@ TEST(WkfinaleQualifying, StoredDefinitionProposalOrNone) {
     EXPECT_EQ(q.iWettkampf, c.expected) << c.what;
     EXPECT_EQ(q.quelle, c.quelle) << c.what;
   }
-  // The host's choice comes first.
+  // Final 103: the host's choice comes first, then the round the definition file named, then the
+  // same number. A link to an event the meet no longer holds is no link.
+  struct Order {
+    const char* what;
+    std::int64_t quali, qualiDef;  // event ids, -1 none
+    std::int64_t expected;
+    WkfinaleQuelle quelle;
+  };
+  const std::vector<Order> order = {
+      {"neither: the semi-final of the same number", -1, -1, 3, WkfinaleQuelle::Definition},
+      {"the file names heats 3 although semi 103 has the number", -1, 1, 0, WkfinaleQuelle::Definition},
+      {"the host confirmed heats 3 over the file's heats 5", 1, 3, 0, WkfinaleQuelle::Bestaetigt},
+      {"the host confirmed semi 103 over the file's heats 3", 4, 1, 3, WkfinaleQuelle::Bestaetigt},
+      {"the file's event is gone: the same number", -1, 99, 3, WkfinaleQuelle::Definition},
+      {"the host's event is gone: the file's", 99, 1, 0, WkfinaleQuelle::Definition},
+  };
+  for (const Order& c : order) {
+    events[4].iQuali = c.quali;
+    events[4].iQualiDef = c.qualiDef;
+    EXPECT_EQ(wkfinaleQualifying(events, 4).iWettkampf, c.expected) << c.what;
+    EXPECT_EQ(wkfinaleQualifying(events, 4).quelle, c.quelle) << c.what;
+    EXPECT_EQ(wkfinaleLinks(events)[4], c.expected) << c.what;
+  }
   events[4].iQuali = 1;
-  EXPECT_EQ(wkfinaleQualifying(events, 4).iWettkampf, 0);
-  EXPECT_EQ(wkfinaleQualifying(events, 4).quelle, WkfinaleQuelle::Bestaetigt);
+  events[4].iQualiDef = -1;
   // Another distance, stroke or gender is refused, in German.
   EXPECT_EQ(wkfinaleRefusedQualifying(events[4], events[2]),
             "Der Qualifikationswettkampf Nr. 5 (Vorlauf) hat eine andere Strecke oder Schwimmart als Nr. 103 "
