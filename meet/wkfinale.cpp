@@ -37,8 +37,15 @@ std::string timeText(std::int64_t t) {
 // ---------------------------------------------------------------------------------------------
 // Events and their qualifying event
 
-int wkfinaleQueryEvents(std::int64_t meet, std::vector<WKFINALE_WETTKAMPF>& events) {
+namespace {
+
+// The meet's events (all, or those `where` keeps, with its parameters after the meet's) in
+// programme order.
+int queryEvents(std::int64_t meet, const std::string& where, const rt::DbParams& more,
+                std::vector<WKFINALE_WETTKAMPF>& events) {
   events.clear();
+  rt::DbParams params{meet};
+  params.insert(params.end(), more.begin(), more.end());
   dbSelect(DB_COMPETITION);
   if (!dbExecute(
           "SELECT w.id, w.nr, w.name, w.art, w.distanz, w.schwimmart, w.gens, w.anz, w.abschnitt, a.nr,"
@@ -46,8 +53,8 @@ int wkfinaleQueryEvents(std::int64_t meet, std::vector<WKFINALE_WETTKAMPF>& even
           " an.letztebahn, COALESCE(an.id, -1), w.sortierungrf, w.status, COALESCE(w.qualidef, -1)"
           " FROM (wettkampf w INNER JOIN abschnitt a ON w.abschnitt = a.id)"
           " LEFT JOIN anlage an ON a.anlage = an.id"
-          " WHERE a.veranstaltung = ? ORDER BY a.nr, w.sortpos, w.id",
-          "", 0, -1, {meet}))
+          " WHERE a.veranstaltung = ?" + where + " ORDER BY a.nr, w.sortpos, w.id",
+          "", 0, -1, params))
     return 0;
   while (dbNextRow()) {
     WKFINALE_WETTKAMPF w;
@@ -75,6 +82,24 @@ int wkfinaleQueryEvents(std::int64_t meet, std::vector<WKFINALE_WETTKAMPF>& even
   }
   dbFinishQuery();
   return 1;
+}
+
+}  // namespace
+
+int wkfinaleQueryEvents(std::int64_t meet, std::vector<WKFINALE_WETTKAMPF>& events) {
+  return queryEvents(meet, "", {}, events);
+}
+
+int wkfinaleQueryRoundEvents(std::int64_t meet, std::int64_t round, std::int64_t chosen,
+                             std::vector<WKFINALE_WETTKAMPF>& events) {
+  // What the link of the round can name (its stored links, its number, its race), the host's
+  // choice and its swim-offs.
+  return queryEvents(meet,
+                     " AND (w.id = ? OR EXISTS (SELECT 1 FROM wettkampf f WHERE f.id = ? AND (w.id = f.id"
+                     " OR w.id = f.quali OR w.id = f.qualidef OR w.nr = f.nr OR w.quali = f.id"
+                     " OR (w.distanz = f.distanz AND w.schwimmart = f.schwimmart AND w.gens = f.gens"
+                     " AND w.anz = f.anz))))",
+                     {chosen, round}, events);
 }
 
 WKFINALE_QUALI wkfinaleQualifying(const std::vector<WKFINALE_WETTKAMPF>& events, std::size_t i) {
@@ -588,7 +613,8 @@ std::int64_t wkfinaleCreateSwimOff(const WKFINALE_WETTKAMPF& f, const WKFINALE_W
 
 int wkfinaleFill(const WKFINALE_AUFTRAG& a) {
   std::vector<WKFINALE_WETTKAMPF> events;
-  if (a.iVeranstaltung < 0 || !wkfinaleQueryEvents(a.iVeranstaltung, events)) return 0;
+  if (a.iVeranstaltung < 0 || !wkfinaleQueryRoundEvents(a.iVeranstaltung, a.iWettkampf, a.iQuali, events))
+    return 0;
   auto at = std::find_if(events.begin(), events.end(),
                          [&](const WKFINALE_WETTKAMPF& w) { return w.iId == a.iWettkampf; });
   if (at == events.end()) {

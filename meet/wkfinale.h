@@ -38,6 +38,12 @@ struct WKFINALE_WETTKAMPF {
 // The events of the meet in programme order (session number, position). 1, or 0 after a reported
 // failure.
 int wkfinaleQueryEvents(std::int64_t meet, std::vector<WKFINALE_WETTKAMPF>& events);
+// The events of the meet that bear on the round: itself, what its link may name (its stored
+// links, its number, its race: distance, stroke, gender, swimmers per start), the event `chosen`
+// (-1 none) and its swim-offs, in programme order. wkfinaleQualifying finds the same link in them
+// as in all events. 1, or 0 after a reported failure.
+int wkfinaleQueryRoundEvents(std::int64_t meet, std::int64_t round, std::int64_t chosen,
+                             std::vector<WKFINALE_WETTKAMPF>& events);
 
 // Where the qualifying event of a round comes from.
 enum class WkfinaleQuelle { Keine, Bestaetigt, Definition, Vorschlag };

@@ -375,8 +375,10 @@ bool readRounds(std::int64_t meet, std::vector<WKPLATZ_ROUND>& rounds, const WKP
   if (!run("SELECT MIN(datum) FROM abschnitt WHERE veranstaltung = ? AND datum > 0", {meet})) return false;
   if (dbNextRow()) meetYear = dbGetLong(0) / 10000;
   dbFinishQuery();
+  // With the number of starts, so each round's starts are read into room made once.
   if (!run("SELECT w.id, w.nr, w.art, w.anz, w.distanz, w.schwimmart, w.gens, w.bestenliste, w.name, a.id, a.nr,"
-           " a.datum FROM wettkampf w INNER JOIN abschnitt a ON w.abschnitt = a.id WHERE" +
+           " a.datum, (SELECT COUNT(*) FROM start c WHERE c.wettkampf = w.id)"
+           " FROM wettkampf w INNER JOIN abschnitt a ON w.abschnitt = a.id WHERE" +
                roundCondition(filter) + " ORDER BY a.nr, w.sortpos, w.id",
            roundParams(meet, filter)))
     return false;
@@ -397,6 +399,7 @@ bool readRounds(std::int64_t meet, std::vector<WKPLATZ_ROUND>& rounds, const WKP
     r.iAbsNr = dbGetLong(10);
     r.iDatum = dbGetLong(11);
     r.iJahr = r.iDatum > 0 ? r.iDatum / 10000 : meetYear;
+    r.Starts.reserve(static_cast<std::size_t>(std::max<std::int64_t>(dbGetLong(12), 0)));
     roundOf.emplace(r.iWettkampf, rounds.size() - 1);
   }
   dbFinishQuery();

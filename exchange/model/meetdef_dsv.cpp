@@ -97,7 +97,8 @@ void xmReadMeetDsv(DSV_DATA& data, XM_MEETDEF& d, const char* protocol) {
     // A qualifying number without its round names the heats, the round a final follows most.
     w.iQualiNr = std::max<std::int64_t>(0, xmInt(r->value("qualiwk")));
     const std::string_view qualiart = r->value("qualiart");
-    w.eQualiRound = qualiart.empty() ? CONV_ROUND_HEATS : xmCode<CONV_ROUND>(convRound, qualiart, CONV_DSV);
+    if (w.iQualiNr > 0)
+      w.eQualiRound = qualiart.empty() ? CONV_ROUND_HEATS : xmCode<CONV_ROUND>(convRound, qualiart, CONV_DSV);
   }
   // Positions count across the whole file.
   position = 0;

@@ -3,6 +3,8 @@
 // event found, and the fill on the competition database with its questions and refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../db/writers_test.h"
 #include "meet/wkfinale.h"
 #include "meet/wksetzen.h"
@@ -444,6 +446,14 @@ TEST_F(WkfinaleTest, BadInputIsSaidAndChangesNothing) {
        "Der Qualifikationswettkampf Nr. 4 - 100m Rücken weiblich (Vorlauf) hat eine andere Strecke oder "
        "Schwimmart als "
        "Nr. 3 - 50m Rücken weiblich (Finale). Das Finale wurde nicht gefüllt."},
+      {"a confirmed qualifying event of another distance",
+       {"UPDATE wettkampf SET quali = 3 WHERE id = 2"},
+       order(),
+       "Der Qualifikationswettkampf Nr. 4 - 100m Rücken weiblich (Vorlauf) hat eine andere Strecke"},
+      {"the definition's qualifying event of another distance",
+       {"UPDATE wettkampf SET qualidef = 3 WHERE id = 2"},
+       order(),
+       "Der Qualifikationswettkampf Nr. 4 - 100m Rücken weiblich (Vorlauf) hat eine andere Strecke"},
       {"heats are no round to fill", {}, order(1), "ist kein Finale und kein Zwischenlauf"},
       {"a final that already holds a result",
        {"INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, endzeit, status)"
@@ -465,7 +475,7 @@ TEST_F(WkfinaleTest, BadInputIsSaidAndChangesNothing) {
     // Undo the case's setup by starting the fixture's rows over.
     wk({"DELETE FROM start WHERE id = 50",
         "UPDATE start SET endzeit = 3000 + 10 * (id - 1) WHERE wettkampf = 1 AND id < 7",
-        "UPDATE abschnitt SET anlage = 1"});
+        "UPDATE abschnitt SET anlage = 1", "UPDATE wettkampf SET quali = NULL, qualidef = NULL WHERE id = 2"});
   }
 }
 
@@ -569,6 +579,47 @@ TEST_F(WkfinaleTest, ATieWhereALaneIsFreeLetsBothIn) {
   EXPECT_EQ(finalists(),
             (std::vector<std::string>{"Eck|1|0|3030|0|0", "Cox|1|1|3020|0|0", "Adler|1|2|3000|0|0",
                                       "Berg|1|3|3010|0|0", "Dorn|1|4|3030|0|0", "Fink|-|-1|3050|1|0"}));
+}
+
+// The fill reads only the events that bear on the final; they give the link all events give.
+TEST_F(WkfinaleTest, TheFinalsOwnEventsGiveTheLinkOfAllEvents) {
+  wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art) VALUES"
+      " (4, 1, 5, 3, '50m Rücken männlich', 1, 50, 3, 1, 1), (5, 1, 6, 4, '50m Rücken weiblich', 1, 50, 3, 0, 1),"
+      " (6, 1, 7, 5, '50m Brust weiblich', 1, 50, 1, 0, 1), (7, 2, 3, 2, '50m Rücken weiblich', 1, 50, 3, 0, 4)",
+      "UPDATE wettkampf SET quali = 2 WHERE id = 7"});
+  const struct {
+    const char* what;
+    const char* setup;
+    std::int64_t chosen;
+  } cases[] = {
+      {"the same number", "UPDATE wettkampf SET nr = 3 WHERE id = 2", -1},
+      {"numbered apart: the nearest earlier heats of the race", "UPDATE wettkampf SET nr = 103 WHERE id = 2", -1},
+      {"the definition's heats of another number", "UPDATE wettkampf SET qualidef = 5 WHERE id = 2", -1},
+      {"the host's heats of another race", "UPDATE wettkampf SET quali = 6, qualidef = NULL WHERE id = 2", -1},
+      {"the host's choice on the page", "UPDATE wettkampf SET quali = NULL WHERE id = 2", 4},
+  };
+  for (const auto& c : cases) {
+    wk({c.setup});
+    std::vector<WKFINALE_WETTKAMPF> all, own;
+    ASSERT_EQ(wkfinaleQueryEvents(1, all), 1);
+    ASSERT_EQ(wkfinaleQueryRoundEvents(1, 2, c.chosen, own), 1);
+    EXPECT_LT(own.size(), all.size()) << c.what;
+    auto linked = [](const std::vector<WKFINALE_WETTKAMPF>& events) {
+      for (std::size_t i = 0; i < events.size(); ++i)
+        if (events[i].iId == 2) {
+          const WKFINALE_QUALI q = wkfinaleQualifying(events, i);
+          return q.iWettkampf < 0 ? std::int64_t(-1) : events[static_cast<std::size_t>(q.iWettkampf)].iId;
+        }
+      return std::int64_t(-2);
+    };
+    EXPECT_EQ(linked(own), linked(all)) << c.what;
+    EXPECT_GE(linked(own), 0) << c.what;
+    for (std::int64_t id : {std::int64_t(7), c.chosen}) {  // the swim-off and the chosen event are there
+      if (id < 0) continue;
+      EXPECT_TRUE(std::any_of(own.begin(), own.end(), [id](const WKFINALE_WETTKAMPF& w) { return w.iId == id; }))
+          << c.what;
+    }
+  }
 }
 
 TEST_F(WkfinaleTest, AFinalNumberedApartTakesTheProposedHeatsTheHostConfirms) {
