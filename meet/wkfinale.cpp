@@ -660,6 +660,7 @@ int wkfinaleFill(const WKFINALE_AUFTRAG& a) {
   filter.Wettkaempfe = swimOffIds;
   filter.Wettkaempfe.push_back(f.iId);
   filter.Wettkaempfe.push_back(q->iId);
+  filter.NurGewertet.push_back(q->iId);  // only places qualify
   std::vector<WKPLATZ_ROUND> rounds;
   if (!wkplatzQueryPlaces(a.iVeranstaltung, rounds, filter)) return 0;
   const WKPLATZ_ROUND* qr = roundOf(rounds, q->iId);

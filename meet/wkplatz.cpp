@@ -45,6 +45,20 @@ rt::DbParams roundParams(std::int64_t meet, const WKPLATZ_FILTER& filter) {
   return params;
 }
 
+// The starts of the rounds the filter reads with counted results only.
+std::string countedCondition(const WKPLATZ_FILTER& filter) {
+  if (filter.NurGewertet.empty()) return "";
+  std::string sql = " AND (st.endzeit > 0 AND st.status = 0 OR st.wettkampf NOT IN (";
+  for (std::size_t i = 0; i < filter.NurGewertet.size(); ++i) sql += i ? ",?" : "?";
+  return sql + "))";
+}
+
+rt::DbParams countedParams(std::int64_t meet, const WKPLATZ_FILTER& filter) {
+  rt::DbParams params = roundParams(meet, filter);
+  for (std::int64_t id : filter.NurGewertet) params.push_back(id);
+  return params;
+}
+
 // Where a start stands among the unplaced: counting with a time first, then the statuses, then
 // starts without a result.
 int group(const WKPLATZ_START& s) {
@@ -104,8 +118,9 @@ bool queryStarts(std::int64_t meet, const WKPLATZ_FILTER& filter, std::vector<WK
                " LEFT JOIN staffel stf ON st.sportler < 0 AND st.staffel >= 0 AND st.staffel = stf.id"
                " LEFT JOIN verein v ON v.id = CASE WHEN st.sportler >= 0 THEN sp.verein ELSE stf.verein END"
                " WHERE" +
-               roundCondition(filter) + " ORDER BY st.wettkampf, COALESCE(l.nr, 0), st.bahn, st.id",
-           roundParams(meet, filter)))
+               roundCondition(filter) + countedCondition(filter) +
+               " ORDER BY st.wettkampf, COALESCE(l.nr, 0), st.bahn, st.id",
+           countedParams(meet, filter)))
     return false;
   while (dbNextRow()) {
     auto r = roundOf.find(dbGetLong(1));

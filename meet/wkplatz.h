@@ -127,6 +127,9 @@ struct WKPLATZ_ROUND {
 struct WKPLATZ_FILTER {
   std::int64_t iNrVon = 0, iNrBis = 0;
   std::vector<std::int64_t> Wettkaempfe;
+  // Rounds (wettkampf.id) of which only the starts with a counted result (a time and no status)
+  // are read: their places are the same, as every other start is listed after them unplaced.
+  std::vector<std::int64_t> NurGewertet;
 };
 
 // The rounds of the meet in the order of the programme (session number, position), each with its

@@ -581,6 +581,33 @@ TEST_F(WkfinaleTest, ATieWhereALaneIsFreeLetsBothIn) {
                                       "Berg|1|3|3010|0|0", "Dorn|1|4|3030|0|0", "Fink|-|-1|3050|1|0"}));
 }
 
+// The fill's narrow read of the heats (counted results only, no splits or marks) places them as
+// the full read does: equal times parted by the arrival order, a status and a missing time left out.
+TEST_F(WkfinaleTest, TheNarrowReadPlacesAsTheFullRead) {
+  wk({"UPDATE start SET endzeit = 3000, einlauf = 2 WHERE id = 1", "UPDATE start SET endzeit = 3000, einlauf = 1 WHERE id = 3",
+      "UPDATE start SET endzeit = 3000 WHERE id = 2", "UPDATE start SET status = -1 WHERE id = 5",
+      "INSERT INTO zwischenzeit (id, start, distanz, zeit) VALUES (1, 1, 25, 1500)"});
+  auto places = [](const std::vector<WKPLATZ_ROUND>& rounds) {
+    std::vector<std::string> out;
+    for (const WKPLATZ_ROUND& r : rounds)
+      for (const WKPLATZ_RANKING& k : r.Rankings)
+        for (const WKPLATZ_ENTRY& e : k.Entries)
+          if (e.iPlatz > 0) out.push_back(std::to_string(r.start(e).iStart) + ":" + std::to_string(e.iPlatz));
+    return out;
+  };
+  WKPLATZ_FILTER filter;
+  filter.Wettkaempfe = {1};
+  std::vector<WKPLATZ_ROUND> full, narrow;
+  ASSERT_EQ(wkplatzQuery(1, full, filter), 1);
+  filter.NurGewertet = {1};
+  ASSERT_EQ(wkplatzQueryPlaces(1, narrow, filter), 1);
+  EXPECT_EQ(places(narrow), places(full));
+  EXPECT_EQ(places(narrow), (std::vector<std::string>{"2:1", "3:1", "1:2", "4:4", "6:5"}));
+  ASSERT_EQ(narrow.size(), 1u);
+  EXPECT_EQ(narrow[0].Starts.size(), 5u);  // the disqualified and the one not started are not read
+  EXPECT_TRUE(narrow[0].Starts[0].Splits.empty());
+}
+
 // The fill reads only the events that bear on the final; they give the link all events give.
 TEST_F(WkfinaleTest, TheFinalsOwnEventsGiveTheLinkOfAllEvents) {
   wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art) VALUES"
