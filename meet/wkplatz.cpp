@@ -45,16 +45,29 @@ rt::DbParams roundParams(std::int64_t meet, const WKPLATZ_FILTER& filter) {
   return params;
 }
 
-// The starts of the rounds the filter reads with counted results only.
+// The starts of listed rounds found by their round first (the index of the starts), and of the
+// rounds the filter reads with counted results only, those.
 std::string countedCondition(const WKPLATZ_FILTER& filter) {
-  if (filter.NurGewertet.empty()) return "";
-  std::string sql = " AND (st.endzeit > 0 AND st.status = 0 OR st.wettkampf NOT IN (";
-  for (std::size_t i = 0; i < filter.NurGewertet.size(); ++i) sql += i ? ",?" : "?";
-  return sql + "))";
+  std::string sql;
+  auto list = [&sql](std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) sql += i ? ",?" : "?";
+    sql += ")";
+  };
+  if (!filter.Wettkaempfe.empty()) {
+    sql += " AND st.wettkampf IN (";
+    list(filter.Wettkaempfe.size());
+  }
+  if (!filter.NurGewertet.empty()) {
+    sql += " AND (st.endzeit > 0 AND st.status = 0 OR st.wettkampf NOT IN (";
+    list(filter.NurGewertet.size());
+    sql += ")";
+  }
+  return sql;
 }
 
 rt::DbParams countedParams(std::int64_t meet, const WKPLATZ_FILTER& filter) {
   rt::DbParams params = roundParams(meet, filter);
+  for (std::int64_t id : filter.Wettkaempfe) params.push_back(id);
   for (std::int64_t id : filter.NurGewertet) params.push_back(id);
   return params;
 }
