@@ -20,7 +20,7 @@ constexpr DB_CONNECTION DB_CLUB = 1;
 
 // Layout versions this program works with.
 constexpr std::int64_t DB_VERSION_CLUB = 10;
-constexpr std::int64_t DB_VERSION_COMPETITION = 11;
+constexpr std::int64_t DB_VERSION_COMPETITION = 12;
 
 // One declared column: its name and the SQL type text used verbatim in CREATE TABLE.
 struct DB_COLUMN {

@@ -302,7 +302,8 @@ const std::vector<Decl>& competitionLayout() {
         {"setztext", T},
         {"status", I},
         {"quali", I},
-        {"finalbahnen", I}}},
+        {"finalbahnen", I},
+        {"qualidef", I}}},
       // What the heat-file watch did to a lane and which files it took, so a restart neither takes
       // an unchanged file again nor loses the conflicts and backup times the desk still chooses.
       {"zeitnahmebahn",
@@ -814,6 +815,14 @@ int migrateDB_WK_v010_v011() {
   return dblayAddColumn(DB_COMPETITION, "start", "ersatz", "INTEGER");
 }
 
+// The qualifying event the definition file names for a round, apart from the host's confirmed one:
+// a definition read again must not overwrite the host's choice, and a written definition names what
+// the file named. Empty in older meets: the link falls back to the numbers and the proposal.
+int migrateDB_WK_v011_v012() {
+  sysStatus("Aktualisiere Wettkampfdatenbank von Version 11 auf Version 12...");
+  return dblayAddColumn(DB_COMPETITION, "wettkampf", "qualidef", "INTEGER");
+}
+
 std::int64_t dblayStoredVersion(const std::string& wert) {
   std::string head = wert.substr(0, wert.find('.'));
   std::size_t n = 0;
@@ -849,4 +858,5 @@ void dblayRegister() {
   sysRegisterProc("migrateDB_WK_v008_v009()", &migrateDB_WK_v008_v009);
   sysRegisterProc("migrateDB_WK_v009_v010()", &migrateDB_WK_v009_v010);
   sysRegisterProc("migrateDB_WK_v010_v011()", &migrateDB_WK_v010_v011);
+  sysRegisterProc("migrateDB_WK_v011_v012()", &migrateDB_WK_v011_v012);
 }

@@ -46,6 +46,7 @@ int migrateDB_WK_v007_v008();
 int migrateDB_WK_v008_v009();
 int migrateDB_WK_v009_v010();
 int migrateDB_WK_v010_v011();
+int migrateDB_WK_v011_v012();
 
 // The version stored in a version row's text: the leading digits before the first "."; 0 without.
 std::int64_t dblayStoredVersion(const std::string& wert);

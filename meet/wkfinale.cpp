@@ -37,17 +37,24 @@ std::string timeText(std::int64_t t) {
 // ---------------------------------------------------------------------------------------------
 // Events and their qualifying event
 
-int wkfinaleQueryEvents(std::int64_t meet, std::vector<WKFINALE_WETTKAMPF>& events) {
+namespace {
+
+// The meet's events (all, or those `where` keeps, with its parameters after the meet's) in
+// programme order.
+int queryEvents(std::int64_t meet, const std::string& where, const rt::DbParams& more,
+                std::vector<WKFINALE_WETTKAMPF>& events) {
   events.clear();
+  rt::DbParams params{meet};
+  params.insert(params.end(), more.begin(), more.end());
   dbSelect(DB_COMPETITION);
   if (!dbExecute(
           "SELECT w.id, w.nr, w.name, w.art, w.distanz, w.schwimmart, w.gens, w.anz, w.abschnitt, a.nr,"
           " w.sortpos, COALESCE(w.quali, -1), w.maxlaeufe, COALESCE(w.finalbahnen, 0), an.erstebahn,"
-          " an.letztebahn, COALESCE(an.id, -1), w.sortierungrf, w.status"
+          " an.letztebahn, COALESCE(an.id, -1), w.sortierungrf, w.status, COALESCE(w.qualidef, -1)"
           " FROM (wettkampf w INNER JOIN abschnitt a ON w.abschnitt = a.id)"
           " LEFT JOIN anlage an ON a.anlage = an.id"
-          " WHERE a.veranstaltung = ? ORDER BY a.nr, w.sortpos, w.id",
-          "", 0, -1, {meet}))
+          " WHERE a.veranstaltung = ?" + where + " ORDER BY a.nr, w.sortpos, w.id",
+          "", 0, -1, params))
     return 0;
   while (dbNextRow()) {
     WKFINALE_WETTKAMPF w;
@@ -70,10 +77,29 @@ int wkfinaleQueryEvents(std::int64_t meet, std::vector<WKFINALE_WETTKAMPF>& even
     w.iAnlage = dbGetLong(16);
     w.iSortierungRf = dbGetLong(17);
     w.iStatus = dbGetLong(18);
+    w.iQualiDef = dbGetLong(19);
     events.push_back(std::move(w));
   }
   dbFinishQuery();
   return 1;
+}
+
+}  // namespace
+
+int wkfinaleQueryEvents(std::int64_t meet, std::vector<WKFINALE_WETTKAMPF>& events) {
+  return queryEvents(meet, "", {}, events);
+}
+
+int wkfinaleQueryRoundEvents(std::int64_t meet, std::int64_t round, std::int64_t chosen,
+                             std::vector<WKFINALE_WETTKAMPF>& events) {
+  // What the link of the round can name (its stored links, its number, its race), the host's
+  // choice and its swim-offs.
+  return queryEvents(meet,
+                     " AND (w.id = ? OR EXISTS (SELECT 1 FROM wettkampf f WHERE f.id = ? AND (w.id = f.id"
+                     " OR w.id = f.quali OR w.id = f.qualidef OR w.nr = f.nr OR w.quali = f.id"
+                     " OR (w.distanz = f.distanz AND w.schwimmart = f.schwimmart AND w.gens = f.gens"
+                     " AND w.anz = f.anz))))",
+                     {chosen, round}, events);
 }
 
 WKFINALE_QUALI wkfinaleQualifying(const std::vector<WKFINALE_WETTKAMPF>& events, std::size_t i) {
@@ -86,6 +112,7 @@ WKFINALE_QUALI wkfinaleQualifying(const std::vector<WKFINALE_WETTKAMPF>& events,
     return -1;
   };
   if (f.iQuali >= 0 && index(f.iQuali) >= 0) return {index(f.iQuali), WkfinaleQuelle::Bestaetigt};
+  if (f.iQualiDef >= 0 && index(f.iQualiDef) >= 0) return {index(f.iQualiDef), WkfinaleQuelle::Definition};
   const std::vector<std::int64_t> from =
       f.iArt == kWkfinaleFinal ? std::vector<std::int64_t>{kWkfinaleSemi, kWkfinaleHeats, kWkfinaleTimedFinal}
                                : std::vector<std::int64_t>{kWkfinaleHeats, kWkfinaleTimedFinal};
@@ -348,6 +375,10 @@ std::string wkfinaleTieText(const WKPLATZ_ROUND& quali, const WKFINALE_GLEICH& t
   return t;
 }
 
+std::string wkfinaleEntryCondition(const std::string& table) {
+  return "COALESCE(" + table + ".ersatz, 0) = 0";
+}
+
 std::string wkfinaleReserveText(std::int64_t ersatz) {
   return ersatz > 0 ? num(ersatz) + ". Ersatz" : "";
 }
@@ -582,7 +613,8 @@ std::int64_t wkfinaleCreateSwimOff(const WKFINALE_WETTKAMPF& f, const WKFINALE_W
 
 int wkfinaleFill(const WKFINALE_AUFTRAG& a) {
   std::vector<WKFINALE_WETTKAMPF> events;
-  if (a.iVeranstaltung < 0 || !wkfinaleQueryEvents(a.iVeranstaltung, events)) return 0;
+  if (a.iVeranstaltung < 0 || !wkfinaleQueryRoundEvents(a.iVeranstaltung, a.iWettkampf, a.iQuali, events))
+    return 0;
   auto at = std::find_if(events.begin(), events.end(),
                          [&](const WKFINALE_WETTKAMPF& w) { return w.iId == a.iWettkampf; });
   if (at == events.end()) {
@@ -628,8 +660,9 @@ int wkfinaleFill(const WKFINALE_AUFTRAG& a) {
   filter.Wettkaempfe = swimOffIds;
   filter.Wettkaempfe.push_back(f.iId);
   filter.Wettkaempfe.push_back(q->iId);
+  filter.NurGewertet.push_back(q->iId);  // only places qualify
   std::vector<WKPLATZ_ROUND> rounds;
-  if (!wkplatzQuery(a.iVeranstaltung, rounds, filter)) return 0;
+  if (!wkplatzQueryPlaces(a.iVeranstaltung, rounds, filter)) return 0;
   const WKPLATZ_ROUND* qr = roundOf(rounds, q->iId);
   const WKPLATZ_ROUND* fr = roundOf(rounds, f.iId);
   if (!qr || !fr) return 0;

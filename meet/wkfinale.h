@@ -25,6 +25,7 @@ struct WKFINALE_WETTKAMPF {
   std::int64_t iArt = 0, iDistanz = 0, iSchwimmart = 0, iGens = 0, iAnz = 1;
   std::int64_t iAbschnitt = -1, iAbsNr = 0, iSortPos = 0;
   std::int64_t iQuali = -1;       // wettkampf.quali: the confirmed qualifying event; -1 none
+  std::int64_t iQualiDef = -1;    // wettkampf.qualidef: the one the definition file named; -1 none
   std::int64_t iMaxLaeufe = 0;    // heats of a final (A and B final: 2); 0 one
   std::int64_t iFinalbahnen = 0;  // lanes a final heat fills; 0 every lane of the pool
   std::int64_t iErstebahn = 1, iLetztebahn = 8;
@@ -37,6 +38,12 @@ struct WKFINALE_WETTKAMPF {
 // The events of the meet in programme order (session number, position). 1, or 0 after a reported
 // failure.
 int wkfinaleQueryEvents(std::int64_t meet, std::vector<WKFINALE_WETTKAMPF>& events);
+// The events of the meet that bear on the round: itself, what its link may name (its stored
+// links, its number, its race: distance, stroke, gender, swimmers per start), the event `chosen`
+// (-1 none) and its swim-offs, in programme order. wkfinaleQualifying finds the same link in them
+// as in all events. 1, or 0 after a reported failure.
+int wkfinaleQueryRoundEvents(std::int64_t meet, std::int64_t round, std::int64_t chosen,
+                             std::vector<WKFINALE_WETTKAMPF>& events);
 
 // Where the qualifying event of a round comes from.
 enum class WkfinaleQuelle { Keine, Bestaetigt, Definition, Vorschlag };
@@ -44,10 +51,10 @@ struct WKFINALE_QUALI {
   std::int64_t iWettkampf = -1;  // index into the events; -1 none
   WkfinaleQuelle quelle = WkfinaleQuelle::Keine;
 };
-// The qualifying event of events[i]: the host's confirmed one; else the round the definition names
-// (same number: a final's semi-final, else its heats, else its timed final; a semi-final's heats);
-// else the proposal: the nearest earlier heats (for a final a semi-final first) of the same
-// distance, stroke, gender and swimmers per start.
+// The qualifying event of events[i]: the host's confirmed one; else the one the definition file
+// named; else the round the definition numbers alike (same number: a final's semi-final, else its
+// heats, else its timed final; a semi-final's heats); else the proposal: the nearest earlier heats
+// (for a final a semi-final first) of the same distance, stroke, gender and swimmers per start.
 WKFINALE_QUALI wkfinaleQualifying(const std::vector<WKFINALE_WETTKAMPF>& events, std::size_t i);
 // The rounds linked by qualifying, for every event the index of the round it follows, -1 none: a
 // final's or semi-final's qualifying event as wkfinaleQualifying finds it (so a final 103 follows
@@ -147,6 +154,11 @@ int wkfinaleFill(const WKFINALE_AUFTRAG& auftrag);
 // One transaction; the new event's id, or -1 after a reported failure.
 std::int64_t wkfinaleCreateSwimOff(const WKFINALE_WETTKAMPF& final, const WKFINALE_WETTKAMPF& quali,
                                    const WKPLATZ_ROUND& qualiRound, const std::vector<WKFINALE_GLEICH>& ties);
+
+// The condition of a start that counts as an entry, for the start table as a query names it: every
+// start but a final's reserves, who swim only when a finalist withdraws. Entry counts, entry lists
+// and fees go by it.
+std::string wkfinaleEntryCondition(const std::string& table = "start");
 
 // The reserve mark as start lists show it: "1. Ersatz", "2. Ersatz"; empty for 0.
 std::string wkfinaleReserveText(std::int64_t ersatz);

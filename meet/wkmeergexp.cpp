@@ -175,7 +175,8 @@ int wkmeergexpExportStartliste(std::int64_t kind, std::int64_t meet, std::int64_
     if (!dbExecute(std::string("SELECT start.id, 0, 0, 0, ") + kLineColumns +
                        " FROM (start LEFT JOIN sportler ON start.sportler = sportler.id)"
                        " LEFT JOIN staffel ON start.staffel = staffel.id"
-                       " WHERE start.wettkampf = ? ORDER BY start.meldezeit, start.id",
+                       " WHERE start.wettkampf = ? AND " + wkfinaleEntryCondition() +
+                       " ORDER BY start.meldezeit, start.id",
                    "", 0, -1, {competition}))
       return 0;
     while (dbNextRow()) {
@@ -211,9 +212,10 @@ int wkmeergexpExportStartliste(std::int64_t kind, std::int64_t meet, std::int64_
     }
     dbFinishQuery();
   }
-  // The reserves of a final wait beside its heats, named under them.
+  // The reserves of a final wait beside its heats, named under them (also where the seeding was
+  // undone: they are no entries of the list above).
   std::vector<StartLine> reserves;
-  if (seeded) {
+  {
     if (!dbExecute(std::string("SELECT 0, 0, 0, 0, ") + kLineColumns + ", start.ersatz"
                        " FROM (start LEFT JOIN sportler ON start.sportler = sportler.id)"
                        " LEFT JOIN staffel ON start.staffel = staffel.id"

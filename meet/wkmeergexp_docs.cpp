@@ -9,6 +9,7 @@
 #include "db/db.h"
 #include "db/wkcore.h"
 #include "meet/wkmeergexp.h"
+#include "meet/wkfinale.h"
 #include "meet/wkmeergexp_frame.h"
 #include "meet/wkztplan.h"
 #include "rt/date.h"
@@ -130,7 +131,8 @@ int wkmeergexpExportMeldungsanzahl(std::int64_t kind, std::int64_t meet, std::in
   const std::string athletes =
       "SELECT COUNT(*) FROM (SELECT DISTINCT sportler.id FROM (sportler"
       " INNER JOIN start ON start.sportler = sportler.id) INNER JOIN wettkampf ON start.wettkampf = wettkampf.id"
-      " WHERE sportler.verein = ? AND wettkampf.abschnitt = ? AND sportler.gens = ?)";
+      " WHERE sportler.verein = ? AND wettkampf.abschnitt = ? AND sportler.gens = ? AND " +
+      wkfinaleEntryCondition() + ")";
   Counts total;
   for (std::int64_t s : counted) {
     const std::string key = dec(s);
@@ -140,12 +142,14 @@ int wkmeergexpExportMeldungsanzahl(std::int64_t kind, std::int64_t meet, std::in
           !single(e,
                   "SELECT COUNT(start.id) FROM (start INNER JOIN wettkampf ON start.wettkampf = wettkampf.id)"
                   " INNER JOIN sportler ON start.sportler = sportler.id"
-                  " WHERE wettkampf.abschnitt = ? AND sportler.verein = ? AND start.status <> -3",
+                  " WHERE wettkampf.abschnitt = ? AND sportler.verein = ? AND start.status <> -3 AND " +
+                      wkfinaleEntryCondition(),
                   {s, c.iId}) ||
           !single(r,
                   "SELECT COUNT(start.id) FROM (start INNER JOIN wettkampf ON start.wettkampf = wettkampf.id)"
                   " INNER JOIN staffel ON start.staffel = staffel.id"
-                  " WHERE wettkampf.abschnitt = ? AND staffel.verein = ? AND start.status <> -3",
+                  " WHERE wettkampf.abschnitt = ? AND staffel.verein = ? AND start.status <> -3 AND " +
+                      wkfinaleEntryCondition(),
                   {s, c.iId}))
         return 0;
       c.n.w[key] = w;
@@ -609,7 +613,8 @@ int wkmeergexpExportMeldeliste(std::int64_t kind, std::int64_t meet, std::int64_
       " LEFT JOIN staffel ON start.staffel = staffel.id)"
       " INNER JOIN (wettkampf INNER JOIN abschnitt ON wettkampf.abschnitt = abschnitt.id)"
       " ON start.wettkampf = wettkampf.id"
-      " WHERE abschnitt.veranstaltung = ? AND (sportler.verein = ? OR staffel.verein = ?)";
+      " WHERE abschnitt.veranstaltung = ? AND (sportler.verein = ? OR staffel.verein = ?) AND " +
+      wkfinaleEntryCondition();
   rt::DbParams params{meet, club, club};
   if (session >= 0) {
     sql += " AND abschnitt.id = ?";

@@ -7,6 +7,7 @@
 #include "app/misc.h"
 #include "db/db.h"
 #include "db/wkcore.h"
+#include "meet/wkfinale.h"
 #include "meet/wkmeergexp.h"
 #include "meet/wkmeldedit.h"
 #include "print/exp.h"
@@ -44,6 +45,11 @@ constexpr const char* kAthleteOrder =
     " wettkampf.sortpos, wettkampf.nr";
 constexpr const char* kRelayOrder = " ORDER BY staffel.nr, wettkampf.sortpos, wettkampf.nr";
 
+// The starts confirmed and billed: a final's reserves are no entries.
+std::string entries(bool rejected) {
+  return rejected ? "" : " AND " + wkfinaleEntryCondition();
+}
+
 bool collectAthletes(std::int64_t club, bool rejected, std::vector<CONFIRMATION_PARTICIPANT>& list) {
   const std::string table = rejected ? "rueckweisung" : "start";
   if (!dbExecute("SELECT sportler.id, sportler.name, sportler.vorname, sportler.datum / 10000, sportler.gens,"
@@ -52,7 +58,8 @@ bool collectAthletes(std::int64_t club, bool rejected, std::vector<CONFIRMATION_
                      " FROM (sportler INNER JOIN " + table + " ON " + table +
                      ".sportler = sportler.id)"
                      " INNER JOIN wettkampf ON " +
-                     table + ".wettkampf = wettkampf.id WHERE sportler.verein = ?" + kAthleteOrder,
+                     table + ".wettkampf = wettkampf.id WHERE sportler.verein = ?" + entries(rejected) +
+                     kAthleteOrder,
                  "", 0, -1, {club}))
     return false;
   while (dbNextRow()) {
@@ -82,7 +89,7 @@ bool collectRelays(std::int64_t club, bool rejected, std::vector<CONFIRMATION_PA
                      table +
                      ".wettkampf = wettkampf.id)"
                      " LEFT JOIN verein ON staffel.verein = verein.id WHERE staffel.verein = ?" +
-                     kRelayOrder,
+                     entries(rejected) + kRelayOrder,
                  "", 0, -1, {club}))
     return false;
   while (dbNextRow()) {
@@ -262,10 +269,12 @@ int wkmeldbestQueryClubs(std::int64_t meet, std::vector<WKMELDBEST_CLUB>& clubs)
   for (WKMELDBEST_CLUB& c : clubs) {
     if (!count("SELECT COUNT(sportler.id) FROM sportler WHERE sportler.verein = ?", c.iId, c.iSportler) ||
         !count("SELECT COUNT(start.id) FROM start"
-               " INNER JOIN sportler ON (start.sportler = sportler.id AND sportler.verein = ?)",
+               " INNER JOIN sportler ON (start.sportler = sportler.id AND sportler.verein = ?) WHERE " +
+                   wkfinaleEntryCondition(),
                c.iId, c.iEinzel) ||
         !count("SELECT COUNT(start.id) FROM start"
-               " INNER JOIN staffel ON (start.staffel = staffel.id AND staffel.verein = ?)",
+               " INNER JOIN staffel ON (start.staffel = staffel.id AND staffel.verein = ?) WHERE " +
+                   wkfinaleEntryCondition(),
                c.iId, c.iStaffel) ||
         !count("SELECT COUNT(rueckweisung.id) FROM (rueckweisung"
                " LEFT JOIN sportler ON (rueckweisung.sportler = sportler.id AND sportler.verein = ?))"

@@ -12,6 +12,7 @@
 #include "db/vecore.h"
 #include "db/wkcore.h"
 #include "exchange/model/entries_fit.h"
+#include "meet/wkfinale.h"
 #include "meet/wkmeldimp.h"
 #include "rt/collate.h"
 #include "swim/conv.h"
@@ -325,7 +326,7 @@ int wkmeldeditQuerySummary(std::int64_t meet, std::int64_t club, WKMELDEDIT_SUMM
     return "SELECT start.id, start.sportler, start.staffel, wettkampf.meldegeld FROM (start " + join +
            ") INNER JOIN (wettkampf INNER JOIN abschnitt ON (wettkampf.abschnitt = abschnitt.id"
            " AND abschnitt.veranstaltung = " +
-           num(meet) + ")) ON start.wettkampf = wettkampf.id";
+           num(meet) + ")) ON start.wettkampf = wettkampf.id WHERE " + wkfinaleEntryCondition();
   };
   if (!query(part("INNER JOIN sportler ON (start.sportler = sportler.id AND sportler.verein = " + num(club) + ")") +
              " UNION " +

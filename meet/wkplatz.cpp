@@ -27,19 +27,49 @@ bool run(const std::string& sql, const rt::DbParams& params) {
   return dbExecute(sql, "", 0, -1, params) == 1;
 }
 
-// The rounds' condition: the meet, the number range and the listed ids (numbers only).
+// The rounds' condition: the meet, the number range and the listed ids, all bound (the same text
+// for as many ids keeps the statements prepared from one final's fill to the next).
 std::string roundCondition(const WKPLATZ_FILTER& filter) {
   std::string sql = " a.veranstaltung = ? AND (? = 0 OR w.nr >= ?) AND (? = 0 OR w.nr <= ?)";
   if (!filter.Wettkaempfe.empty()) {
     sql += " AND w.id IN (";
-    for (std::size_t i = 0; i < filter.Wettkaempfe.size(); ++i) sql += (i ? "," : "") + num(filter.Wettkaempfe[i]);
+    for (std::size_t i = 0; i < filter.Wettkaempfe.size(); ++i) sql += i ? ",?" : "?";
     sql += ")";
   }
   return sql;
 }
 
 rt::DbParams roundParams(std::int64_t meet, const WKPLATZ_FILTER& filter) {
-  return {meet, filter.iNrVon, filter.iNrVon, filter.iNrBis, filter.iNrBis};
+  rt::DbParams params{meet, filter.iNrVon, filter.iNrVon, filter.iNrBis, filter.iNrBis};
+  for (std::int64_t id : filter.Wettkaempfe) params.push_back(id);
+  return params;
+}
+
+// The starts of listed rounds found by their round first (the index of the starts), and of the
+// rounds the filter reads with counted results only, those.
+std::string countedCondition(const WKPLATZ_FILTER& filter) {
+  std::string sql;
+  auto list = [&sql](std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) sql += i ? ",?" : "?";
+    sql += ")";
+  };
+  if (!filter.Wettkaempfe.empty()) {
+    sql += " AND st.wettkampf IN (";
+    list(filter.Wettkaempfe.size());
+  }
+  if (!filter.NurGewertet.empty()) {
+    sql += " AND (st.endzeit > 0 AND st.status = 0 OR st.wettkampf NOT IN (";
+    list(filter.NurGewertet.size());
+    sql += ")";
+  }
+  return sql;
+}
+
+rt::DbParams countedParams(std::int64_t meet, const WKPLATZ_FILTER& filter) {
+  rt::DbParams params = roundParams(meet, filter);
+  for (std::int64_t id : filter.Wettkaempfe) params.push_back(id);
+  for (std::int64_t id : filter.NurGewertet) params.push_back(id);
+  return params;
 }
 
 // Where a start stands among the unplaced: counting with a time first, then the statuses, then
@@ -101,8 +131,9 @@ bool queryStarts(std::int64_t meet, const WKPLATZ_FILTER& filter, std::vector<WK
                " LEFT JOIN staffel stf ON st.sportler < 0 AND st.staffel >= 0 AND st.staffel = stf.id"
                " LEFT JOIN verein v ON v.id = CASE WHEN st.sportler >= 0 THEN sp.verein ELSE stf.verein END"
                " WHERE" +
-               roundCondition(filter) + " ORDER BY st.wettkampf, COALESCE(l.nr, 0), st.bahn, st.id",
-           roundParams(meet, filter)))
+               roundCondition(filter) + countedCondition(filter) +
+               " ORDER BY st.wettkampf, COALESCE(l.nr, 0), st.bahn, st.id",
+           countedParams(meet, filter)))
     return false;
   while (dbNextRow()) {
     auto r = roundOf.find(dbGetLong(1));
@@ -145,7 +176,7 @@ bool queryStarts(std::int64_t meet, const WKPLATZ_FILTER& filter, std::vector<WK
   return true;
 }
 
-// Splits, reaction times and relay swimmers of the rounds' starts.
+// Splits and reaction times of the rounds' starts.
 bool queryDetails(std::int64_t meet, const WKPLATZ_FILTER& filter, std::vector<WKPLATZ_ROUND>& rounds,
                   const StartIndex& starts) {
   const std::string from =
@@ -171,6 +202,20 @@ bool queryDetails(std::int64_t meet, const WKPLATZ_FILTER& filter, std::vector<W
       s->iReaktion = dbGetLong(1);
     }
   dbFinishQuery();
+  return true;
+}
+
+// The swimmers of the rounds' relay starts (their years place a team by its swimmers); nothing to
+// read where no round is a relay.
+bool querySwimmers(std::int64_t meet, const WKPLATZ_FILTER& filter, std::vector<WKPLATZ_ROUND>& rounds,
+                   const StartIndex& starts) {
+  if (std::none_of(rounds.begin(), rounds.end(), [](const WKPLATZ_ROUND& r) { return r.relay(); })) return true;
+  const std::string from =
+      " FROM start st INNER JOIN wettkampf w ON st.wettkampf = w.id INNER JOIN abschnitt a ON w.abschnitt = a.id";
+  auto at = [&](std::int64_t id) -> WKPLATZ_START* {
+    auto it = starts.find(id);
+    return it == starts.end() ? nullptr : &rounds[it->second.first].Starts[it->second.second];
+  };
   if (!run(std::string("SELECT ss.start, ss.position, ") + kPersonColumns +
                " FROM staffelsportler ss INNER JOIN (SELECT st.id" + from + " WHERE" + roundCondition(filter) +
                ") m ON ss.start = m.id LEFT JOIN sportler sp ON ss.sportler = sp.id"
@@ -347,23 +392,24 @@ bool wkplatzHasTimes(const std::vector<WKPLATZ_ROUND>& rounds) {
   return false;
 }
 
-int wkplatzQuery(std::int64_t meet, std::vector<WKPLATZ_ROUND>& rounds, const WKPLATZ_FILTER& filter) {
-  rounds.clear();
-  auto failed = [&rounds] {
-    dbFinishQuery();
-    rounds.clear();
-    return 0;
-  };
+namespace {
+
+// The rounds of the filter with their rankings and their starts as placing reads them, not yet
+// placed. False after a failed statement.
+bool readRounds(std::int64_t meet, std::vector<WKPLATZ_ROUND>& rounds, const WKPLATZ_FILTER& filter,
+                StartIndex& starts) {
   // The year ages count in where a session has no date: the meet's first dated session.
   std::int64_t meetYear = 0;
-  if (!run("SELECT MIN(datum) FROM abschnitt WHERE veranstaltung = ? AND datum > 0", {meet})) return failed();
+  if (!run("SELECT MIN(datum) FROM abschnitt WHERE veranstaltung = ? AND datum > 0", {meet})) return false;
   if (dbNextRow()) meetYear = dbGetLong(0) / 10000;
   dbFinishQuery();
+  // With the number of starts, so each round's starts are read into room made once.
   if (!run("SELECT w.id, w.nr, w.art, w.anz, w.distanz, w.schwimmart, w.gens, w.bestenliste, w.name, a.id, a.nr,"
-           " a.datum FROM wettkampf w INNER JOIN abschnitt a ON w.abschnitt = a.id WHERE" +
+           " a.datum, (SELECT COUNT(*) FROM start c WHERE c.wettkampf = w.id)"
+           " FROM wettkampf w INNER JOIN abschnitt a ON w.abschnitt = a.id WHERE" +
                roundCondition(filter) + " ORDER BY a.nr, w.sortpos, w.id",
            roundParams(meet, filter)))
-    return failed();
+    return false;
   std::unordered_map<std::int64_t, std::size_t> roundOf;
   while (dbNextRow()) {
     WKPLATZ_ROUND& r = rounds.emplace_back();
@@ -381,15 +427,17 @@ int wkplatzQuery(std::int64_t meet, std::vector<WKPLATZ_ROUND>& rounds, const WK
     r.iAbsNr = dbGetLong(10);
     r.iDatum = dbGetLong(11);
     r.iJahr = r.iDatum > 0 ? r.iDatum / 10000 : meetYear;
+    r.Starts.reserve(static_cast<std::size_t>(std::max<std::int64_t>(dbGetLong(12), 0)));
     roundOf.emplace(r.iWettkampf, rounds.size() - 1);
   }
   dbFinishQuery();
+  if (rounds.empty()) return true;
   if (!run("SELECT s.id, s.wettkampf, s.sortpos, s.typ, s.wertmin, s.wertmax, s.name, s.sieger, s.unterdruecken,"
            " s.keinplatz FROM standardwertung s INNER JOIN wettkampf w ON s.wettkampf = w.id"
            " INNER JOIN abschnitt a ON w.abschnitt = a.id WHERE" +
                roundCondition(filter) + " ORDER BY s.wettkampf, s.sortpos, s.id",
            roundParams(meet, filter)))
-    return failed();
+    return false;
   while (dbNextRow()) {
     auto r = roundOf.find(dbGetLong(1));
     if (r == roundOf.end()) continue;
@@ -405,12 +453,13 @@ int wkplatzQuery(std::int64_t meet, std::vector<WKPLATZ_ROUND>& rounds, const WK
     k.bKeinPlatz = dbGetLong(9) != 0;
   }
   dbFinishQuery();
-  StartIndex starts;
-  if (!queryStarts(meet, filter, rounds, roundOf, starts) || !queryDetails(meet, filter, rounds, starts) ||
-      !queryNextRounds(meet, rounds))
-    return failed();
+  return queryStarts(meet, filter, rounds, roundOf, starts) && querySwimmers(meet, filter, rounds, starts);
+}
+
+// Every ranking of the rounds placed; a round without a stored ranking ranks everyone in one open
+// ranking.
+void placeRounds(std::vector<WKPLATZ_ROUND>& rounds) {
   for (WKPLATZ_ROUND& r : rounds) {
-    // A round without a stored ranking ranks everyone in one open ranking.
     if (r.Rankings.empty()) {
       WKPLATZ_RANKING& k = r.Rankings.emplace_back();
       k.iSortPos = 1;
@@ -422,5 +471,30 @@ int wkplatzQuery(std::int64_t meet, std::vector<WKPLATZ_ROUND>& rounds, const WK
       wkplatzRank(r, k);
     }
   }
+}
+
+int failed(std::vector<WKPLATZ_ROUND>& rounds) {
+  dbFinishQuery();
+  rounds.clear();
+  return 0;
+}
+
+}  // namespace
+
+int wkplatzQueryPlaces(std::int64_t meet, std::vector<WKPLATZ_ROUND>& rounds, const WKPLATZ_FILTER& filter) {
+  rounds.clear();
+  StartIndex starts;
+  if (!readRounds(meet, rounds, filter, starts)) return failed(rounds);
+  placeRounds(rounds);
+  return 1;
+}
+
+int wkplatzQuery(std::int64_t meet, std::vector<WKPLATZ_ROUND>& rounds, const WKPLATZ_FILTER& filter) {
+  rounds.clear();
+  StartIndex starts;
+  if (!readRounds(meet, rounds, filter, starts) || !queryDetails(meet, filter, rounds, starts) ||
+      !queryNextRounds(meet, rounds))
+    return failed(rounds);
+  placeRounds(rounds);
   return 1;
 }

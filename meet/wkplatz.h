@@ -127,6 +127,9 @@ struct WKPLATZ_ROUND {
 struct WKPLATZ_FILTER {
   std::int64_t iNrVon = 0, iNrBis = 0;
   std::vector<std::int64_t> Wettkaempfe;
+  // Rounds (wettkampf.id) of which only the starts with a counted result (a time and no status)
+  // are read: their places are the same, as every other start is listed after them unplaced.
+  std::vector<std::int64_t> NurGewertet;
 };
 
 // The rounds of the meet in the order of the programme (session number, position), each with its
@@ -134,6 +137,13 @@ struct WKPLATZ_FILTER {
 // fit; a relay team by its declared age statement; a ranking without bounds takes everyone.
 // 1, or 0 after a failed statement (reported by the database layer; rounds then empty).
 int wkplatzQuery(std::int64_t meet, std::vector<WKPLATZ_ROUND>& rounds, const WKPLATZ_FILTER& filter = {});
+
+// What placing needs and no more, for callers that act on the places (filling a final from its
+// qualifying round): the rounds of the filter with their rankings placed as wkplatzQuery places
+// them, their starts with person or team (a relay's swimmers), heat, lane, times, status and
+// arrival order; no splits, reaction times or marks of who went on (bWeiter, iWeiterArt, iKette
+// stay unset). Reads only the filter's rounds. 1, or 0 after a failed statement (rounds empty).
+int wkplatzQueryPlaces(std::int64_t meet, std::vector<WKPLATZ_ROUND>& rounds, const WKPLATZ_FILTER& filter);
 
 // Places the entries of a ranking whose Entries name the starts that fit (any order): sorts them
 // and sets iPlatz. A start's place is one more than the number of starts that beat it: a shorter

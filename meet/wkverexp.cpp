@@ -262,8 +262,11 @@ bool queryDefinition(std::int64_t meet, const WKVEREXP_IDS& ids, XM_MEETDEF& d) 
   if (ids.mWettkaempfe.empty() ||
       !run("SELECT w.id, w.nr, w.art, a.nr, w.anz, w.distanz, w.schwimmart, w.gens, w.bestenliste, "
            "w.meldegeld,"
-           " w.sortpos, w.meldegeldenm FROM wettkampf w, abschnitt a WHERE w.abschnitt = a.id"
-           " AND a.veranstaltung = ? AND w.id" +
+           " w.sortpos, w.meldegeldenm, COALESCE(qc.nr, -1), COALESCE(qc.art, -1), COALESCE(qd.nr, -1),"
+           " COALESCE(qd.art, -1)"
+           " FROM wettkampf w INNER JOIN abschnitt a ON w.abschnitt = a.id"
+           " LEFT JOIN wettkampf qc ON qc.id = w.quali LEFT JOIN wettkampf qd ON qd.id = w.qualidef"
+           " WHERE a.veranstaltung = ? AND w.id" +
                in(ids.mWettkaempfe) + " ORDER BY a.nr, w.sortpos",
            meet))
     return false;
@@ -281,6 +284,15 @@ bool queryDefinition(std::int64_t meet, const WKVEREXP_IDS& ids, XM_MEETDEF& d) 
     w.iMeldegeld = dbGetLong(9);
     w.iSortPos = dbGetLong(10);
     w.iMeldegeldEnm = dbGetLong(11);
+    // The round a final or semi-final follows: the host's confirmed one, else the one its
+    // definition named (a swim-off's link names its final, not a round it qualifies from).
+    for (int c : {12, 14}) {
+      const std::int64_t nr = dbGetLong(c), art = dbGetLong(c + 1);
+      if (nr < 1 || art < CONV_ROUND_TIMED_FINAL || art > CONV_ROUND_SEMI) continue;
+      w.iQualiNr = nr;
+      w.eQualiRound = static_cast<CONV_ROUND>(art);
+      break;
+    }
   }
   dbFinishQuery();
   // Rankings by their own ids (a checked ranking goes out even without its competition). None

@@ -3,6 +3,7 @@
 #include "meet/wkverimp.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string_view>
 
@@ -104,6 +105,10 @@ void fromModel(const XM_MEETDEF& m, WKVERIMP_DEFINITION& definition) {
     // The meet keeps no meet-wide fee: where the file gives an event none, the meet's fee for
     // single or relay entries applies.
     w.iMeldegeld = x.iMeldegeld != 0 ? x.iMeldegeld : x.iAnz > 1 ? m.iStaffelmeldegeld : m.iEinzelmeldegeld;
+    if (const XM_EVENT* q = xmNamedQualifying(m.Events, x)) {
+      w.iQualiNr = q->iNr;
+      w.iQualiArt = q->eRound;
+    }
   }
   for (const XM_AGEGROUP& x : m.AgeGroups) {
     WKVERIMP_STANDARDWERTUNG& g = definition.mWertungen.emplace_back();
@@ -255,6 +260,8 @@ bool writeDefinition(const WKVERIMP_DEFINITION& d, std::int64_t pool) {
                                             v.zBankbic, v.zBankinstitut, v.iMeldeschlussdatum,
                                             v.iMeldeschlusszeit, v.iMaxstarts, v.zWaehrung, v.zNation))
     return false;
+  std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> ids;  // number and round -> event id
+  std::vector<std::pair<std::int64_t, const WKVERIMP_WETTKAMPF*>> named;  // event id, its row
   for (const WKVERIMP_ABSCHNITT& s : d.mAbschnitte) {
     sysStatusProgress("Abschnitt Nr. " + std::to_string(s.iNr) + " wird importiert...", -1);
     const std::int64_t session = newId("abschnitt");
@@ -273,6 +280,8 @@ bool writeDefinition(const WKVERIMP_DEFINITION& d, std::int64_t pool) {
                                 w.iSchwimmart, w.iGens, w.iArt, w.iBestenliste, 0, 0, 0, 0, 0, w.iMeldegeld, 0, 0,
                                 0, 0, 0, 0, "", 0, 0, "", 0))
         return false;
+      ids.emplace(std::make_pair(w.iNr, w.iArt), event);
+      if (w.iQualiNr > 0) named.emplace_back(event, &w);
       // Heats and final of one number keep their own rankings; a competition the file gives none
       // of its round takes those of its number.
       const bool ownRankings = std::any_of(d.mWertungen.begin(), d.mWertungen.end(), [&](const auto& g) {
@@ -299,6 +308,13 @@ bool writeDefinition(const WKVERIMP_DEFINITION& d, std::int64_t pool) {
           return false;
       }
     }
+  }
+  // The qualifying round the file named, once every event has its id.
+  for (const auto& [event, w] : named) {
+    const auto q = ids.find({w->iQualiNr, w->iQualiArt});
+    if (q == ids.end()) continue;
+    dbSelect(DB_COMPETITION);
+    if (dbExecute("UPDATE wettkampf SET qualidef = ? WHERE id = ?", "", 1, -1, {q->second, event}) != 1) return false;
   }
   return true;
 }

@@ -68,6 +68,9 @@ struct WKVERIMP_WETTKAMPF {  // wettkampf up to pausenach
                iDoppelbahn = 0, iMaxlaeufe = 0;
   std::int64_t iMeldegeld = 0;  // cents
   std::int64_t iMeldegeldrueck = 0, iMeldegeldenm = 0, iBeginn = 0, iEnde = 0, iPausenach = 0;
+  // Not a column: the round the file names as the one a final or semi-final qualifies from, by
+  // number and round (stored as wettkampf.qualidef); number 0 none.
+  std::int64_t iQualiNr = 0, iQualiArt = 0;
 };
 
 // Age-group kinds (typ) of rankings and qualifying times: 0 birth years (bounds yyyymmdd), 1 ages,

@@ -38,8 +38,24 @@ struct XM_EVENT {
   std::int64_t iBestenliste = 0;      // ranking category code
   std::int64_t iMeldegeld = 0;
   std::int64_t iMeldegeldEnm = 0;  // late-entry fee, for the time standards of the event
+  // The round it qualifies from as the file names it (DSV qualiwk and qualiart, LENEX
+  // preveventid), by number and round; number 0: the file names none.
+  std::int64_t iQualiNr = 0;
+  CONV_ROUND eQualiRound = CONV_ROUND_TIMED_FINAL;
   bool operator==(const XM_EVENT&) const = default;
 };
+
+// The event a final or semi-final names as the round it qualifies from, where the list holds it and
+// it is a round one qualifies from (timed final, heats, semi-final); nullptr otherwise.
+inline const XM_EVENT* xmNamedQualifying(const std::vector<XM_EVENT>& events, const XM_EVENT& w) {
+  if ((w.eRound != CONV_ROUND_FINAL && w.eRound != CONV_ROUND_SEMI) || w.iQualiNr <= 0) return nullptr;
+  if (w.eQualiRound != CONV_ROUND_TIMED_FINAL && w.eQualiRound != CONV_ROUND_HEATS &&
+      w.eQualiRound != CONV_ROUND_SEMI)
+    return nullptr;
+  for (const XM_EVENT& e : events)
+    if (&e != &w && e.iNr == w.iQualiNr && e.eRound == w.eQualiRound) return &e;
+  return nullptr;
+}
 
 // A ranking of the event of its number (and round).
 struct XM_AGEGROUP {

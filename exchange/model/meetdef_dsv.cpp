@@ -94,6 +94,11 @@ void xmReadMeetDsv(DSV_DATA& data, XM_MEETDEF& d, const char* protocol) {
     w.eRound = xmCode<CONV_ROUND>(convRound, r->value("wkart"), CONV_DSV);
     w.iBestenliste = xmInt(convRankingCategory(r->value("bestenliste"), CONV_DSV, CONV_DB));
     w.iMeldegeld = defDsvFee(data, "Wkmeldegeld", r->value("wknr"));
+    // A qualifying number without its round names the heats, the round a final follows most.
+    w.iQualiNr = std::max<std::int64_t>(0, xmInt(r->value("qualiwk")));
+    const std::string_view qualiart = r->value("qualiart");
+    if (w.iQualiNr > 0)
+      w.eQualiRound = qualiart.empty() ? CONV_ROUND_HEATS : xmCode<CONV_ROUND>(convRound, qualiart, CONV_DSV);
   }
   // Positions count across the whole file.
   position = 0;
@@ -193,6 +198,11 @@ void xmDsvSetQualifyingRound(DSV_DATA& data, const char* element, const std::vec
                              std::size_t i) {
   if (i >= events.size()) return;
   const XM_EVENT& w = events[i];
+  if (const XM_EVENT* named = xmNamedQualifying(events, w)) {
+    dsvSetValue(data, element, -1, "qualiwk", num(named->iNr));
+    dsvSetValue(data, element, -1, "qualiart", dsv(convRound, named->eRound));
+    return;
+  }
   std::vector<CONV_ROUND> from;
   if (w.eRound == CONV_ROUND_FINAL) from = {CONV_ROUND_SEMI, CONV_ROUND_HEATS, CONV_ROUND_TIMED_FINAL};
   if (w.eRound == CONV_ROUND_SEMI) from = {CONV_ROUND_HEATS, CONV_ROUND_TIMED_FINAL};

@@ -22,10 +22,10 @@ void xmDsvSetAges(DSV_DATA& data, const char* element, const XM_AGES& ages, std:
 void xmDsvSetContact(DSV_DATA& data, const char* element, const char* nameAttribute, const XM_CONTACT& contact);
 // The format has no unknown gender: an event without one is open to all (mixed).
 std::string xmDsvGender(CONV_GENDER gender);
-// qualiwk and qualiart of the event at position i into the current record of the element: a
-// final qualifies from the semi-final of its number, else its heats, else its timed final; a
-// semi-final from the heats, else the timed final. Nothing for another round or where the meet has
-// no such round.
+// qualiwk and qualiart of the event at position i into the current record of the element: the
+// round the definition named for it (xmNamedQualifying); else a final qualifies from the
+// semi-final of its number, else its heats, else its timed final; a semi-final from the heats,
+// else the timed final. Nothing for another round or where the meet has no such round.
 void xmDsvSetQualifyingRound(DSV_DATA& data, const char* element, const std::vector<XM_EVENT>& events,
                              std::size_t i);
 // technik and ausuebung of a stroke code.

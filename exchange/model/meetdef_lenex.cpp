@@ -176,6 +176,7 @@ int xmReadMeetLenex(LENEX_DOCUMENT* document, XM_MEETDEF& d, const char* protoco
   const LENEX_ELEMENT* meetPool = dataGetPool(meet);
   std::vector<const LENEX_ELEMENT*> skippedLists;  // each named once in the protocol
   std::set<const LENEX_ELEMENT*> poolsRead;  // a pool's lanes are warned about once
+  std::vector<std::pair<std::size_t, std::int64_t>> previous;  // event index, preveventid
   for (const LENEX_ELEMENT* session = dataFirstSession(meet); session; session = defLenexNextSame(session)) {
     XM_SESSION& s = d.Sessions.emplace_back();
     s.iNr = xmInt(attr(session, "number"));
@@ -200,9 +201,21 @@ int xmReadMeetLenex(LENEX_DOCUMENT* document, XM_MEETDEF& d, const char* protoco
     // The earliest and the latest session date.
     if (d.iDatumVon == 0 || s.iDatum < d.iDatumVon) d.iDatumVon = s.iDatum;
     if (d.iDatumBis == 0 || s.iDatum > d.iDatumBis) d.iDatumBis = s.iDatum;
-    for (const LENEX_ELEMENT* event = dataFirstEvent(session); event; event = defLenexNextSame(event))
+    for (const LENEX_ELEMENT* event = dataFirstEvent(session); event; event = defLenexNextSame(event)) {
       readEvent(document, event, d.Sessions.back(), d, protocol, skippedLists);
+      const std::string& prev = attr(event, "preveventid");
+      if (!prev.empty() && prev != "-1") previous.emplace_back(d.Events.size() - 1, xmInt(prev));
+    }
   }
+  // The round an event follows, by the other event's id; kept by number and round, as the DSV
+  // files name it.
+  for (const auto& [i, id] : previous)
+    for (const XM_EVENT& e : d.Events)
+      if (e.iId == id && &e != &d.Events[i]) {
+        d.Events[i].iQualiNr = e.iNr;
+        d.Events[i].eQualiRound = e.eRound;
+        break;
+      }
   return 1;
 }
 
@@ -383,9 +396,9 @@ void writeSessions(const XM_MEETDEF& d, LENEX_ELEMENT* meet, LENEX_ELEMENT* faci
 // round, since heats and final of one number are two events.
 using WrittenEvents = std::unordered_map<const XM_EVENT*, LENEX_ELEMENT*>;
 
-// Rounds of one event number: a final, semi-final or swim-off names the round it follows
-// (preveventid: a semi-final, else heats, else a timed final, as the DSV files name the qualifying
-// round), and a swim-off, which has no round code of its own, is named by what it follows (SOS
+// Rounds: a final, semi-final or swim-off names the round it follows (preveventid: the round the
+// definition named for a final or semi-final, else of its number a semi-final, else heats, else a
+// timed final, as the DSV files name the qualifying round), and a swim-off, which has no round code of its own, is named by what it follows (SOS
 // after semi-finals, else SOP) with its run when it is not the first.
 void linkRounds(const XM_MEETDEF& d, const WrittenEvents& written) {
   std::map<std::int64_t, std::int64_t> swimOffs;  // number -> swim-offs so far
@@ -396,8 +409,10 @@ void linkRounds(const XM_MEETDEF& d, const WrittenEvents& written) {
     if (w.eRound == CONV_ROUND_SWIM_OFF) from = {CONV_ROUND_SEMI, CONV_ROUND_HEATS, CONV_ROUND_TIMED_FINAL};
     const auto it = written.find(&w);
     if (from.empty() || it == written.end()) continue;
-    const XM_EVENT* before = nullptr;
+    const XM_EVENT* before = xmNamedQualifying(d.Events, w);
+    if (before && !written.count(before)) before = nullptr;
     for (CONV_ROUND round : from) {
+      if (before) break;
       for (const XM_EVENT& e : d.Events)
         if (e.iNr == w.iNr && e.eRound == round && written.count(&e)) {
           before = &e;

@@ -65,7 +65,7 @@ TEST_F(DbFileTest, FirstStartCreatesBothDatabases) {
   dbSelect(DB_COMPETITION);
   ASSERT_EQ(dbExecute("SELECT wert FROM info WHERE typ='Version'", "", 0, -1), 1);
   ASSERT_EQ(dbNextRow(0), 1);
-  EXPECT_EQ(dbGetString(0), "11");
+  EXPECT_EQ(dbGetString(0), "12");
   EXPECT_EQ(dbNextRow(0), 0);
 
   dbSelect(DB_CLUB);
@@ -93,7 +93,7 @@ TEST_F(DbFileTest, FirstStartCreatesBothDatabases) {
 
   EXPECT_EQ(dbDatabaseVe().zPath, clubPath());
   EXPECT_EQ(dbDatabaseVe().iVersion, 10);
-  EXPECT_EQ(dbDatabaseWk().iVersion, 11);
+  EXPECT_EQ(dbDatabaseWk().iVersion, 12);
   EXPECT_EQ(dbDatabaseVe().mTables.size(), 36u);
   EXPECT_EQ(dbDatabaseWk().mTables.size(), 24u);
 }
@@ -230,13 +230,13 @@ TEST_F(DbFileTest, NewerCompetitionDatabaseIsRefused) {
   {
     rt::DbHandle db = rt::dbOpen(competitionPath());
     ASSERT_TRUE(rt::dbExec(*db, "CREATE TABLE info (typ TEXT, wert TEXT)"));
-    ASSERT_TRUE(rt::dbExec(*db, "INSERT INTO info (typ, wert) VALUES ('Version', '12.0')"));
+    ASSERT_TRUE(rt::dbExec(*db, "INSERT INTO info (typ, wert) VALUES ('Version', '13.0')"));
   }
   EXPECT_EQ(startDatabases(), 0);
   ASSERT_NE(initBox(), nullptr);
   EXPECT_TRUE(contains(initBox()->messages.at(0).text,
-                       "Die Wettkampfdatenbank " + competitionPath() + " hat die Version 12"));
-  EXPECT_EQ(column(competitionPath(), "SELECT wert FROM info"), std::vector<std::string>{"12.0"});
+                       "Die Wettkampfdatenbank " + competitionPath() + " hat die Version 13"));
+  EXPECT_EQ(column(competitionPath(), "SELECT wert FROM info"), std::vector<std::string>{"13.0"});
   EXPECT_EQ(tableCount(competitionPath()), 1u);
 }
 

@@ -77,12 +77,12 @@ TEST_F(DbLayTest, CompetitionLayoutDeclaresItsTablesAndColumns) {
   ASSERT_EQ(tables.size(), 24u);
   std::size_t columns = 0;
   for (const DB_TABLE& t : tables) columns += t.mColumns.size();
-  EXPECT_EQ(columns, 181u);
+  EXPECT_EQ(columns, 182u);
   EXPECT_EQ(tables.front().zName, "abschnitt");
   EXPECT_EQ(tables.back().zName, "zwischenzeit");
   EXPECT_EQ(dblayTable(dbDatabaseWk(), "person")->column("name")->zType, "TEXT  NOT NULL");
   EXPECT_EQ(dblayTable(dbDatabaseWk(), "sportler")->column("name")->zType, "TEXT     NOT NULL");
-  EXPECT_EQ(dblayTable(dbDatabaseWk(), "wettkampf")->mColumns.size(), 31u);
+  EXPECT_EQ(dblayTable(dbDatabaseWk(), "wettkampf")->mColumns.size(), 32u);
   EXPECT_EQ(dblayCreateSql(*dblayTable(dbDatabaseWk(), "reaktionszeit")),
             "CREATE TABLE reaktionszeit (id INTEGER PRIMARY KEY NOT NULL,start INTEGER  NOT NULL,zeit "
             "INTEGER)");
@@ -141,7 +141,7 @@ TEST_F(DbLayTest, NewCompetitionFileGetsEveryTableAndOnlyItsVersionRow) {
     EXPECT_EQ(cols.front(), t.zName == "info" ? "typ" : "id") << t.zName;
   }
   EXPECT_EQ(column(competitionPath(), "SELECT typ || '=' || wert FROM info"),
-            std::vector<std::string>{"Version=11"});
+            std::vector<std::string>{"Version=12"});
   std::vector<std::string> sql =
       column(competitionPath(), "SELECT sql FROM sqlite_master WHERE name = 'person'");
   ASSERT_EQ(sql.size(), 1u);
@@ -320,7 +320,7 @@ TEST_F(DbLayTest, CompetitionVersion6GainsTheNations) {
   EXPECT_EQ(dbBoxes(), 0u);
   EXPECT_TRUE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 6 auf Version 7..."));
   EXPECT_TRUE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 7 auf Version 8..."));
-  EXPECT_EQ(version(competitionPath()), "11");
+  EXPECT_EQ(version(competitionPath()), "12");
   EXPECT_EQ(columnsOf(competitionPath(), "sportler"),
             (std::vector<std::string>{"id", "name", "vorname", "gens", "datum", "dsvid", "verein", "nation1",
                                       "nation2", "nation3"}));
@@ -349,7 +349,7 @@ TEST_F(DbLayTest, CompetitionVersion7GainsTheMeetsCurrencyAndNation) {
   ASSERT_EQ(openCompetition(), 1);
   EXPECT_TRUE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 7 auf Version 8..."));
   EXPECT_FALSE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 6 auf Version 7..."));
-  EXPECT_EQ(version(competitionPath()), "11");
+  EXPECT_EQ(version(competitionPath()), "12");
   EXPECT_EQ(column(competitionPath(), "SELECT id || '|' || name || '|' || bankiban || '|' || maxstarts || '|' || "
                                       "IFNULL(waehrung, '-') || '|' || IFNULL(nation, '-') FROM veranstaltung"),
             std::vector<std::string>{"3|Rheinpokal|CH93 0076 2011 6238 5295 7|4|-|-"});
@@ -375,7 +375,7 @@ TEST_F(DbLayTest, CompetitionVersion8GainsThePersonsCountry) {
   ASSERT_EQ(openCompetition(), 1);
   EXPECT_TRUE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 8 auf Version 9..."));
   EXPECT_FALSE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 7 auf Version 8..."));
-  EXPECT_EQ(version(competitionPath()), "11");
+  EXPECT_EQ(version(competitionPath()), "12");
   EXPECT_EQ(column(competitionPath(), "SELECT id || '|' || name || '|' || vorname || '|' || email || '|' || "
                                       "IFNULL(land, '-') FROM person"),
             std::vector<std::string>{"4|Meier|Anna|a@b.de|-"});
@@ -401,7 +401,7 @@ TEST_F(DbLayTest, CompetitionVersion9GainsTheHeatFileTables) {
   ASSERT_EQ(openCompetition(), 1);
   EXPECT_TRUE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 9 auf Version 10..."));
   EXPECT_FALSE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 8 auf Version 9..."));
-  EXPECT_EQ(version(competitionPath()), "11");
+  EXPECT_EQ(version(competitionPath()), "12");
   EXPECT_EQ(columnsOf(competitionPath(), "zeitnahmebahn"),
             (std::vector<std::string>{"id", "start", "datei", "zeit", "status", "werte", "art", "grund"}));
   EXPECT_TRUE(hasTable(competitionPath(), "zeitnahmedatei"));
@@ -431,7 +431,7 @@ TEST_F(DbLayTest, CompetitionVersion10GainsTheRoundsColumns) {
   ASSERT_EQ(openCompetition(), 1);
   EXPECT_TRUE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 10 auf Version 11..."));
   EXPECT_FALSE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 8 auf Version 9..."));
-  EXPECT_EQ(version(competitionPath()), "11");
+  EXPECT_EQ(version(competitionPath()), "12");
   EXPECT_EQ(column(competitionPath(), "SELECT id || '|' || art || '|' || IFNULL(quali, '-') || '|' || "
                                       "IFNULL(finalbahnen, '-') FROM wettkampf"),
             std::vector<std::string>{"3|5|-|-"});
@@ -439,6 +439,33 @@ TEST_F(DbLayTest, CompetitionVersion10GainsTheRoundsColumns) {
             std::vector<std::string>{"7|1|4|-"});
   dbSelect(DB_COMPETITION);
   EXPECT_EQ(migrateDB_WK_v010_v011(), 1);  // a second run finds the columns there
+  EXPECT_EQ(dbBoxes(), 0u);
+}
+
+// A file of version 11 gains the qualifying event named by the definition, empty: its confirmed
+// links stay as they were.
+TEST_F(DbLayTest, CompetitionVersion11GainsTheDefinitionsQualifyingEvent) {
+  ASSERT_EQ(openCompetition(), 1);
+  dbFree();
+  {
+    rt::DbHandle db = rt::dbOpen(competitionPath());
+    for (const char* s : {"ALTER TABLE wettkampf DROP qualidef",
+                          "INSERT INTO wettkampf (id, abschnitt, nr, distanz, schwimmart, gens, art, quali) VALUES (3, 1, 3, 50, 0, 0, 1, -1)",
+                          "INSERT INTO wettkampf (id, abschnitt, nr, distanz, schwimmart, gens, art, quali) VALUES (4, 1, 103, 50, 0, 0, 5, 3)",
+                          "UPDATE info SET wert = '11' WHERE typ = 'Version'"})
+      ASSERT_TRUE(rt::dbExec(*db, s)) << s;
+  }
+  dbReset();
+  dblayRegister();
+  status.clear();
+  ASSERT_EQ(openCompetition(), 1);
+  EXPECT_TRUE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 11 auf Version 12..."));
+  EXPECT_FALSE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 10 auf Version 11..."));
+  EXPECT_EQ(version(competitionPath()), "12");
+  EXPECT_EQ(column(competitionPath(), "SELECT id || '|' || quali || '|' || IFNULL(qualidef, '-') FROM wettkampf ORDER BY id"),
+            (std::vector<std::string>{"3|-1|-", "4|3|-"}));
+  dbSelect(DB_COMPETITION);
+  EXPECT_EQ(migrateDB_WK_v011_v012(), 1);  // a second run finds the column there
   EXPECT_EQ(dbBoxes(), 0u);
 }
 
@@ -485,7 +512,7 @@ TEST_F(DbLayTest, FailingStepKeepsTheOldVersionAndUndoesItsChanges) {
   dbReset();
   dblayRegister();
   ASSERT_EQ(openCompetition(), 1);
-  EXPECT_EQ(version(competitionPath()), "11");
+  EXPECT_EQ(version(competitionPath()), "12");
   EXPECT_TRUE(hasColumn(competitionPath(), "sportler", "nation3"));
 }
 

@@ -250,9 +250,10 @@ TEST_F(WkcoreTest, EveryCompetitionWriterWritesItsTable) {
     ASSERT_EQ(w.call(DB_WRITE_INSERT, 5), 1);
     std::string row = value(DB_COMPETITION, std::string("SELECT * FROM ") + w.table + " WHERE id = 5");
     EXPECT_FALSE(row.empty());
-    // The rounds' columns (a start's reserve mark, an event's qualifying link and final lanes) are
-    // written by the finals' own statements; the writers leave them empty, which reads as none.
-    const std::size_t roundsColumns = w.table == std::string("start") ? 1 : w.table == std::string("wettkampf") ? 2 : 0;
+    // The rounds' columns (a start's reserve mark, an event's confirmed and defined qualifying links
+    // and final lanes) are written by the finals' and the definition import's own statements; the
+    // writers leave them empty, which reads as none.
+    const std::size_t roundsColumns = w.table == std::string("start") ? 1 : w.table == std::string("wettkampf") ? 3 : 0;
     std::size_t nulls = 0;
     for (std::size_t at = row.find("NULL"); at != std::string::npos; at = row.find("NULL", at + 4)) ++nulls;
     EXPECT_EQ(nulls, roundsColumns) << row;

@@ -105,6 +105,12 @@ TEST(MeetDefinitionModel, DsvSevenGivesTheModelBack) {
   m.AgeGroups.push_back({106, 4, 8, CONV_ROUND_FINAL, CONV_GENDER_FEMALE, {XM_AGE_BIRTH, 20080000, 0}, "Jahrgang 2008 und älter"});
   m.Qualifying.push_back({4, CONV_ROUND_HEATS, {XM_AGE_BIRTH, 20080000, 0}, 30000});
   m.Qualifying.push_back({4, CONV_ROUND_FINAL, {XM_AGE_BIRTH, 20080000, 0}, 28000});
+  // The finals name their heats as the round they qualify from, and are read back so.
+  for (XM_EVENT& w : m.Events)
+    if (w.eRound == CONV_ROUND_FINAL) {
+      w.iQualiNr = w.iNr;
+      w.eQualiRound = CONV_ROUND_HEATS;
+    }
   // Read back: the first and last day come from the sessions.
   m.iDatumVon = 20240601;
   m.iDatumBis = 20240602;
@@ -203,6 +209,9 @@ TEST(MeetDefinitionModel, LenexHeatsAndFinalOfOneNumberKeepTheirAgeGroupsAndTime
       XM_AGEGROUP{106, 4, 1, CONV_ROUND_FINAL, CONV_GENDER_FEMALE, {XM_AGE_MASTERS, 35, 39}, "AK 35-39"});
   m.Qualifying.push_back({4, CONV_ROUND_HEATS, {XM_AGE_MASTERS, 30, 34}, 30000});
   m.Qualifying.push_back({4, CONV_ROUND_FINAL, {XM_AGE_MASTERS, 35, 39}, 28000});
+  // The final follows its heats (preveventid), read back as the round it qualifies from.
+  m.Events.back().iQualiNr = 4;
+  m.Events.back().eQualiRound = CONV_ROUND_HEATS;
   expectEqualParts(lenexRoundTrip(m), m);
 }
 

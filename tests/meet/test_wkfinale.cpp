@@ -3,6 +3,8 @@
 // event found, and the fill on the competition database with its questions and refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../db/writers_test.h"
 #include "meet/wkfinale.h"
 #include "meet/wksetzen.h"
@@ -297,10 +299,31 @@ TEST(WkfinaleQualifying, StoredDefinitionProposalOrNone) {
     EXPECT_EQ(q.iWettkampf, c.expected) << c.what;
     EXPECT_EQ(q.quelle, c.quelle) << c.what;
   }
-  // The host's choice comes first.
+  // Final 103: the host's choice comes first, then the round the definition file named, then the
+  // same number. A link to an event the meet no longer holds is no link.
+  struct Order {
+    const char* what;
+    std::int64_t quali, qualiDef;  // event ids, -1 none
+    std::int64_t expected;
+    WkfinaleQuelle quelle;
+  };
+  const std::vector<Order> order = {
+      {"neither: the semi-final of the same number", -1, -1, 3, WkfinaleQuelle::Definition},
+      {"the file names heats 3 although semi 103 has the number", -1, 1, 0, WkfinaleQuelle::Definition},
+      {"the host confirmed heats 3 over the file's heats 5", 1, 3, 0, WkfinaleQuelle::Bestaetigt},
+      {"the host confirmed semi 103 over the file's heats 3", 4, 1, 3, WkfinaleQuelle::Bestaetigt},
+      {"the file's event is gone: the same number", -1, 99, 3, WkfinaleQuelle::Definition},
+      {"the host's event is gone: the file's", 99, 1, 0, WkfinaleQuelle::Definition},
+  };
+  for (const Order& c : order) {
+    events[4].iQuali = c.quali;
+    events[4].iQualiDef = c.qualiDef;
+    EXPECT_EQ(wkfinaleQualifying(events, 4).iWettkampf, c.expected) << c.what;
+    EXPECT_EQ(wkfinaleQualifying(events, 4).quelle, c.quelle) << c.what;
+    EXPECT_EQ(wkfinaleLinks(events)[4], c.expected) << c.what;
+  }
   events[4].iQuali = 1;
-  EXPECT_EQ(wkfinaleQualifying(events, 4).iWettkampf, 0);
-  EXPECT_EQ(wkfinaleQualifying(events, 4).quelle, WkfinaleQuelle::Bestaetigt);
+  events[4].iQualiDef = -1;
   // Another distance, stroke or gender is refused, in German.
   EXPECT_EQ(wkfinaleRefusedQualifying(events[4], events[2]),
             "Der Qualifikationswettkampf Nr. 5 (Vorlauf) hat eine andere Strecke oder Schwimmart als Nr. 103 "
@@ -423,6 +446,14 @@ TEST_F(WkfinaleTest, BadInputIsSaidAndChangesNothing) {
        "Der Qualifikationswettkampf Nr. 4 - 100m Rücken weiblich (Vorlauf) hat eine andere Strecke oder "
        "Schwimmart als "
        "Nr. 3 - 50m Rücken weiblich (Finale). Das Finale wurde nicht gefüllt."},
+      {"a confirmed qualifying event of another distance",
+       {"UPDATE wettkampf SET quali = 3 WHERE id = 2"},
+       order(),
+       "Der Qualifikationswettkampf Nr. 4 - 100m Rücken weiblich (Vorlauf) hat eine andere Strecke"},
+      {"the definition's qualifying event of another distance",
+       {"UPDATE wettkampf SET qualidef = 3 WHERE id = 2"},
+       order(),
+       "Der Qualifikationswettkampf Nr. 4 - 100m Rücken weiblich (Vorlauf) hat eine andere Strecke"},
       {"heats are no round to fill", {}, order(1), "ist kein Finale und kein Zwischenlauf"},
       {"a final that already holds a result",
        {"INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, endzeit, status)"
@@ -444,7 +475,7 @@ TEST_F(WkfinaleTest, BadInputIsSaidAndChangesNothing) {
     // Undo the case's setup by starting the fixture's rows over.
     wk({"DELETE FROM start WHERE id = 50",
         "UPDATE start SET endzeit = 3000 + 10 * (id - 1) WHERE wettkampf = 1 AND id < 7",
-        "UPDATE abschnitt SET anlage = 1"});
+        "UPDATE abschnitt SET anlage = 1", "UPDATE wettkampf SET quali = NULL, qualidef = NULL WHERE id = 2"});
   }
 }
 
@@ -548,6 +579,74 @@ TEST_F(WkfinaleTest, ATieWhereALaneIsFreeLetsBothIn) {
   EXPECT_EQ(finalists(),
             (std::vector<std::string>{"Eck|1|0|3030|0|0", "Cox|1|1|3020|0|0", "Adler|1|2|3000|0|0",
                                       "Berg|1|3|3010|0|0", "Dorn|1|4|3030|0|0", "Fink|-|-1|3050|1|0"}));
+}
+
+// The fill's narrow read of the heats (counted results only, no splits or marks) places them as
+// the full read does: equal times parted by the arrival order, a status and a missing time left out.
+TEST_F(WkfinaleTest, TheNarrowReadPlacesAsTheFullRead) {
+  wk({"UPDATE start SET endzeit = 3000, einlauf = 2 WHERE id = 1", "UPDATE start SET endzeit = 3000, einlauf = 1 WHERE id = 3",
+      "UPDATE start SET endzeit = 3000 WHERE id = 2", "UPDATE start SET status = -1 WHERE id = 5",
+      "INSERT INTO zwischenzeit (id, start, distanz, zeit) VALUES (1, 1, 25, 1500)"});
+  auto places = [](const std::vector<WKPLATZ_ROUND>& rounds) {
+    std::vector<std::string> out;
+    for (const WKPLATZ_ROUND& r : rounds)
+      for (const WKPLATZ_RANKING& k : r.Rankings)
+        for (const WKPLATZ_ENTRY& e : k.Entries)
+          if (e.iPlatz > 0) out.push_back(std::to_string(r.start(e).iStart) + ":" + std::to_string(e.iPlatz));
+    return out;
+  };
+  WKPLATZ_FILTER filter;
+  filter.Wettkaempfe = {1};
+  std::vector<WKPLATZ_ROUND> full, narrow;
+  ASSERT_EQ(wkplatzQuery(1, full, filter), 1);
+  filter.NurGewertet = {1};
+  ASSERT_EQ(wkplatzQueryPlaces(1, narrow, filter), 1);
+  EXPECT_EQ(places(narrow), places(full));
+  EXPECT_EQ(places(narrow), (std::vector<std::string>{"2:1", "3:1", "1:2", "4:4", "6:5"}));
+  ASSERT_EQ(narrow.size(), 1u);
+  EXPECT_EQ(narrow[0].Starts.size(), 5u);  // the disqualified and the one not started are not read
+  EXPECT_TRUE(narrow[0].Starts[0].Splits.empty());
+}
+
+// The fill reads only the events that bear on the final; they give the link all events give.
+TEST_F(WkfinaleTest, TheFinalsOwnEventsGiveTheLinkOfAllEvents) {
+  wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art) VALUES"
+      " (4, 1, 5, 3, '50m Rücken männlich', 1, 50, 3, 1, 1), (5, 1, 6, 4, '50m Rücken weiblich', 1, 50, 3, 0, 1),"
+      " (6, 1, 7, 5, '50m Brust weiblich', 1, 50, 1, 0, 1), (7, 2, 3, 2, '50m Rücken weiblich', 1, 50, 3, 0, 4)",
+      "UPDATE wettkampf SET quali = 2 WHERE id = 7"});
+  const struct {
+    const char* what;
+    const char* setup;
+    std::int64_t chosen;
+  } cases[] = {
+      {"the same number", "UPDATE wettkampf SET nr = 3 WHERE id = 2", -1},
+      {"numbered apart: the nearest earlier heats of the race", "UPDATE wettkampf SET nr = 103 WHERE id = 2", -1},
+      {"the definition's heats of another number", "UPDATE wettkampf SET qualidef = 5 WHERE id = 2", -1},
+      {"the host's heats of another race", "UPDATE wettkampf SET quali = 6, qualidef = NULL WHERE id = 2", -1},
+      {"the host's choice on the page", "UPDATE wettkampf SET quali = NULL WHERE id = 2", 4},
+  };
+  for (const auto& c : cases) {
+    wk({c.setup});
+    std::vector<WKFINALE_WETTKAMPF> all, own;
+    ASSERT_EQ(wkfinaleQueryEvents(1, all), 1);
+    ASSERT_EQ(wkfinaleQueryRoundEvents(1, 2, c.chosen, own), 1);
+    EXPECT_LT(own.size(), all.size()) << c.what;
+    auto linked = [](const std::vector<WKFINALE_WETTKAMPF>& events) {
+      for (std::size_t i = 0; i < events.size(); ++i)
+        if (events[i].iId == 2) {
+          const WKFINALE_QUALI q = wkfinaleQualifying(events, i);
+          return q.iWettkampf < 0 ? std::int64_t(-1) : events[static_cast<std::size_t>(q.iWettkampf)].iId;
+        }
+      return std::int64_t(-2);
+    };
+    EXPECT_EQ(linked(own), linked(all)) << c.what;
+    EXPECT_GE(linked(own), 0) << c.what;
+    for (std::int64_t id : {std::int64_t(7), c.chosen}) {  // the swim-off and the chosen event are there
+      if (id < 0) continue;
+      EXPECT_TRUE(std::any_of(own.begin(), own.end(), [id](const WKFINALE_WETTKAMPF& w) { return w.iId == id; }))
+          << c.what;
+    }
+  }
 }
 
 TEST_F(WkfinaleTest, AFinalNumberedApartTakesTheProposedHeatsTheHostConfirms) {

@@ -3,6 +3,8 @@
 // entry list, lane allocation and coach entry list, read from the print document's cells.
 #include "../db/writers_test.h"
 #include "meet/wkmeergexp.h"
+#include "meet/wkmeldbest.h"
+#include "meet/wkmeldedit.h"
 #include "meet_fixture.h"
 #include "test_wkmeergexp.h"
 
@@ -366,6 +368,57 @@ TEST_F(WkmeergexpDocsTest, CoachListWithBoxRows) {
     EXPECT_EQ(boxCells, 5 * (c.danRows + c.relayRows)) << c.danDistance << " m, " << c.relaySwimmers << " swimmers";
     EXPECT_EQ(blankCells, 5 * c.relayRows) << c.relaySwimmers << " swimmers";
   }
+}
+
+// A final's reserves wait beside its heats for a finalist who withdraws: they are no entries. The
+// entry counts, the entry lists, the confirmations' counts and fees and the club's totals come out
+// as they do without them; the final's swimmer in a lane counts.
+TEST_F(WkmeergexpDocsTest, AFinalsReservesAreNoEntries) {
+  // Final of 100m Brust (session 2, fee 4,50): Carl in lane 4; Dan (TSV Süd, no other start) and
+  // Gina (TSV Süd, none either) as its reserves, a relay team as a reserve of the relay's final.
+  wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art, meldegeld, status)"
+      " VALUES (33, 2, 3, 2, '100m Brust', 1, 100, 1, 1, 5, 450, 2)",
+      "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art, meldegeld, status)"
+      " VALUES (34, 2, 2, 3, '4x50m Lagen', 4, 50, 4, 2, 5, 800, 2)",
+      "INSERT INTO lauf (id, wettkampf, nr) VALUES (331, 33, 1)",
+      "INSERT INTO staffel (id, nr, name, verein, gens) VALUES (2, 2, 'TSV Süd II', 2, 2)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status, ersatz)"
+      " VALUES (10, 2, -1, 33, 331, 4, 7000, 0, 0), (11, 3, -1, 33, -1, -1, 7100, 0, 1),"
+      " (12, 5, -1, 33, -1, -1, 7200, 0, 2), (13, -1, 2, 34, -1, -1, 16000, 0, 1)"});
+  auto take = [] {
+    Lines out;
+    Doc counts;
+    EXPECT_EQ(wkmeergexpExportMeldungsanzahl(kExpPdf, 1, -1, 0, counts.doc, nullptr, 1, {}), 1);
+    for (const std::string& l : body(counts.doc, 0)) out.push_back("Anzahl " + l);
+    for (std::int64_t sort : {0, 1})
+      for (std::int64_t club : {1, 2}) {
+        WKMEERGEXP_OPTIONS o;
+        o.iMlSort = sort;
+        Doc list;
+        EXPECT_EQ(wkmeergexpExportMeldeliste(kExpPdf, 1, club, -1, 0, list.doc, o), 1);
+        for (const std::string& l : body(list.doc, 0)) out.push_back("Liste " + l);
+      }
+    std::vector<WKMELDBEST_CLUB> clubs;
+    EXPECT_EQ(wkmeldbestQueryClubs(1, clubs), 1);
+    for (const WKMELDBEST_CLUB& c : clubs) {
+      out.push_back("Bestätigung " + c.zName + "|" + std::to_string(c.iEinzel) + "|" + std::to_string(c.iStaffel));
+      std::vector<CONFIRMATION_PARTICIPANT> participants;
+      EXPECT_EQ(wkmeldbestCollect(c.iId, true, participants), 1);
+      for (const CONFIRMATION_PARTICIPANT& p : participants)
+        for (const CONFIRMATION_ENTRY& e : p.Entries)
+          out.push_back("Bestätigung " + p.zName + "|" + std::to_string(e.iNr) + "|" + std::to_string(e.iMeldegeld));
+      WKMELDEDIT_SUMMARY sum;
+      EXPECT_EQ(wkmeldeditQuerySummary(1, c.iId, sum), 1);
+      out.push_back("Summe " + c.zName + "|" + std::to_string(sum.iEinzel) + "|" + std::to_string(sum.iStaffel) +
+                    "|" + std::to_string(sum.iGeld));
+    }
+    return out;
+  };
+  const Lines with = take();
+  EXPECT_TRUE(has(with, "Summe SV Nord|4|0|450")) << testing::PrintToString(with);  // Carl's final is billed
+  EXPECT_TRUE(has(with, "Bestätigung Berg, Carl|3|450"));
+  wk({"DELETE FROM start WHERE ersatz > 0"});
+  EXPECT_EQ(with, take());
 }
 
 TEST_F(WkmeergexpDocsTest, OtherKindsBuildNothing) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <tuple>
 
 #include "../db/writers_test.h"
@@ -16,6 +17,7 @@
 #include "exchange/model/meetdef.h"
 #include "club/verdef.h"
 #include "club/veverimp.h"
+#include "meet/wkfinale.h"
 #include "meet/wkverimp.h"
 #include "rt/fs.h"
 #include "rt/zip.h"
@@ -722,6 +724,161 @@ TEST_P(WkverexpForeign, AnImportedMeetReadsBackTheSame) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, WkverexpForeign,
                          testing::Combine(testing::Values("lef", "dsv7"), testing::Values("dsv7", "lef", "dsv6")));
+
+// ---------------------------------------------------------------------------------------------
+// The qualifying round a definition names
+
+namespace {
+
+// Heats 1 and heats 2 of one race (50 m backstroke women), and the final numbered 2 that the file
+// fills from heats 1: the same-number rule would take heats 2.
+const char* const kRoundsDsv =
+    "FORMAT:Wettkampfdefinitionsliste;7;\r\n"
+    "ERZEUGER:Fremdprogramm;2.0;info@example.org;\r\n"
+    "VERANSTALTUNG:Rundenmeeting;Kiel;25;AUTOMATISCH;\r\n"
+    "VERANSTALTUNGSORT:Hallenbad Nord;Hafen 1;24103;Kiel;GER;;;;\r\n"
+    "AUSSCHREIBUNGIMNETZ:;\r\n"
+    "VERANSTALTER:SV Nord;\r\n"
+    "AUSRICHTER:SG Förde;Hans Berg;Weg 2;24104;Kiel;GER;;;hans@example.org;\r\n"
+    "MELDEADRESSE:Meier, Anna;Hafen 1;24103;Kiel;GER;;;anna@example.org;\r\n"
+    "MELDESCHLUSS:20.05.2024;18:00;\r\n"
+    "ABSCHNITT:1;01.06.2024;08:00;08:30;09:00;N;\r\n"
+    "ABSCHNITT:2;01.06.2024;;;16:00;N;\r\n"
+    "WETTKAMPF:1;V;1;1;50;R;GL;W;SW;;;\r\n"
+    "WETTKAMPF:2;V;1;1;50;R;GL;W;SW;;;\r\n"
+    "WETTKAMPF:2;F;2;1;50;R;GL;W;SW;1;V;\r\n"
+    "WERTUNG:1;V;1;JG;0;0;W;Offen;\r\n"
+    "WERTUNG:2;V;2;JG;0;0;W;Offen;\r\n"
+    "WERTUNG:2;F;3;JG;0;0;W;Offen;\r\n"
+    "MELDEGELD:Einzelmeldegeld;3,50;;\r\n"
+    "DATEIENDE\r\n";
+
+// The same in LENEX: the final names heats 1 by their event id.
+const char* const kRoundsLenex =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<LENEX version=\"3.0\"><MEETS><MEET name=\"Rundenmeeting\" city=\"Kiel\" nation=\"GER\" course=\"SCM\""
+    " deadline=\"2024-05-20\" organizer=\"SV Nord\" timing=\"AUTOMATIC\">"
+    "<CONTACT name=\"Anna Meier\" city=\"Kiel\" email=\"anna@example.org\"/>"
+    "<POOL lanemin=\"1\" lanemax=\"8\"/><SESSIONS>"
+    "<SESSION number=\"1\" date=\"2024-06-01\" daytime=\"09:00\"><EVENTS>"
+    "<EVENT eventid=\"11\" number=\"1\" round=\"PRE\" gender=\"F\" order=\"1\"><SWIMSTYLE distance=\"50\""
+    " relaycount=\"1\" stroke=\"BACK\"/></EVENT>"
+    "<EVENT eventid=\"12\" number=\"2\" round=\"PRE\" gender=\"F\" order=\"2\"><SWIMSTYLE distance=\"50\""
+    " relaycount=\"1\" stroke=\"BACK\"/></EVENT></EVENTS></SESSION>"
+    "<SESSION number=\"2\" date=\"2024-06-01\" daytime=\"16:00\"><EVENTS>"
+    "<EVENT eventid=\"13\" number=\"2\" round=\"FIN\" preveventid=\"11\" gender=\"F\" order=\"1\"><SWIMSTYLE"
+    " distance=\"50\" relaycount=\"1\" stroke=\"BACK\"/></EVENT></EVENTS></SESSION>"
+    "</SESSIONS></MEET></MEETS></LENEX>\n";
+
+}  // namespace
+
+// Source file, target extension.
+class WkverexpRounds : public WkverexpForeign {
+ protected:
+  // "number|round" of the event each round of the meet follows by the stored definition, per event
+  // "number|round -> number|round"; "-" where none is stored.
+  static std::vector<std::string> named(const std::string& meet) {
+    return rows(DB_COMPETITION,
+                "SELECT w.nr || '|' || w.art || ' -> ' || COALESCE(q.nr || '|' || q.art, '-')"
+                " FROM wettkampf w JOIN abschnitt a ON a.id = w.abschnitt LEFT JOIN wettkampf q ON q.id = w.qualidef"
+                " WHERE a.veranstaltung = " + meet + " ORDER BY a.nr, w.sortpos, w.id");
+  }
+  // The event the finals' link takes for the final, as "number|round" and its source.
+  static std::string link(const std::string& meet) {
+    std::vector<WKFINALE_WETTKAMPF> events;
+    EXPECT_EQ(wkfinaleQueryEvents(std::stoll(meet), events), 1);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      if (events[i].iArt != kWkfinaleFinal) continue;
+      const WKFINALE_QUALI q = wkfinaleQualifying(events, i);
+      if (q.iWettkampf < 0) return "-";
+      const WKFINALE_WETTKAMPF& w = events[static_cast<std::size_t>(q.iWettkampf)];
+      return std::to_string(w.iNr) + "|" + std::to_string(w.iArt) + wkfinaleSourceText(q.quelle);
+    }
+    return "no final";
+  }
+};
+
+// A final that names its heats with another number than its own is linked as the file says, on
+// import from either format; written again in either format it names them so (the DSV7 file passes
+// the strict reader), and imported again the link is the same.
+TEST_P(WkverexpRounds, TheDefinitionsQualifyingRoundIsStoredWrittenAndReadBack) {
+  const std::string source = std::get<0>(GetParam());
+  const std::string target = std::get<1>(GetParam());
+  const std::string meet = import("runden." + source, source == "lef" ? kRoundsLenex : kRoundsDsv, "Runden");
+  ASSERT_FALSE(meet.empty());
+  const std::vector<std::string> expected = {"1|1 -> -", "2|1 -> -", "2|5 -> 1|1"};
+  EXPECT_EQ(named(meet), expected);
+  EXPECT_EQ(link(meet), "1|1 - laut Ausschreibung");
+
+  const std::string path = dir + "runden." + target;
+  ASSERT_EQ(wkverexpWriteFile(std::stoll(meet), everything(std::stoll(meet)), path), 1);
+  std::string text;
+  ASSERT_TRUE(rt::fsReadFile(path, text));
+  if (target == "lef") {
+    // The final follows the heats 1's event id, whatever ids the file gives.
+    LENEX_DOCUMENT* document = lenexReadFile(path);
+    ASSERT_NE(document, nullptr);
+    std::map<std::string, std::string> idOf;  // "number|round" -> eventid
+    std::string prev;
+    for (const LENEX_ELEMENT* session = dataFirstSession(dataFirstMeet(document)); session; session = dataNext(session))
+      for (const LENEX_ELEMENT* e = dataFirstEvent(session); e; e = dataNext(e)) {
+        idOf[dataGetAttribute(e, "number") + "|" + dataGetAttribute(e, "round")] = dataGetAttribute(e, "eventid");
+        if (dataGetAttribute(e, "round") == "FIN") prev = dataGetAttribute(e, "preveventid");
+      }
+    dataFreeDocument(document);
+    EXPECT_EQ(prev, idOf["1|PRE"]);
+    EXPECT_NE(prev, idOf["2|PRE"]);
+  } else {
+    EXPECT_NE(text.find("WETTKAMPF:2;F;2;1;50;R;GL;W;SW;1;V;"), std::string::npos) << text;
+    if (target == "dsv7") EXPECT_DSV7_STRICT_OK(path);
+  }
+  const std::string copy = import("runden-zurueck." + target, text, "Runden Kopie");
+  ASSERT_FALSE(copy.empty());
+  EXPECT_EQ(named(copy), expected);
+  EXPECT_EQ(link(copy), "1|1 - laut Ausschreibung");
+}
+
+// The host's confirmed choice goes out in place of the file's, and beats it in the link; without
+// either the same number speaks, and the file names the heats of the final's own number.
+TEST_F(WkverexpTest, TheHostsConfirmedQualifyingRoundGoesOutFirst) {
+  const struct {
+    const char* what;
+    const char* quali;     // wettkampf.quali of the final
+    const char* qualidef;  // wettkampf.qualidef of the final
+    const char* record;    // the final's WETTKAMPF record
+  } cases[] = {
+      {"the definition's round", "NULL", "1", "WETTKAMPF:2;F;2;1;50;R;GL;W;SW;1;V;"},
+      {"the host's confirmed round over the definition's", "2", "1", "WETTKAMPF:2;F;2;1;50;R;GL;W;SW;2;V;"},
+      {"neither: the heats of the same number", "NULL", "NULL", "WETTKAMPF:2;F;2;1;50;R;GL;W;SW;2;V;"},
+      {"a link to a round of no qualifying kind is no link", "NULL", "3", "WETTKAMPF:2;F;2;1;50;R;GL;W;SW;2;V;"},
+  };
+  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "q.dsv7", kRoundsDsv));
+  WKVERIMP_DEFINITION d;
+  ASSERT_EQ(wkverimpReadFile(d, dir + "q.dsv7"), 1);
+  ASSERT_EQ(wkverimpImport(d, 0, -1), 1);
+  const std::string meet = value(DB_COMPETITION, "SELECT id FROM veranstaltung WHERE name = 'Rundenmeeting'");
+  auto id = [&](const char* nr, const char* art) {
+    return value(DB_COMPETITION, "SELECT w.id FROM wettkampf w JOIN abschnitt a ON a.id = w.abschnitt WHERE"
+                                 " a.veranstaltung = " + meet + " AND w.nr = " + nr + " AND w.art = " + art);
+  };
+  const std::string heats1 = id("1", "1"), heats2 = id("2", "1"), final = id("2", "5");
+  auto ref = [&](const char* which) -> std::string {
+    return std::string(which) == "1" ? heats1 : std::string(which) == "2" ? heats2
+           : std::string(which) == "3" ? final : "NULL";
+  };
+  for (const auto& c : cases) {
+    wk({"UPDATE wettkampf SET quali = " + ref(c.quali) + ", qualidef = " + ref(c.qualidef) + " WHERE id = " + final});
+    const std::string path = dir + "q-out.dsv7";
+    ASSERT_EQ(wkverexpWriteFile(std::stoll(meet), everything(std::stoll(meet)), path), 1) << c.what;
+    std::string text;
+    ASSERT_TRUE(rt::fsReadFile(path, text));
+    EXPECT_NE(text.find(c.record), std::string::npos) << c.what << "\n" << text;
+    EXPECT_DSV7_STRICT_OK(path);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, WkverexpRounds,
+                         testing::Combine(testing::Values("dsv7", "lef"), testing::Values("dsv7", "lef", "dsv6")));
 
 // A meet without bank account and remarks writes neither record: both would be empty lines that
 // readers refuse.
