@@ -1,6 +1,7 @@
 // Filling every final of a generated meet of 2,000 and 8,000 starts (40 heats with recorded times,
-// a final of 8 lanes beside each, filled before and so asked and filled again), against one
-// transaction of the engine alone doing the bare work with prepared statements: each heats' starts
+// a final of 8 lanes beside each, filled before and so asked and filled again), against the engine
+// alone doing the bare work with prepared statements, one transaction per final as the host fills
+// them one at a time (each fill is an action of its own and must stand or fall whole): each heats' starts
 // read with what their places need, in the order of the places, the final's old starts and heats
 // deleted, its heat and its eight finalists and two reserves inserted, the final marked.
 #include <benchmark/benchmark.h>
@@ -105,8 +106,8 @@ void BM_BareSameWork(benchmark::State& state) {
   }
   const std::int64_t heatId = 900000;
   for (auto _ : state) {
-    b.exec("BEGIN");
     for (const auto& [heats, final] : gPairs) {
+      b.exec("BEGIN");
       struct Row {
         std::int64_t sportler, staffel, zeit;
       };
@@ -139,8 +140,8 @@ void BM_BareSameWork(benchmark::State& state) {
       sqlite3_bind_int64(mark, 1, heats);
       sqlite3_bind_int64(mark, 2, final);
       bench::Bare::step(mark);
+      b.exec("COMMIT");
     }
-    b.exec("COMMIT");
   }
   for (sqlite3_stmt* st : {read, dropStarts, dropHeats, heat, start, mark}) sqlite3_finalize(st);
   // The program's own fill leaves the finals as it made them for the next turn.
