@@ -376,6 +376,15 @@ rt::DbConnection* dbConnection(std::int64_t handle) {
   return c ? c->db.get() : nullptr;
 }
 
+bool dbCompetitionReachable(std::string* error) {
+  rt::DbConnection* c = dbConnection(st().wk.iHandle);
+  if (!c) {
+    if (error) *error = "Die Wettkampfdatenbank ist nicht geöffnet.";
+    return false;
+  }
+  return rt::dbReachable(*c, error);
+}
+
 int dbOpenAt(DB_CONNECTION connection, const std::string& path) {
   if (connection == DB_CLUB)
     return openDatabase(st().ve, path, DB_VERSION_CLUB, "Der Pfad für die Vereinsdatenbank wurde nicht gefunden.",
