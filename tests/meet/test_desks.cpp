@@ -260,4 +260,82 @@ TEST_F(TwoDesksTest, LateEntriesWithdrawalsAndSeedingBesideASessionsTimesGiveThe
             std::vector<std::string>{"0"});
 }
 
+// The desk's competition database on a server of the test's own, which the test stops.
+class DeskOwnServerTest : public WritersTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    if (!onServer()) GTEST_SKIP() << "the desk's database is on a server";
+    if (!testdb::ownServerForTest(own_, mine_)) return;
+    DB_DATABASE& wk = dbDatabaseWk();
+    wk.zServerHost = mine_.zHost;
+    wk.iServerPort = mine_.iPort;
+    wk.zServerDatabase = mine_.zDatabase;
+    wk.zServerUser = mine_.zUser;
+    wk.zServerPass = mine_.zPassword;
+    wk.zServerSchema = mine_.zSchema;
+    resInit();
+    ASSERT_EQ(startDatabases(), 1);
+  }
+  testdb::OwnServer own_;
+  rt::DbServer mine_;
+};
+
+// The server goes away while the desk stores a heat file (its transaction waits on a lock another
+// desk holds): nothing of the heat is stored, the desk says the connection is lost, and after the
+// restart the same file is stored whole, once.
+TEST_F(DeskOwnServerTest, AHeatCutByTheServerGoingAwayIsStoredWholeAfterTheRestart) {
+  if (IsSkipped() || HasFatalFailure()) return;
+  wk({"INSERT INTO veranstaltung (id, name) VALUES (1, 'Sommerfest')",
+      "INSERT INTO abschnitt (id, veranstaltung, nr, datum, anlage) VALUES (1, 1, 1, 20240801, -1)",
+      "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, zwischenzeiten)"
+      " VALUES (1, 1, 1, 1, '200 m Freistil', 1, 200, 0, 2, 1)",
+      "INSERT INTO lauf (id, wettkampf, nr, zeit) VALUES (1, 1, 1, 102500)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status) VALUES"
+      " (1, 1, -1, 1, 1, 2, 14000, 0, 0), (2, 2, -1, 1, 1, 4, 14000, 0, 0), (3, 3, -1, 1, 1, 5, 14000, 0, 0)"});
+  const std::string dir = dataDir() + "zeitmessung/";
+  ASSERT_TRUE(rt::fsMakeDirs(dir));
+  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "W1-L1.txt",
+                                    "Bahn;Zeit;50;100;150\n2;2:05,43;0:29,10;1:01,02;1:33,50\n"
+                                    "4;2:11,00;0:30,00;1:03,00;1:37,00\n5;2:01,00;0:28,00;0:59,00;1:30,00\n"));
+  auto stored = [&] {
+    return std::vector<std::string>{value(DB_COMPETITION, "SELECT COUNT(*) FROM start WHERE endzeit > 0"),
+                                    value(DB_COMPETITION, "SELECT COUNT(*) FROM zwischenzeit"),
+                                    value(DB_COMPETITION, "SELECT COUNT(*) FROM zeitnahmebahn"),
+                                    value(DB_COMPETITION, "SELECT COUNT(*) FROM zeitnahmedatei")};
+  };
+  // The other desk holds the table of the files taken: the heat's transaction waits at its end.
+  rt::DbHandle other = rt::dbOpenServer(mine_);
+  ASSERT_TRUE(other);
+  ASSERT_TRUE(rt::dbBegin(*other));
+  ASSERT_TRUE(rt::dbExec(*other, "LOCK TABLE zeitnahmedatei IN EXCLUSIVE MODE"));
+  int took = -1;
+  WKZEITNAHME_REPORT report;
+  std::thread deskWork([&] { took = wkzeitnahmeTakeFile(1, dir + "W1-L1.txt", report); });
+  bool waiting = false;
+  for (int i = 0; i < 500 && !waiting; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    waiting = testdb::rows(*other, "SELECT COUNT(*) FROM pg_locks WHERE NOT granted") != std::vector<std::string>{"0"};
+  }
+  EXPECT_TRUE(waiting);
+  ASSERT_TRUE(own_.halt());
+  deskWork.join();
+  EXPECT_EQ(took, 0);
+  ASSERT_NE(lastDbBox(), nullptr);
+  ASSERT_FALSE(lastDbBox()->messages.empty());
+  EXPECT_NE(lastDbBox()->messages.back().text.find("Die Verbindung zum Datenbankserver ist unterbrochen"),
+            std::string::npos)
+      << lastDbBox()->messages.back().text;
+  ASSERT_TRUE(own_.resume());
+  EXPECT_EQ(stored(), (std::vector<std::string>{"0", "0", "0", "0"}));
+  // The desk goes on: the same file again, stored whole.
+  const std::size_t boxes = dbBoxes();
+  ASSERT_EQ(wkzeitnahmeTakeFile(1, dir + "W1-L1.txt", report), 1);
+  EXPECT_EQ(dbBoxes(), boxes);
+  EXPECT_EQ(report.iUebernommen, 3);
+  EXPECT_EQ(stored(), (std::vector<std::string>{"3", "9", "3", "1"}));
+  EXPECT_EQ(value(DB_COMPETITION, "SELECT endzeit FROM start WHERE id = 1"), "12543");
+}
+
 }  // namespace
