@@ -6,12 +6,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
 #include "../db/writers_test.h"
 #include "db/wkcore.h"
+#include "exchange/model/results.h"
+#include "meet/wkergexp.h"
 #include "meet/wkmeldedit.h"
 #include "meet/wkprot.h"
 #include "meet/wksetzen.h"
@@ -132,6 +135,48 @@ void protocolDeskWork() {
   }
 }
 
+// The results as the export collects them, one line per result: club, athlete or team, event,
+// round, place, time, status and splits. Empty when nothing could be collected.
+std::string resultsText(std::int64_t meet) {
+  XM_RESULTS r;
+  if (wkergexpCollect(meet, r) != 1) return "";
+  std::string out;
+  auto line = [&](const std::string& who, const XM_RESULT& x) {
+    out += who + "|" + std::to_string(x.iWkNr) + "|" + std::to_string(x.eRound) + "|" + std::to_string(x.iPlatz) +
+           "|" + std::to_string(x.iZeit) + "|" + std::to_string(x.eStatus);
+    for (const XM_SPLIT& sp : x.Splits) out += "|" + std::to_string(sp.iDistanz) + ":" + std::to_string(sp.iZeit);
+    out += "\n";
+  };
+  for (const XM_RESULT_CLUB& c : r.Clubs) {
+    for (const XM_RESULT_ATHLETE& a : c.Athletes)
+      for (const XM_RESULT& x : a.Results) line(c.zName + "|" + a.zName + ", " + a.zVorname, x);
+    for (const XM_RESULT_RELAY& t : c.Relays)
+      for (const XM_RESULT& x : t.Results) line(c.zName + "|" + std::to_string(t.iNr), x);
+  }
+  return out;
+}
+
+// A start stands whole in an export: a split only with its end time, and the one the protocol desk
+// wrote with it. "" when every result is whole, else the first that is not.
+std::string torn(const std::string& text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    const std::string l = text.substr(at, end - at);
+    at = end + 1;
+    std::vector<std::string> f;
+    for (std::size_t a = 0, b; a <= l.size(); a = b + 1) {
+      b = l.find('|', a);
+      if (b == std::string::npos) b = l.size();
+      f.push_back(l.substr(a, b - a));
+    }
+    const std::int64_t t = std::stoll(f[6]);
+    for (std::size_t i = 8; i < f.size(); ++i)
+      if (f[i].rfind("50:", 0) == 0 && (t <= 0 || std::stoll(f[i].substr(3)) != t / 2 - 100)) return l;
+  }
+  return "";
+}
+
 // One desk: this program run again with the role and the schema of the database in the environment.
 class DeskProcess : public WritersTest {
  protected:
@@ -159,6 +204,22 @@ TEST_F(DeskProcess, Work) {
     entryDeskWork();
   } else if (role_ == "protocol") {
     protocolDeskWork();
+  } else if (role_ == "export") {
+    // Exports again and again until the file QUV_DESK_STOP names is there, then once more: each
+    // export shows every start whole; the last one's results go to QUV_DESK_OUT.
+    const std::string stop = std::getenv("QUV_DESK_STOP") ? std::getenv("QUV_DESK_STOP") : "";
+    const std::int64_t meet = theMeet();
+    int rounds = 0;
+    for (bool last = false; !last; ++rounds) {
+      last = stop.empty() || rt::fsExists(stop);
+      const std::string text = resultsText(meet);
+      ASSERT_FALSE(text.empty()) << rounds;
+      ASSERT_EQ(torn(text), "") << rounds;
+      if (last) {
+        ASSERT_TRUE(rt::fsWriteFileAtomic(std::getenv("QUV_DESK_OUT"), text));
+      }
+    }
+    std::printf("%d Exporte\n", rounds);
   } else {
     FAIL() << "unknown desk " << role_;
   }
@@ -186,13 +247,14 @@ class TwoDesksTest : public WritersTest {
   }
 
   // Runs a desk to its end; "" when it did its work, else what it wrote.
-  static std::string desk(const std::string& role, const std::string& schema, std::int64_t atMs = 0) {
+  static std::string desk(const std::string& role, const std::string& schema, std::int64_t atMs = 0,
+                          const std::string& more = "") {
     char exe[4096] = {};
     const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (n <= 0) return "Programm nicht gefunden";
     const std::string out = rt::sysDataDir() + "desk-" + role + "-" + schema + ".txt";
     const std::string cmd = "QUV_DESK_ROLE=" + role + " QUV_DESK_SCHEMA=" + schema +
-                            (atMs > 0 ? " QUV_DESK_AT=" + std::to_string(atMs) : std::string()) + " '" +
+                            (atMs > 0 ? " QUV_DESK_AT=" + std::to_string(atMs) : std::string()) + more + " '" +
                             std::string(exe, n) +
                             "' --gtest_filter=" + kDeskTest + " >'" + out + "' 2>&1";
     const int rc = std::system(cmd.c_str());
@@ -258,6 +320,47 @@ TEST_F(TwoDesksTest, LateEntriesWithdrawalsAndSeedingBesideASessionsTimesGiveThe
   EXPECT_EQ(table(together,
                   "SELECT COUNT(*) FROM start s JOIN lauf l ON l.id = s.lauf WHERE l.wettkampf <> s.wettkampf"),
             std::vector<std::string>{"0"});
+}
+
+// "Ergebnisse exportieren" at one desk again and again while the protocol desk types the first
+// session's times: each export shows every start whole (a split only with the end time typed with
+// it), and the export after both is the one of the same work in turn.
+TEST_F(TwoDesksTest, AnExportBesideTypedTimesShowsEveryStartWholeAndEqualsTheExportInTurn) {
+  const rt::DbServer apart = another();
+  const rt::DbServer together = server_;
+  ASSERT_EQ(desk("prepare", apart.zSchema), "");
+  ASSERT_EQ(desk("prepare", together.zSchema), "");
+  // A first time, so that there is something to export from the start.
+  wk({"UPDATE start SET endzeit = 9999 WHERE id = (SELECT MIN(id) FROM start WHERE lauf >= 0)"});
+  {
+    rt::DbHandle db = rt::dbOpenServer(apart);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(rt::dbExec(*db, "UPDATE start SET endzeit = 9999 WHERE id = (SELECT MIN(id) FROM start WHERE lauf >= 0)"));
+  }
+  const std::string inTurn = dataDir() + "in-turn.txt", sideBySide = dataDir() + "side-by-side.txt";
+  const std::string stop = dataDir() + "stop";
+  ASSERT_EQ(desk("protocol", apart.zSchema), "");
+  ASSERT_EQ(desk("export", apart.zSchema, 0, " QUV_DESK_OUT='" + inTurn + "'"), "");
+  const std::int64_t at = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              (std::chrono::system_clock::now() + std::chrono::seconds(3)).time_since_epoch())
+                              .count();
+  std::string exporting, protocol;
+  std::thread a([&] {
+    exporting = desk("export", together.zSchema, at, " QUV_DESK_OUT='" + sideBySide + "' QUV_DESK_STOP='" + stop + "'");
+  });
+  std::thread b([&] {
+    protocol = desk("protocol", together.zSchema, at);
+    rt::fsWriteFileAtomic(stop, "");
+  });
+  a.join();
+  b.join();
+  ASSERT_EQ(protocol, "");
+  ASSERT_EQ(exporting, "");
+  std::string x, y;
+  ASSERT_TRUE(rt::fsReadFile(inTurn, x));
+  ASSERT_TRUE(rt::fsReadFile(sideBySide, y));
+  EXPECT_GT(x.size(), 1000u);
+  EXPECT_EQ(y, x);
 }
 
 // The desk's competition database on a server of the test's own, which the test stops.
