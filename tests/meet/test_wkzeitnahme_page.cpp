@@ -388,4 +388,59 @@ TEST_F(WkzeitnahmeServerPageTest, TheLivePagesPauseAndCatchUpAfterTheServerIsBac
   toggle("#CHE_WKLIVE_AKTIV");
 }
 
+// A time typed while the server is away is not lost: the field keeps it and says why, and Tab takes
+// it once the server is back (a split, then the end time).
+TEST_F(WkzeitnahmeServerPageTest, ATimeTypedWhileTheServerIsAwayStaysInItsFieldAndIsTakenAfter) {
+  if (IsSkipped() || HasFatalFailure()) return;
+  auto typeTab = [](const std::string& typed) {
+    rt::guiSetFocus(id("#STR_WKPROT_BAHN2"));
+    QTest::qWait(5);
+    pump();
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    QTest::keyClicks(w, QString::fromStdString(typed));
+    pump();
+  };
+  auto tabKey = [] {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(w, Qt::Key_Tab);
+    QTest::qWait(5);
+    pump();
+  };
+  auto splits = [] { return q("SELECT distanz, zeit FROM zwischenzeit WHERE start = 1 ORDER BY distanz"); };
+  typeTab("3120");
+  ASSERT_TRUE(own.halt());
+  std::vector<uitest::BoxInfo> boxes = answeringAll(tabKey);
+  ASSERT_FALSE(boxes.empty());
+  std::string seen;
+  for (const auto& b : boxes) seen += b.heading + " " + b.list + "\n";
+  EXPECT_NE(seen.find("Die Verbindung zum Datenbankserver ist unterbrochen"), std::string::npos) << seen;
+  EXPECT_EQ(text("#STR_WKPROT_BAHN2"), "0:31,20");
+  ASSERT_TRUE(own.resume());
+  rt::guiWindowActivate(kUiWinMain);
+  rt::guiSetFocus(id("#STR_WKPROT_BAHN2"));
+  QTest::qWait(20);
+  pump();
+  acting(tabKey);
+  EXPECT_EQ(splits(), std::vector<std::string>{"50|3120"});
+  typeTab("10533");
+  acting(tabKey);
+  typeTab("14010");
+  acting(tabKey);
+  ASSERT_EQ(splits().size(), 3u);
+  typeTab("21544");
+  ASSERT_TRUE(own.halt());
+  boxes = answeringAll(tabKey);
+  EXPECT_FALSE(boxes.empty());
+  EXPECT_EQ(text("#STR_WKPROT_BAHN2"), "2:15,44");
+  ASSERT_TRUE(own.resume());
+  rt::guiWindowActivate(kUiWinMain);
+  rt::guiSetFocus(id("#STR_WKPROT_BAHN2"));
+  QTest::qWait(20);
+  pump();
+  acting(tabKey);
+  EXPECT_EQ(row(1), "13544|0");
+}
+
 }  // namespace
