@@ -3,6 +3,9 @@
 // protocol desk stores the first session's times; the rows at the end are those of the same work
 // done in turn. And a heat's transaction cut by the server going away: nothing of it stored, said,
 // and the desk goes on after the restart.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -439,6 +442,37 @@ TEST_F(DeskOwnServerTest, AHeatCutByTheServerGoingAwayIsStoredWholeAfterTheResta
   EXPECT_EQ(report.iUebernommen, 3);
   EXPECT_EQ(stored(), (std::vector<std::string>{"3", "9", "3", "1"}));
   EXPECT_EQ(value(DB_COMPETITION, "SELECT endzeit FROM start WHERE id = 1"), "12543");
+}
+
+// A server that does not answer at all (its port taken by something that accepts and stays silent):
+// the first question waits for the connection's time-out, the next ones within 15 seconds answer at
+// once that it cannot be reached, so background rounds do not hold the desk up.
+TEST_F(DeskOwnServerTest, AServerThatDoesNotAnswerIsAskedAgainOnlyAfterAWhile) {
+  if (IsSkipped() || HasFatalFailure()) return;
+  std::string why;
+  ASSERT_TRUE(dbCompetitionReachable(&why)) << why;
+  ASSERT_TRUE(own_.halt());
+  const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(silent, 0);
+  const int yes = 1;
+  ::setsockopt(silent, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<std::uint16_t>(mine_.iPort));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(silent, 8), 0);
+  using Clock = std::chrono::steady_clock;
+  auto timed = [&] {
+    const Clock::time_point t = Clock::now();
+    EXPECT_FALSE(dbCompetitionReachable(&why));
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+  };
+  EXPECT_GE(timed(), 1000);
+  EXPECT_NE(why.find("Die Verbindung zum Datenbankserver ist unterbrochen"), std::string::npos) << why;
+  for (int i = 0; i < 3; ++i) EXPECT_LT(timed(), 200) << i;
+  EXPECT_NE(why.find("Die Verbindung zum Datenbankserver ist unterbrochen"), std::string::npos) << why;
+  ::close(silent);
 }
 
 }  // namespace
