@@ -1,6 +1,7 @@
 #include "db/db.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -56,6 +57,9 @@ struct State {
   // Row cache: the cells are kept between rows and only marked empty.
   std::vector<Cell> cells;
   std::size_t used = 0;
+  // dbCompetitionReachable: until when a server that did not answer is not asked again, and why.
+  std::chrono::steady_clock::time_point quietUntil{};
+  std::string quietText;
 };
 
 State& st() {
@@ -376,6 +380,32 @@ rt::DbConnection* dbConnection(std::int64_t handle) {
   return c ? c->db.get() : nullptr;
 }
 
+bool dbCompetitionReachable(std::string* error) {
+  rt::DbConnection* c = dbConnection(st().wk.iHandle);
+  if (!c) {
+    if (error) *error = "Die Wettkampfdatenbank ist nicht geöffnet.";
+    return false;
+  }
+  // A server that does not answer at all (a network gone quiet) keeps each attempt to connect
+  // waiting for its time-out; the rounds of background work then try again only after a while, so
+  // the desk is not held up every second.
+  using Clock = std::chrono::steady_clock;
+  State& s = st();
+  const Clock::time_point began = Clock::now();
+  if (began < s.quietUntil) {
+    if (error) *error = s.quietText;
+    return false;
+  }
+  std::string why;
+  const bool ok = rt::dbReachable(*c, &why);
+  if (!ok && Clock::now() - began > std::chrono::seconds(1)) {
+    s.quietUntil = Clock::now() + std::chrono::seconds(15);
+    s.quietText = why;
+  }
+  if (error) *error = why;
+  return ok;
+}
+
 int dbOpenAt(DB_CONNECTION connection, const std::string& path) {
   if (connection == DB_CLUB)
     return openDatabase(st().ve, path, DB_VERSION_CLUB, "Der Pfad für die Vereinsdatenbank wurde nicht gefunden.",
@@ -494,6 +524,8 @@ void dbReset() {
   s.ve = freshRecord(kDefaultClubFile);
   s.wk = freshRecord(kDefaultCompetitionFile);
   s.current = 0;
+  s.quietUntil = {};
+  s.quietText.clear();
   s.protocolPath.clear();
   s.protocolFile = kDefaultProtocolFile;
   s.lastError.clear();

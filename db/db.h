@@ -129,6 +129,11 @@ std::int64_t dbOpenServerHandle(const rt::DbServer& server);
 bool dbIsOpenHandle(std::int64_t handle);
 // The runtime connection of a handle (for transactions), or nullptr.
 rt::DbConnection* dbConnection(std::int64_t handle);
+// Whether the competition database can take statements now (rt::dbReachable): on a server, a
+// connection it closed is made again; false with the German message while it cannot be reached.
+// Background work asks before each round and pauses meanwhile. Nothing is reported here. When an
+// attempt to reach the server waited more than a second, the next 15 seconds answer false at once.
+bool dbCompetitionReachable(std::string* error = nullptr);
 
 // Opens the club / competition database from its configured path, declares its layout and
 // brings the file to it. 1, or 0 after gathering or showing why not.

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "app/background.h"
 #include "app/ids.h"
 #include "app/module.h"
 #include "app/prefs.h"
 #include "app/res.h"
 #include "app/sys.h"
+#include "db/db.h"
 #include "meet/wklive.h"
 #include "rt/fs.h"
 #include "rt/gui/gui.h"
@@ -58,6 +60,7 @@ struct Page {
   WKLIVE_STATE state;
   std::string shown;  // the last status text said
   std::size_t waitingShown = 0;  // the pages waiting as the tab counts them
+  bool paused = false;  // the database server cannot be reached: nothing is built meanwhile
 };
 
 constexpr const char* kTab = "Livetiming";
@@ -113,16 +116,50 @@ void storeFields() {
   prefsInt("Live-FTP", 1, rt::guiGetState(g(CHE_FTP)) != 0 ? 1 : 0);
 }
 
+// While the database server cannot be reached no page is built (the pages there and those waiting
+// for the upload stay); once it is back every page is built anew, since other desks stored
+// meanwhile what no counter of this desk saw.
+bool serverAway() {
+  Page& p = page();
+  std::string lost;
+  if (!dbCompetitionReachable(&lost)) {
+    if (!p.paused) say("Live-Ergebnisse angehalten: " + lost);
+    p.paused = true;
+    return true;
+  }
+  if (p.paused) {
+    p.paused = false;
+    p.seen = -1;
+    say("Live-Ergebnisse: Die Verbindung zum Datenbankserver steht wieder; die Seiten werden neu geschrieben.");
+  }
+  return false;
+}
+
 void build(bool always) {
   Page& p = page();
   if (!p.active) return;
   const std::int64_t meet = p.meet ? p.meet() : -1;
-  if (meet < 0) return;
+  if (meet < 0 || serverAway()) return;
   // Names and the programme announce their changes; times and statuses are looked at.
   const std::int64_t now = counters();
   std::string fingerprint;
-  if (!wkliveFingerprint(meet, fingerprint)) return;
-  if (!always && now == p.seen && fingerprint == p.fingerprint && meet == p.meetBuilt) {
+  std::vector<WKLIVE_PAGE> pages;
+  std::vector<std::string> failures;
+  bool read = false, unchanged = false;
+  {
+    // A database failure goes to the status line, not into a box over the desk's work.
+    SysBackground quiet;
+    read = wkliveFingerprint(meet, fingerprint);
+    unchanged = read && !always && now == p.seen && fingerprint == p.fingerprint && meet == p.meetBuilt;
+    if (read && !unchanged) read = wklivePages(meet, pages);
+    failures = quiet.takeMessages();
+  }
+  if (!read) {
+    p.seen = -1;  // built at the next tick
+    if (!serverAway() && !failures.empty()) say("Live-Ergebnisse: " + failures.back());
+    return;
+  }
+  if (unchanged) {
     say(wkliveUploadStatus());
     showWaiting();
     return;
@@ -130,8 +167,6 @@ void build(bool always) {
   p.seen = now;
   p.fingerprint = fingerprint;
   p.meetBuilt = meet;
-  std::vector<WKLIVE_PAGE> pages;
-  if (!wklivePages(meet, pages)) return;
   if (!p.state.zOrdner.empty()) {
     std::vector<std::string> written;
     std::string error;
@@ -171,6 +206,7 @@ void setActive(bool on) {
     p.state.zOrdner = dir;
     p.seen = -1;
     p.shown.clear();
+    p.paused = false;
     if (ftp)
       wkliveUploadStart({rt::guiGetText(g(STR_SERVER)), rt::guiGetText(g(STR_BENUTZER)),
                          rt::guiGetText(g(STR_PASSWORT)), rt::guiGetText(g(STR_FTPORDNER))});

@@ -784,7 +784,9 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
     }
     if (value != endzeit && !wkprotWriteEndTime(l.start, value)) {
       message("Die Endzeit konnte nicht gespeichert werden.", kUiMsgError);
-      rt::guiSetText(field, endzeit > 0 ? display(endzeit) : "");
+      // What was typed stays (a lost server connection, say): Tab or leaving the field takes it again.
+      rt::guiSetText(field, value > 0 ? display(value) : "");
+      if (mode == 0) rt::guiSetFocus(field);
       return 0;
     }
     if (mode == 1) return 1;
@@ -811,7 +813,9 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
     }
     if (!wkprotWriteSplit(l.start, wkprotSplitDistance(competition, split), value)) {
       message("Die Zwischenzeit konnte nicht gespeichert werden.", kUiMsgError);
-      rt::guiSetText(field, "");
+      // What was typed stays; Tab takes it again.
+      rt::guiSetText(field, display(value));
+      if (mode == 0) rt::guiSetFocus(field);
       return 0;
     }
   }

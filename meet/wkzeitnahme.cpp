@@ -880,8 +880,17 @@ int wkzeitnahmeResolve(const WKZEITNAHME_CONFLICT& conflict, bool takeFile) {
   return wkzeitnahmeResolve(conflict, takeFile, changed);
 }
 
-int wkzeitnahmeConflicts(std::int64_t meet, std::vector<WKZEITNAHME_CONFLICT>& conflicts) {
-  conflicts.clear();
+namespace {
+
+// A lane the watch keeps of one kind (conflict or backup time), with what its start holds now.
+struct KeptLane {
+  WKZEITNAHME_CONFLICT c;  // iZeitAlt / iStatusAlt: the values the record keeps
+  std::int64_t zeit = 0, status = 0;  // what the start holds now
+};
+
+// The kept lanes of the kind in the meet, in programme, heat and lane order.
+bool keptLanes(std::int64_t meet, Art art, std::vector<KeptLane>& lanes) {
+  lanes.clear();
   dbSelect(DB_COMPETITION);
   if (!dbExecute("SELECT zeitnahmebahn.start, zeitnahmebahn.datei, zeitnahmebahn.zeit, zeitnahmebahn.status,"
                  " zeitnahmebahn.werte, zeitnahmebahn.grund, start.bahn, start.endzeit, start.status, wettkampf.nr,"
@@ -890,67 +899,78 @@ int wkzeitnahmeConflicts(std::int64_t meet, std::vector<WKZEITNAHME_CONFLICT>& c
                  " LEFT JOIN lauf ON lauf.id = start.lauf"
                  " WHERE zeitnahmebahn.art = ? AND abschnitt.veranstaltung = ?"
                  " ORDER BY abschnitt.nr, wettkampf.sortpos, wettkampf.id, lauf.nr, start.bahn, start.id",
-                 "", 0, -1, {std::int64_t{kConflict}, meet}))
-    return 0;
-  struct Row {
-    WKZEITNAHME_CONFLICT c;
-    std::int64_t zeit, status;
-  };
-  std::vector<Row> rows;
+                 "", 0, -1, {std::int64_t{art}, meet}))
+    return false;
   while (dbNextRow()) {
-    Row r;
-    r.c.iStart = dbGetLong(0);
-    r.c.zDatei = dbGetString(1);
-    r.c.iZeitAlt = dbGetLong(2);
-    r.c.iStatusAlt = dbGetLong(3);
-    r.c.Lane = decode(dbGetString(4));
-    r.c.zGrund = dbGetString(5);
-    r.c.iBahn = dbGetLong(6);
-    r.zeit = std::max<std::int64_t>(dbGetLong(7), 0);
-    r.status = dbGetLong(8);
-    r.c.zLauf = "W" + std::to_string(dbGetLong(9)) + "-L" + std::to_string(dbGetLong(10));
-    rows.push_back(std::move(r));
+    KeptLane k;
+    k.c.iStart = dbGetLong(0);
+    k.c.zDatei = dbGetString(1);
+    k.c.iZeitAlt = dbGetLong(2);
+    k.c.iStatusAlt = dbGetLong(3);
+    k.c.Lane = decode(dbGetString(4));
+    k.c.zGrund = dbGetString(5);
+    k.c.iBahn = dbGetLong(6);
+    k.zeit = std::max<std::int64_t>(dbGetLong(7), 0);
+    k.status = dbGetLong(8);
+    k.c.zLauf = "W" + std::to_string(dbGetLong(9)) + "-L" + std::to_string(dbGetLong(10));
+    lanes.push_back(std::move(k));
   }
   dbFinishQuery();
-  for (Row& r : rows) {
-    // Each is about what the lane holds now: agreeing again closes it, a change shows anew.
-    if (r.zeit == r.c.Lane.iZeit && r.status == r.c.Lane.iStatus) {
-      if (!writeRecord(r.c.iStart, r.c.zDatei, r.zeit, r.status, r.c.Lane, kStored, "")) return 0;
-      continue;
+  return true;
+}
+
+// A conflict is about what the lane holds now: none once it holds the file's values again.
+bool agreesAgain(const KeptLane& k) {
+  return k.zeit == k.c.Lane.iZeit && k.status == k.c.Lane.iStatus;
+}
+bool laneChanged(const KeptLane& k) {
+  return k.zeit != k.c.iZeitAlt || k.status != k.c.iStatusAlt;
+}
+
+}  // namespace
+
+int wkzeitnahmeUpdateConflicts(std::int64_t meet) {
+  std::vector<KeptLane> lanes;
+  if (!keptLanes(meet, kConflict, lanes)) return 0;
+  for (const KeptLane& k : lanes) {
+    if (agreesAgain(k)) {
+      if (!writeRecord(k.c.iStart, k.c.zDatei, k.zeit, k.status, k.c.Lane, kStored, "")) return 0;
+    } else if (laneChanged(k)) {
+      if (!writeRecord(k.c.iStart, k.c.zDatei, k.zeit, k.status, k.c.Lane, kConflict, k.c.zGrund)) return 0;
     }
-    if (r.zeit != r.c.iZeitAlt || r.status != r.c.iStatusAlt) {
-      r.c.iZeitAlt = r.zeit;
-      r.c.iStatusAlt = r.status;
-      if (!writeRecord(r.c.iStart, r.c.zDatei, r.zeit, r.status, r.c.Lane, kConflict, r.c.zGrund)) return 0;
-    }
-    conflicts.push_back(std::move(r.c));
   }
   return 1;
 }
 
-int wkzeitnahmeToConfirm(std::int64_t meet, std::vector<WKZEITNAHME_CONFIRM>& lanes) {
-  lanes.clear();
-  dbSelect(DB_COMPETITION);
-  if (!dbExecute("SELECT zeitnahmebahn.start, zeitnahmebahn.datei, zeitnahmebahn.zeit, zeitnahmebahn.status,"
-                 " start.bahn, start.endzeit, start.status FROM zeitnahmebahn JOIN start ON start.id = zeitnahmebahn.start"
-                 " JOIN wettkampf ON wettkampf.id = start.wettkampf JOIN abschnitt ON abschnitt.id = wettkampf.abschnitt"
-                 " LEFT JOIN lauf ON lauf.id = start.lauf WHERE zeitnahmebahn.art = ? AND abschnitt.veranstaltung = ?"
-                 " ORDER BY abschnitt.nr, wettkampf.sortpos, wettkampf.id, lauf.nr, start.bahn, start.id",
-                 "", 0, -1, {std::int64_t{kToConfirm}, meet}))
-    return 0;
-  while (dbNextRow()) {
+int wkzeitnahmeConflicts(std::int64_t meet, std::vector<WKZEITNAHME_CONFLICT>& conflicts) {
+  conflicts.clear();
+  std::vector<KeptLane> lanes;
+  if (!keptLanes(meet, kConflict, lanes)) return 0;
+  for (KeptLane& k : lanes) {
+    if (agreesAgain(k)) continue;
+    k.c.iZeitAlt = k.zeit;
+    k.c.iStatusAlt = k.status;
+    conflicts.push_back(std::move(k.c));
+  }
+  return 1;
+}
+
+int wkzeitnahmeToConfirm(std::int64_t meet, std::vector<WKZEITNAHME_CONFIRM>& confirm) {
+  confirm.clear();
+  std::vector<KeptLane> lanes;
+  if (!keptLanes(meet, kToConfirm, lanes)) return 0;
+  for (const KeptLane& k : lanes) {
     // A time the desk changed since is no backup time any more.
-    if (dbGetLong(2) != std::max<std::int64_t>(dbGetLong(5), 0) || dbGetLong(3) != dbGetLong(6)) continue;
+    if (laneChanged(k)) continue;
     WKZEITNAHME_CONFIRM c;
-    c.iStart = dbGetLong(0);
-    c.zDatei = dbGetString(1);
-    c.iZeit = dbGetLong(2);
-    c.iBahn = dbGetLong(4);
+    c.iStart = k.c.iStart;
+    c.zDatei = k.c.zDatei;
+    c.iZeit = k.c.iZeitAlt;
+    c.iBahn = k.c.iBahn;
     c.zText = "Datei „" + c.zDatei + "“: Bahn " + std::to_string(c.iBahn) + " hat keine Endzeit; die Zeit aus den " +
               "Ersatzzeiten (" + timeText(c.iZeit) + ") wurde gespeichert, bitte bestätigen.";
-    lanes.push_back(std::move(c));
+    confirm.push_back(std::move(c));
   }
-  dbFinishQuery();
   return 1;
 }
 

@@ -108,8 +108,13 @@ std::string wkzeitnahmeConflictText(const WKZEITNAHME_CONFLICT& conflict);
 int wkzeitnahmeResolve(const WKZEITNAHME_CONFLICT& conflict, bool takeFile, bool& changed);
 int wkzeitnahmeResolve(const WKZEITNAHME_CONFLICT& conflict, bool takeFile);
 
-// The open conflicts of the meet, each checked against its lane first: one whose lane holds the
-// file's values again is closed, one whose lane changed shows what it holds now. In programme,
+// Writes: brings each open conflict of the meet up to what its lane holds now (one whose lane holds
+// the file's values again is closed, one whose lane changed keeps what it holds now), so a newer
+// version of the file finds the lane as the desk sees it. The list's reader calls it first.
+// 1, or 0 after a reported failure.
+int wkzeitnahmeUpdateConflicts(std::int64_t meet);
+// The open conflicts of the meet as their lanes stand now, reading only: one whose lane holds the
+// file's values again is left out, one whose lane changed shows what it holds now. In programme,
 // heat and lane order.
 int wkzeitnahmeConflicts(std::int64_t meet, std::vector<WKZEITNAHME_CONFLICT>& conflicts);
 // A lane whose end time came from backup times and waits for the desk's confirmation.

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/background.h"
 #include "app/ids.h"
 #include "app/module.h"
 #include "app/prefs.h"
 #include "app/sys.h"
+#include "db/db.h"
 #include "meet/wkzeitnahme.h"
 #include "rt/fs.h"
 #include "rt/gui/gui.h"
@@ -53,6 +55,7 @@ struct Page {
   std::vector<WKZEITNAHME_CONFLICT> conflicts;    // the open ones as listed; rows name them by start
   std::set<std::int64_t> typedOver;               // starts a file stored while the desk typed in their lane
   std::string lastError;                          // the folder's last fault, said once
+  bool paused = false;                            // the database server cannot be reached
 };
 
 Page& page() {
@@ -79,6 +82,7 @@ void showLists() {
   p.conflicts.clear();
   if (meet >= 0) {
     wkzeitnahmeTaken(meet, taken);
+    wkzeitnahmeUpdateConflicts(meet);
     wkzeitnahmeConflicts(meet, p.conflicts);
     wkzeitnahmeToConfirm(meet, confirm);
   }
@@ -150,6 +154,7 @@ void setWatching(bool on) {
   } else {
     sysTimerStop(kWatchTimer);
     p.watching = false;
+    p.paused = false;
     rt::guiSetText(g(TXT_STAND), "Der Ordner wird nicht beobachtet.");
   }
   rt::guiSetState(g(CHE_BEOBACHTEN), p.watching ? 1 : 0);
@@ -308,14 +313,47 @@ bool wkzeitnahmePageEvent(UI_EVENT* event) {
   return true;
 }
 
+// While the database server cannot be reached the watch looks at nothing: a file that comes in
+// meanwhile is taken at the first look after the server is back, and the lists keep what they show.
+bool serverAway() {
+  Page& p = page();
+  std::string lost;
+  if (!dbCompetitionReachable(&lost)) {
+    if (!p.paused) {
+      sysStatus("Zeitmessung angehalten: " + lost);
+      rt::guiSetText(g(TXT_STAND), "Angehalten: Der Datenbankserver ist nicht erreichbar.");
+    }
+    p.paused = true;
+    return true;
+  }
+  if (p.paused) {
+    p.paused = false;
+    rt::guiSetText(g(TXT_STAND), "Der Ordner wird beobachtet.");
+    sysStatus("Zeitmessung: Die Verbindung zum Datenbankserver steht wieder; der Ordner wird weiter beobachtet.");
+    showLists();
+    if (p.refresh) p.refresh();
+  }
+  return false;
+}
+
 void wkzeitnahmePageTick() {
   Page& p = page();
-  if (!p.watching || session() < 0) return;
-  // The desk chose another meet: the lists show its files.
-  if (wkzeitnahmeMeet(session()) != p.shownMeet) showLists();
+  if (!p.watching || session() < 0 || serverAway()) return;
   std::vector<WKZEITNAHME_REPORT> reports;
   std::string error;
-  if (!wkzeitnahmePoll(p.watch, session(), reports, error)) {
+  std::vector<std::string> failures;
+  int polled = 0;
+  {
+    // A database failure of the watch goes to the status line, not into a box over the desk's work.
+    SysBackground quiet;
+    // The desk chose another meet: the lists show its files.
+    if (wkzeitnahmeMeet(session()) != p.shownMeet) showLists();
+    polled = wkzeitnahmePoll(p.watch, session(), reports, error);
+    failures = quiet.takeMessages();
+  }
+  if (!failures.empty() && serverAway()) return;  // what failed is looked at again once it is back
+  if (!failures.empty()) sysStatus("Zeitmessung: " + failures.back());
+  if (!polled) {
     // Said in the status line once per fault; the desk goes on.
     if (error != p.lastError) sysStatus(error);
     p.lastError = error;

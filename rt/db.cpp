@@ -1084,14 +1084,23 @@ bool writes(std::string_view sql) {
   return false;
 }
 
+// Server, between transactions: a connection the server closed meanwhile (a restart) or that was
+// lost is made again before the next statement, so the first action after the server is back does
+// not fail on the old connection. Inside a transaction nothing is made again: its work is gone.
+bool serverReady(DbConnection& db, std::string& e) {
+  if (db.txDepth > 0 || db.pg->idTransaction) return true;
+  if (!pg::dropped(*db.pg)) return true;
+  db.idHints.clear();
+  return pg::reconnectIfLost(*db.pg, e);
+}
+
 // Server: runs a statement, rows into *rows when given. Between transactions a lost connection is
 // made again first.
 bool serverRun(DbConnection& db, std::string_view sql, const DbParams& params, std::unique_ptr<pg::Rows>* rows,
                std::string* error) {
   if (sql.find('\0') != std::string_view::npos) return db.fail(kNulInStatement, error);
   std::string e;
-  if (db.pg->lost && db.txDepth == 0 && !pg::reconnectIfLost(*db.pg, e)) return db.fail(e, error);
-  if (db.pg->lost && db.txDepth == 0) db.idHints.clear();
+  if (!serverReady(db, e)) return db.fail(e, error);
   // A statement that may free ids, as on the file.
   db.apply(idEffect(sql));
   bool ok = pg::run(*db.pg, sql, params, rows, e);
@@ -1384,7 +1393,7 @@ bool serverBegin(DbConnection& db, std::string* error) {
     // The transaction of a new id taken just before becomes the program's.
     db.pg->idTransaction = false;
   } else {
-    if (db.txDepth == 0 && db.pg->lost && !pg::reconnectIfLost(*db.pg, e)) return db.fail(e, error);
+    if (db.txDepth == 0 && !serverReady(db, e)) return db.fail(e, error);
     if (!pg::runPlain(*db.pg, db.txDepth == 0 ? "BEGIN" : "SAVEPOINT quv_" + std::to_string(db.txDepth), e))
       return db.fail(e, error);
   }
@@ -1605,6 +1614,18 @@ std::int64_t dbNewId(DbConnection& db, std::string_view table, std::string* erro
   // Every id below the one handed out is taken; the statement that uses it keeps that true.
   db.idHints[key] = id;
   return id;
+}
+
+bool dbReachable(DbConnection& db, std::string* error) {
+  if (!db.open()) return db.fail("Die Datenbank ist nicht geöffnet.", error);
+  if (!db.pg) return true;
+  std::string e;
+  if (db.txDepth > 0 || db.pg->idTransaction) {
+    if (!db.pg->lost) return true;
+    return db.fail(db.lastError.empty() ? "Die Verbindung zum Datenbankserver ist unterbrochen." : db.lastError, error);
+  }
+  if (!serverReady(db, e)) return db.fail(e, error);
+  return true;
 }
 
 bool dbChangedElsewhere(DbConnection& db) {

@@ -41,6 +41,12 @@ DbHandle dbOpenServer(const DbServer& server, std::string* error = nullptr);
 enum class DbEngine { File, Server };
 DbEngine dbEngine(const DbConnection& db);
 
+// Whether statements can run now. On a server, between transactions, a connection the server has
+// closed (a stop, a restart) is found without a statement and made again; false with the German
+// message while the server cannot be reached. Background work asks before it starts, pauses while
+// it is false and goes on when it is true again. A file that is open: true.
+bool dbReachable(DbConnection& db, std::string* error = nullptr);
+
 // Whether another connection stored something since the last call: another desk on the server
 // (its commits are announced by the server, LISTEN/NOTIFY), another program on the file (the file's
 // change counter). The first call starts counting and reports nothing. Pages refresh on it.

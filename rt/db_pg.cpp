@@ -166,6 +166,8 @@ bool open(Link& link, std::string& error) {
   }
   link.prepared.clear();
   link.lost = false;
+  // The server's notices (its goodbye when it stops among them) are no output of the program.
+  PQsetNoticeProcessor(link.conn, [](void*, const char*) {}, nullptr);
   if (!prepareSession(link, error)) {
     PQfinish(link.conn);
     link.conn = nullptr;
@@ -255,6 +257,15 @@ void disconnect(Link& link) {
 }
 
 bool isOpen(const Link& link) { return link.opened; }
+
+bool dropped(Link& link) {
+  if (!link.conn || link.lost) return true;
+  // The server's last words (a stop or restart ends every connection) and the closed socket come
+  // in two reads; neither waits.
+  for (int i = 0; i < 2 && PQstatus(link.conn) == CONNECTION_OK; ++i)
+    if (!PQconsumeInput(link.conn)) break;
+  return connectionLost(link);
+}
 
 bool reconnectIfLost(Link& link, std::string& error) {
   if (!link.opened) return false;

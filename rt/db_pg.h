@@ -59,6 +59,9 @@ bool run(Link& link, std::string_view accessSql, const DbParams& params, std::un
          std::string& error);
 // Runs a statement text as it is (transaction statements, locks), without parameters.
 bool runPlain(Link& link, const std::string& sql, std::string& error);
+// Between statements: whether the server has closed the connection meanwhile (a stop, a restart),
+// found without a statement and without waiting. A lost connection counts.
+bool dropped(Link& link);
 // Connects again after a lost connection (only between transactions); true when connected.
 bool reconnectIfLost(Link& link, std::string& error);
 // The announcement of a change, carrying the connection's schema: desks hear only their own database.

@@ -3,6 +3,8 @@
 #
 #   scripts/pg-test-server.sh start STATE_DIR   starts one (nothing when it already runs)
 #   scripts/pg-test-server.sh stop STATE_DIR    stops it and removes its data folder
+#   scripts/pg-test-server.sh halt STATE_DIR    stops it and keeps its data (a server gone away)
+#   scripts/pg-test-server.sh resume STATE_DIR  starts a halted one again on its port
 #
 # The server gets a fresh data folder and a free port on 127.0.0.1. STATE_DIR/conninfo then holds
 # the libpq connection text the tests read (QUV_TEST_PG names that file). PostgreSQL refuses to run
@@ -12,7 +14,7 @@ set -euo pipefail
 cmd=${1:-}
 state=${2:-}
 if [ -z "$cmd" ] || [ -z "$state" ]; then
-  echo "Aufruf: $0 start|stop ZUSTANDSORDNER" >&2
+  echo "Aufruf: $0 start|stop|halt|resume ZUSTANDSORDNER" >&2
   exit 2
 fi
 mkdir -p "$state"
@@ -66,7 +68,26 @@ case "$cmd" in
     [ -x "$psql_" ] || psql_=psql
     as_server "$psql_" -q -h 127.0.0.1 -p "$port" -U postgres -d postgres -v ON_ERROR_STOP=1 \
       -c "CREATE ROLE quv_test LOGIN" -c "CREATE DATABASE quv_test OWNER quv_test" >/dev/null
+    echo "$port" > "$state/port"
     echo "host=127.0.0.1 port=$port user=quv_test dbname=quv_test" > "$state/conninfo"
+    ;;
+  halt)
+    # As a server that goes down under the desks: every connection ends at once.
+    if running; then
+      as_server "$bindir/pg_ctl" -D "$(cat "$state/datadir")" -m fast -w stop >/dev/null
+    fi
+    ;;
+  resume)
+    if running; then exit 0; fi
+    if [ ! -f "$state/datadir" ] || [ ! -f "$state/port" ]; then
+      echo "Kein angehaltener PostgreSQL-Testserver in $state." >&2
+      exit 1
+    fi
+    data=$(cat "$state/datadir")
+    port=$(cat "$state/port")
+    as_server "$bindir/pg_ctl" -D "$data" -l "$data/server.log" -w -t 60 \
+      -o "-c listen_addresses=127.0.0.1 -p $port -k $data -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300" \
+      start >/dev/null
     ;;
   stop)
     if [ -f "$state/datadir" ]; then
@@ -76,10 +97,10 @@ case "$cmd" in
       fi
       case "$data" in /tmp/quv-pg-test.*) rm -rf "$data" ;; esac
     fi
-    rm -f "$state/datadir" "$state/conninfo"
+    rm -f "$state/datadir" "$state/conninfo" "$state/port"
     ;;
   *)
-    echo "Aufruf: $0 start|stop ZUSTANDSORDNER" >&2
+    echo "Aufruf: $0 start|stop|halt|resume ZUSTANDSORDNER" >&2
     exit 2
     ;;
 esac

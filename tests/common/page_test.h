@@ -82,6 +82,24 @@ class PageTest : public uitest::UiTest {
     return boxes;
   }
 
+  // Runs an action while every box it opens is answered with the first button, however many come
+  // (a lost database connection fails each read with the same box); the boxes seen.
+  static std::vector<uitest::BoxInfo> answeringAll(const std::function<void()>& action) {
+    std::vector<uitest::BoxInfo> boxes;
+    uitest::Script script;
+    script.add([&boxes] {
+      if (uitest::boxOpen()) {
+        boxes.push_back(uitest::readBox());
+        uitest::clickBox(1);
+      }
+      return false;
+    });
+    script.start();
+    action();
+    for (int i = 0; i < 50; ++i) rt::guiWaitEvent(10);
+    return boxes;
+  }
+
   // Runs an action while a script answers its box with Return, as a user who presses it out of
   // habit; the box seen (none when none opened).
   static std::vector<uitest::BoxInfo> answeringByReturn(const std::function<void()>& action) {

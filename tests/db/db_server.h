@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -85,6 +86,73 @@ inline bool serverForTest(rt::DbServer& server) {
     }
   }
   return ok;
+}
+
+// A server of the test's own, which the test stops and starts again (a server gone away under the
+// desks) while the other tests keep the shared one. Made by scripts/pg-test-server.sh in a fresh
+// state folder, on a free port; stopped and removed with the object. Only where the shared server
+// runs (QUV_TEST_PG): the machine can run PostgreSQL there.
+class OwnServer {
+ public:
+  OwnServer() = default;
+  OwnServer(const OwnServer&) = delete;
+  OwnServer& operator=(const OwnServer&) = delete;
+  ~OwnServer() {
+    if (state_.empty()) return;
+    script("stop");
+    std::system(("rm -rf '" + state_ + "'").c_str());
+  }
+  // Starts it; false with the reason when it does not start.
+  bool start(rt::DbServer& server, std::string& why) {
+    char dir[] = "/tmp/quv-pg-own.XXXXXX";
+    if (!::mkdtemp(dir)) {
+      why = "kein Zustandsordner";
+      return false;
+    }
+    state_ = dir;
+    if (!script("start")) {
+      why = "scripts/pg-test-server.sh start schlug fehl";
+      return false;
+    }
+    std::ifstream in(state_ + "/conninfo");
+    std::string text;
+    std::getline(in, text);
+    if (!parseServer(text, server, why)) return false;
+    server.zSchema = freshSchema();
+    return true;
+  }
+  // Stops it as a server that goes down: every connection ends. Its data stay.
+  bool halt() { return script("halt"); }
+  // Starts it again on its port.
+  bool resume() { return script("resume"); }
+
+ private:
+  bool script(const char* command) const {
+    const std::string cmd = std::string(QUV_TEST_DATA) + "/../../scripts/pg-test-server.sh " + command + " '" +
+                            state_ + "' >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+  }
+  std::string state_;
+};
+
+// A server of the test's own for a test that stops it; skipped (or failed where the server runs are
+// required) as serverForTest does.
+inline bool ownServerForTest(OwnServer& own, rt::DbServer& server) {
+  if (!serverWanted()) {
+    GTEST_MESSAGE_AT_(__FILE__, __LINE__, "QUV_TEST_PG nennt keinen PostgreSQL-Testserver",
+                      ::testing::TestPartResult::kSkip);
+    return false;
+  }
+  std::string why;
+  if (own.start(server, why)) return true;
+  const char* required = std::getenv("QUV_TEST_PG_REQUIRED");
+  if (required && *required && std::string(required) != "0") {
+    ADD_FAILURE() << "Eigener PostgreSQL-Testserver startet nicht: " << why;
+  } else {
+    const std::string text = "Eigener PostgreSQL-Testserver startet nicht, übersprungen: " + why;
+    GTEST_MESSAGE_AT_(__FILE__, __LINE__, text.c_str(), ::testing::TestPartResult::kSkip);
+  }
+  return false;
 }
 
 // Drops the test's schema with all it holds.

@@ -236,6 +236,55 @@ TEST_F(DbServerTest, ALostConnectionIsSaidAndTheNextStatementConnectsAgain) {
   EXPECT_EQ(rows(*db_, "SELECT id FROM t"), std::vector<std::string>{"4"});
 }
 
+// A server that goes away and comes back: between transactions the desk finds the closed connection
+// itself and the first statement, BEGIN or question after the restart goes through; inside a
+// transaction its work is gone and said so, nothing of it is stored.
+TEST(DbServerRestart, TheFirstStatementAfterARestartGoesThroughAndATransactionOfBeforeIsGone) {
+  testdb::OwnServer own;
+  rt::DbServer server;
+  if (!testdb::ownServerForTest(own, server)) return;
+  std::string error;
+  rt::DbHandle db = rt::dbOpenServer(server, &error);
+  ASSERT_TRUE(db) << error;
+  auto exec = [&](const std::string& sql) { return rt::dbExec(*db, sql, {}, &error); };
+  ASSERT_TRUE(exec("CREATE TABLE t (id INTEGER PRIMARY KEY NOT NULL)")) << error;
+  ASSERT_TRUE(exec("INSERT INTO t (id) VALUES (1)")) << error;
+  EXPECT_TRUE(rt::dbReachable(*db, &error)) << error;
+  // Away: the question and a statement say so.
+  ASSERT_TRUE(own.halt());
+  EXPECT_FALSE(rt::dbReachable(*db, &error));
+  EXPECT_NE(error.find("Die Verbindung zum Datenbankserver ist unterbrochen"), std::string::npos) << error;
+  EXPECT_FALSE(exec("INSERT INTO t (id) VALUES (2)"));
+  EXPECT_NE(error.find("unterbrochen"), std::string::npos) << error;
+  ASSERT_TRUE(own.resume());
+  EXPECT_TRUE(rt::dbReachable(*db, &error)) << error;
+  // Restarted between two actions: a statement, then a transaction go through at once.
+  ASSERT_TRUE(own.halt());
+  ASSERT_TRUE(own.resume());
+  EXPECT_TRUE(exec("INSERT INTO t (id) VALUES (3)")) << error;
+  ASSERT_TRUE(own.halt());
+  ASSERT_TRUE(own.resume());
+  ASSERT_TRUE(rt::dbBegin(*db, &error)) << error;
+  EXPECT_TRUE(exec("INSERT INTO t (id) VALUES (4)")) << error;
+  EXPECT_TRUE(rt::dbCommit(*db, &error)) << error;
+  // Restarted inside a transaction: what it did is gone, every further statement fails until the
+  // desk rolls back; then it goes on.
+  ASSERT_TRUE(rt::dbBegin(*db, &error)) << error;
+  ASSERT_TRUE(exec("INSERT INTO t (id) VALUES (5)")) << error;
+  ASSERT_TRUE(own.halt());
+  ASSERT_TRUE(own.resume());
+  EXPECT_FALSE(exec("INSERT INTO t (id) VALUES (6)"));
+  EXPECT_NE(error.find("unterbrochen"), std::string::npos) << error;
+  EXPECT_FALSE(rt::dbReachable(*db, &error));
+  EXPECT_FALSE(rt::dbCommit(*db, &error));
+  if (rt::dbTransactionDepth(*db) > 0) rt::dbRollback(*db);
+  EXPECT_TRUE(rt::dbReachable(*db, &error)) << error;
+  rt::DbQuery q = rt::dbQuery(*db, "SELECT id FROM t ORDER BY id", {}, &error);
+  std::vector<std::string> ids;
+  while (q && rt::dbNext(q)) ids.push_back(rt::dbGetText(q, 0));
+  EXPECT_EQ(ids, (std::vector<std::string>{"1", "3", "4"})) << error;
+}
+
 // Whether one desk hears within two seconds what another stored: true once per change of another
 // connection, never for its own, and a transaction only when it is committed.
 bool heardWithin2s(rt::DbConnection& db) {

@@ -35,6 +35,7 @@ class MeetPageTest : public TablePageTest {
     startReset();
     rt::dateSetToday(20240727);
     addPageModules();
+    beforeDatabases();
     prefsDefine();
     prefsValidate();
     prefsInt("Namensformat", 1, 0);
@@ -55,6 +56,8 @@ class MeetPageTest : public TablePageTest {
     rt::dateSetToday(0);
     TablePageTest::TearDown();
   }
+  // Before the databases open: a test may put the competition database elsewhere (on a server).
+  virtual void beforeDatabases() {}
   // The host pages under test and the pages they hand over to.
   void addPageModules() override {
     for (const char* m : {"dlg", "wkstamm", "wkanlage", "csvexp", "print"}) addModule(m);

@@ -242,6 +242,45 @@ TEST_F(WkprotPageTest, CompetitionArrowsStepOverACompetitionWithoutHeats) {
   }
 }
 
+// A time the database does not store stays in its field, said in a box: nothing typed is lost, and
+// Tab takes it once it can be stored (a split, then the end time).
+TEST_F(WkprotPageTest, ATimeThatCannotBeStoredStaysInItsFieldUntilItIs) {
+  const struct {
+    const char* kind;
+    const char* table;
+    std::vector<std::string> before;  // typed and taken first
+    const char* typed;
+    const char* shown;
+    const char* said;
+  } arms[] = {
+      {"INSERT", "zwischenzeit", {}, "3120", "0:31,20", "Die Zwischenzeit konnte nicht gespeichert werden."},
+      {"UPDATE", "start", {"10533", "14010"}, "21544", "2:15,44", "Die Endzeit konnte nicht gespeichert werden."},
+  };
+  for (const auto& arm : arms) {
+    SCOPED_TRACE(arm.table);
+    activate();
+    focusLane(4);
+    for (const std::string& t : arm.before) {
+      keys(t);
+      tab();
+    }
+    keys(arm.typed);
+    wk({meetFailTrigger(arm.kind, arm.table)});
+    const auto boxes = answeringAll([] { tab(); });
+    std::string seen;
+    for (const auto& b : boxes) seen += b.heading + " " + b.list + "\n";
+    EXPECT_NE(seen.find(arm.said), std::string::npos) << seen;
+    EXPECT_EQ(text(lane(4)), arm.shown);
+    wk({"DROP TRIGGER fail_" + std::string(arm.kind) + "_" + arm.table});
+    activate();
+    focusLane(4);
+    EXPECT_EQ(text(lane(4)), arm.shown);
+    tab();
+  }
+  EXPECT_EQ(splits(2), (std::vector<std::string>{"50|3120", "100|6533", "150|10010"}));
+  EXPECT_EQ(endzeit(2), "13544");
+}
+
 TEST_F(WkprotPageTest, SplitsAndEndTimeByTab) {
   focusLane(4);
   EXPECT_EQ(wkprotCurrentLane(), 4);

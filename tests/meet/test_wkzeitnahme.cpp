@@ -628,6 +628,47 @@ TEST_F(WkzeitnahmeTest, AConflictComparesTimeAndStatusAndIsAboutWhatIsStoredNow)
   EXPECT_EQ(row(5), "6500|0");
 }
 
+// Listing the conflicts only reads; the update writes what the list shows: a conflict whose lane
+// holds the file's values again closes, one whose lane changed keeps the new values, one untouched
+// stays as it was.
+TEST_F(WkzeitnahmeTest, ListingConflictsWritesNothingAndTheUpdateKeepsWhatTheLanesHold) {
+  clearResults();
+  ASSERT_EQ(wkprotWriteEndTime(1, 6000), 1);
+  ASSERT_EQ(wkprotWriteEndTime(3, 6100), 1);
+  ASSERT_EQ(wkprotWriteEndTime(5, 6500), 1);
+  drop("W1-L1.txt", "Bahn;Zeit\n1;1:00,50\n2;1:01,50\n3;1:05,50\n");
+  poll();
+  ASSERT_EQ(poll().size(), 1u);
+  auto kept = [this](std::int64_t start) {
+    return value(DB_COMPETITION, "SELECT art, zeit, status FROM zeitnahmebahn WHERE start = " + std::to_string(start));
+  };
+  ASSERT_EQ(kept(1), "1|6000|0");
+  ASSERT_EQ(kept(3), "1|6100|0");
+  ASSERT_EQ(kept(5), "1|6500|0");
+  ASSERT_EQ(wkprotWriteEndTime(1, 6050), 1);  // agrees with the file again
+  ASSERT_EQ(wkprotWriteEndTime(3, 6170), 1);  // changed
+  std::vector<WKZEITNAHME_CONFLICT> open;
+  for (int pass = 0; pass < 2; ++pass) {
+    ASSERT_EQ(wkzeitnahmeConflicts(1, open), 1);
+    ASSERT_EQ(open.size(), 2u) << pass;
+    EXPECT_EQ(wkzeitnahmeConflictText(open[0]), "Bahn 2: gespeichert 1:01,70, Datei 1:01,50") << pass;
+    EXPECT_EQ(wkzeitnahmeConflictText(open[1]), "Bahn 3: gespeichert 1:05,00, Datei 1:05,50") << pass;
+    if (pass == 0) {
+      EXPECT_EQ(kept(1), "1|6000|0");
+      EXPECT_EQ(kept(3), "1|6100|0");
+      ASSERT_EQ(wkzeitnahmeUpdateConflicts(1), 1);
+    }
+  }
+  EXPECT_EQ(kept(1), "0|6050|0");
+  EXPECT_EQ(kept(3), "1|6170|0");
+  EXPECT_EQ(kept(5), "1|6500|0");
+  // Closed, lane 1 belongs to the file again: a newer version of it replaces the time.
+  drop("W1-L1.txt", "Bahn;Zeit\n1;1:00,4\n2;1:01,50\n3;1:05,50\n");  // another size: seen as changed
+  poll();
+  ASSERT_EQ(poll().size(), 1u);
+  EXPECT_EQ(row(1), "6040|0");
+}
+
 // What the watch took, its open conflicts and backup times survive a restart (a new watch).
 TEST_F(WkzeitnahmeTest, ARestartTakesNoUnchangedFileAgainAndKeepsWhatTheDeskChooses) {
   clearResults();

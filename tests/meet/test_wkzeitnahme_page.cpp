@@ -12,6 +12,7 @@
 #include "meet/wklive_page.h"
 #include "meet/wkzeitnahme_page.h"
 #include "meet_page_test.h"
+#include "../db/db_server.h"
 #include "rt/fs.h"
 #include "../ui/user_keys.h"
 
@@ -277,6 +278,169 @@ TEST_F(WkzeitnahmePageTest, AConflictWhoseLaneWasTypedOver) {
   clickRow("#LII_WKZEITNAHME_KONFLIKTE", 0);
   click("#BUT_WKZEITNAHME_DATEI");
   EXPECT_EQ(row(2), "13100|0");
+}
+
+// The competition database on a server of the test's own, which the test stops and starts again.
+class WkzeitnahmeServerPageTest : public WkzeitnahmePageTest {
+ protected:
+  void beforeDatabases() override {
+    if (!testdb::ownServerForTest(own, server)) return;
+    DB_DATABASE& wk = dbDatabaseWk();
+    wk.iServer = 1;
+    wk.zServerHost = server.zHost;
+    wk.iServerPort = server.iPort;
+    wk.zServerDatabase = server.zDatabase;
+    wk.zServerUser = server.zUser;
+    wk.zServerSchema = server.zSchema;
+  }
+  void SetUp() override {
+    WkzeitnahmePageTest::SetUp();
+    sysSetStatusHandler([this](const std::string& text) { said.push_back(text); });
+  }
+  void TearDown() override {
+    sysSetStatusHandler({});
+    WkzeitnahmePageTest::TearDown();
+  }
+  bool saidPart(const std::string& part) const {
+    return std::any_of(said.begin(), said.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
+  }
+  // Ticks of a page while no box may open.
+  void ticks(void (*tick)(), int n) {
+    acting([&] {
+      for (int i = 0; i < n; ++i) {
+        tick();
+        pump();
+      }
+    });
+  }
+
+  testdb::OwnServer own;
+  rt::DbServer server;
+  std::vector<std::string> said;
+};
+
+// The server goes away while the folder is watched: the watch says so at once and pauses, a heat
+// file that comes in meanwhile is taken once the server is back, once.
+TEST_F(WkzeitnahmeServerPageTest, AFileThatCameInWhileTheServerWasAwayIsTakenOnceAfter) {
+  if (IsSkipped() || HasFatalFailure()) return;
+  ASSERT_EQ(rt::dbEngine(*dbConnection(dbDatabaseWk().iHandle)), rt::DbEngine::Server);
+  type("#STR_WKZEITNAHME_ORDNER", dir);
+  toggle("#CHE_WKZEITNAHME_BEOBACHTEN");
+  ASSERT_TRUE(wkzeitnahmePageWatching());
+  ticks(&wkzeitnahmePageTick, 1);
+  ASSERT_TRUE(own.halt());
+  ticks(&wkzeitnahmePageTick, 1);
+  EXPECT_TRUE(saidPart("Zeitmessung angehalten: Die Verbindung zum Datenbankserver ist unterbrochen")) << said.back();
+  EXPECT_EQ(text("#TXT_WKZEITNAHME_STAND"), "Angehalten: Der Datenbankserver ist nicht erreichbar.");
+  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "W1-L1.txt", "Bahn;Zeit\n2;2:05,43\n5;2:01,00\n"));
+  said.clear();
+  ticks(&wkzeitnahmePageTick, 3);
+  EXPECT_TRUE(said.empty()) << said.front();  // said once, not at every look
+  // The lists keep what they showed.
+  EXPECT_TRUE(items("#LII_WKZEITNAHME_LAEUFE").empty());
+  ASSERT_TRUE(own.resume());
+  ticks(&wkzeitnahmePageTick, 3);
+  EXPECT_TRUE(saidPart("Die Verbindung zum Datenbankserver steht wieder"));
+  EXPECT_EQ(text("#TXT_WKZEITNAHME_STAND"), "Der Ordner wird beobachtet.");
+  EXPECT_EQ(row(1), "12543|0");
+  EXPECT_EQ(row(3), "12100|0");
+  ticks(&wkzeitnahmePageTick, 2);
+  EXPECT_EQ(q("SELECT COUNT(*) FROM zeitnahmedatei WHERE name = 'W1-L1.txt'"), std::vector<std::string>{"1"});
+  EXPECT_EQ(column("#LII_WKZEITNAHME_LAEUFE", 2), (std::vector<std::string>{"Wettkampf 1, Lauf 1: 2 Bahnen übernommen"}));
+}
+
+// The live pages pause while the server is away (no box, the pages there stay) and are written anew
+// with what was stored meanwhile once it is back.
+TEST_F(WkzeitnahmeServerPageTest, TheLivePagesPauseAndCatchUpAfterTheServerIsBack) {
+  if (IsSkipped() || HasFatalFailure()) return;
+  const std::string live = dataDir() + "live/";
+  rt::fsDeleteTree(live);
+  ASSERT_TRUE(rt::fsMakeDirs(live));
+  clickTab("#PAN_WKPROT", 4);
+  type("#STR_WKLIVE_ORDNER", live);
+  toggle("#CHE_WKLIVE_AKTIV");
+  ASSERT_EQ(state("#CHE_WKLIVE_AKTIV"), 1);
+  std::string before;
+  ASSERT_TRUE(rt::fsReadFile(live + "wettkampf-1.html", before));
+  EXPECT_NE(before.find("Noch keine Ergebnisse."), std::string::npos);
+  ASSERT_TRUE(own.halt());
+  ticks(&wklivePageTick, 2);
+  EXPECT_NE(text("#TXT_WKLIVE_STAND").find("Live-Ergebnisse angehalten: Die Verbindung zum Datenbankserver ist unterbrochen"),
+            std::string::npos)
+      << text("#TXT_WKLIVE_STAND");
+  std::string during;
+  ASSERT_TRUE(rt::fsReadFile(live + "wettkampf-1.html", during));
+  EXPECT_EQ(during, before);
+  ASSERT_TRUE(own.resume());
+  // Another desk finishes the heat right after the restart, before this desk's next tick.
+  {
+    rt::DbHandle other = rt::dbOpenServer(server);
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(rt::dbExec(*other, "UPDATE start SET endzeit = 12100 WHERE id = 3"));
+    ASSERT_TRUE(rt::dbExec(*other, "UPDATE start SET endzeit = 12543 WHERE id = 1"));
+  }
+  ticks(&wklivePageTick, 1);
+  std::string after;
+  ASSERT_TRUE(rt::fsReadFile(live + "wettkampf-1.html", after));
+  EXPECT_NE(after.find("<td class=\"r\">1.</td>"), std::string::npos) << after;
+  EXPECT_TRUE(saidPart("Die Verbindung zum Datenbankserver steht wieder"));
+  clickTab("#PAN_WKPROT", 4);
+  toggle("#CHE_WKLIVE_AKTIV");
+}
+
+// A time typed while the server is away is not lost: the field keeps it and says why, and Tab takes
+// it once the server is back (a split, then the end time).
+TEST_F(WkzeitnahmeServerPageTest, ATimeTypedWhileTheServerIsAwayStaysInItsFieldAndIsTakenAfter) {
+  if (IsSkipped() || HasFatalFailure()) return;
+  auto typeTab = [](const std::string& typed) {
+    rt::guiSetFocus(id("#STR_WKPROT_BAHN2"));
+    QTest::qWait(5);
+    pump();
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    QTest::keyClicks(w, QString::fromStdString(typed));
+    pump();
+  };
+  auto tabKey = [] {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(w, Qt::Key_Tab);
+    QTest::qWait(5);
+    pump();
+  };
+  auto splits = [] { return q("SELECT distanz, zeit FROM zwischenzeit WHERE start = 1 ORDER BY distanz"); };
+  typeTab("3120");
+  ASSERT_TRUE(own.halt());
+  std::vector<uitest::BoxInfo> boxes = answeringAll(tabKey);
+  ASSERT_FALSE(boxes.empty());
+  std::string seen;
+  for (const auto& b : boxes) seen += b.heading + " " + b.list + "\n";
+  EXPECT_NE(seen.find("Die Verbindung zum Datenbankserver ist unterbrochen"), std::string::npos) << seen;
+  EXPECT_EQ(text("#STR_WKPROT_BAHN2"), "0:31,20");
+  ASSERT_TRUE(own.resume());
+  rt::guiWindowActivate(kUiWinMain);
+  rt::guiSetFocus(id("#STR_WKPROT_BAHN2"));
+  QTest::qWait(20);
+  pump();
+  acting(tabKey);
+  EXPECT_EQ(splits(), std::vector<std::string>{"50|3120"});
+  typeTab("10533");
+  acting(tabKey);
+  typeTab("14010");
+  acting(tabKey);
+  ASSERT_EQ(splits().size(), 3u);
+  typeTab("21544");
+  ASSERT_TRUE(own.halt());
+  boxes = answeringAll(tabKey);
+  EXPECT_FALSE(boxes.empty());
+  EXPECT_EQ(text("#STR_WKPROT_BAHN2"), "2:15,44");
+  ASSERT_TRUE(own.resume());
+  rt::guiWindowActivate(kUiWinMain);
+  rt::guiSetFocus(id("#STR_WKPROT_BAHN2"));
+  QTest::qWait(20);
+  pump();
+  acting(tabKey);
+  EXPECT_EQ(row(1), "13544|0");
 }
 
 }  // namespace
