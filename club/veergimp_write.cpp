@@ -235,20 +235,43 @@ class Writer {
         e.iID = -1;
         continue;
       }
-      const std::int64_t id = dbNewId("einzelergebnis");
-      if (id < 0 ||
-          !vecoreWriteEinzelergebnis(DB_WRITE_INSERT, id, e.iIDSportler, event_[event], e.iZeittyp, e.iZeit, e.iPlatz))
-        return 0;
-      e.iID = id;
-      ++result_.iGeschrieben;
-      if (e.iZeit > 0 && w.iBestenliste != 5 && !bestTime(e, w)) return 0;
-      for (std::size_t s : splitsOf[r]) {
-        VEERGIMP_ZWISCHENZEIT& z = m_.mZwischenzeit[s];
-        if (z.iID == -1) continue;
-        const std::int64_t splitId = dbNewId("zwischenergebnis");
-        if (splitId < 0 || !vecoreWriteZwischenergebnis(DB_WRITE_INSERT, splitId, id, z.iDistanz, z.iZeit)) return 0;
-        z.iID = splitId;
+      // Each result with its best time and splits in a savepoint: one a rule of the database
+      // refuses is left out, named; the others are taken.
+      dbDropHeldError();
+      bool written = false;
+      {
+        DbWriteUnit unit;
+        written = unit.ok() && writeResult(e, w, event_[event], splitsOf[r]) && unit.commit();
       }
+      if (!written) {
+        if (!dbDataConflict(dbHeldError())) return 0;
+        dbDropHeldError();
+        e.iID = -1;
+        for (std::size_t sp : splitsOf[r]) m_.mZwischenzeit[sp].iID = -1;
+        ++result_.iKonflikt;
+        notes_.emplace_back("Das Ergebnis von " + row->second + " im Wettkampf " + std::to_string(e.iIDWettkampf) +
+                                " wurde nicht übernommen: Die Vereinsdatenbank nimmt es nicht an (Datenkonflikt).",
+                            "Datenkonflikt: " + row->second);
+        continue;
+      }
+      ++result_.iGeschrieben;
+    }
+    return 1;
+  }
+
+  int writeResult(DBVE_STRUCT_EINZELERGEBNIS& e, const VEERGIMP_WETTKAMPF& w, std::int64_t event,
+                  const std::vector<std::size_t>& splits) {
+    const std::int64_t id = dbNewId("einzelergebnis");
+    if (id < 0 || !vecoreWriteEinzelergebnis(DB_WRITE_INSERT, id, e.iIDSportler, event, e.iZeittyp, e.iZeit, e.iPlatz))
+      return 0;
+    e.iID = id;
+    if (e.iZeit > 0 && w.iBestenliste != 5 && !bestTime(e, w)) return 0;
+    for (std::size_t s : splits) {
+      VEERGIMP_ZWISCHENZEIT& z = m_.mZwischenzeit[s];
+      if (z.iID == -1) continue;
+      const std::int64_t splitId = dbNewId("zwischenergebnis");
+      if (splitId < 0 || !vecoreWriteZwischenergebnis(DB_WRITE_INSERT, splitId, id, z.iDistanz, z.iZeit)) return 0;
+      z.iID = splitId;
     }
     return 1;
   }
@@ -305,10 +328,14 @@ int veergimpWrite(VEERGIMP_DATA& model, std::int64_t meet, std::int64_t meetStat
   bool ok;
   std::vector<std::pair<std::string, std::string>> notes;
   {
-    DbWriteUnit unit;
-    Writer writer(model, meet, meetStatus, chosen, tally);
-    ok = unit.ok() && writer.run() == 1 && unit.commit();
-    notes = writer.notes();
+    const DbErrorHold hold;  // a data conflict is named in the protocol, not in the engine's words
+    {
+      DbWriteUnit unit;
+      Writer writer(model, meet, meetStatus, chosen, tally);
+      ok = unit.ok() && writer.run() == 1 && unit.commit();
+      notes = writer.notes();
+    }
+    if (!ok) dbShowHeldError();  // a failure of the database itself, as the engine says it
   }
   dbSelect(DB_CLUB);
   if (!ok) {

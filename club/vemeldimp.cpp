@@ -445,7 +445,24 @@ int writeAll(VEMELDIMP_IMPORT& model, std::int64_t meet, const std::set<std::int
     }
     const std::int64_t id = dbNewId("meldung");
     if (id < 0) return 0;
-    if (!vecoreWriteMeldung(DB_WRITE_INSERT, id, s.iIDSportler, event->iID, s.iZeittyp, s.iZeit)) return 0;
+    // Each entry in a savepoint: one a rule of the database refuses is left out, named.
+    dbDropHeldError();
+    bool written = false;
+    {
+      DbWriteUnit unit;
+      written = unit.ok() && vecoreWriteMeldung(DB_WRITE_INSERT, id, s.iIDSportler, event->iID, s.iZeittyp, s.iZeit) &&
+                unit.commit();
+    }
+    if (!written) {
+      if (!dbDataConflict(dbHeldError())) return 0;
+      dbDropHeldError();
+      ++result.iKonflikt;
+      const std::string name = athleteName(s.iIDSportler);
+      notes.emplace_back("Die Meldung von " + name + " im Wettkampf " + std::to_string(s.iNrWettkampf) +
+                             " wurde nicht übernommen: Die Vereinsdatenbank nimmt sie nicht an (Datenkonflikt).",
+                         "Datenkonflikt: " + name);
+      continue;
+    }
     s.iID = id;
     ++result.iGeschrieben;
   }
@@ -462,8 +479,12 @@ int vemeldimpWriteEntries(VEMELDIMP_IMPORT& model, std::int64_t meet, const std:
   std::vector<std::pair<std::string, std::string>> notes;  // protocol lines: text, title
   bool ok;
   {
-    DbWriteUnit unit;
-    ok = unit.ok() && writeAll(model, meet, athletes, result, notes) == 1 && unit.commit();
+    const DbErrorHold hold;  // a data conflict is named in the protocol, not in the engine's words
+    {
+      DbWriteUnit unit;
+      ok = unit.ok() && writeAll(model, meet, athletes, result, notes) == 1 && unit.commit();
+    }
+    if (!ok) dbShowHeldError();  // a failure of the database itself, as the engine says it
   }
   dbSelect(DB_CLUB);
   if (!ok) {

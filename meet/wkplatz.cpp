@@ -276,16 +276,14 @@ bool wkplatzFits(const WKPLATZ_ROUND& round, const WKPLATZ_RANKING& ranking, con
   if (start.iStaffel < 0) return open;
   if (!genderFits(round.iGens, start.iStaffelGens)) return false;
   if (open) return true;
-  std::vector<XM_AGECLASS> rankings;
-  for (const WKPLATZ_RANKING& r : round.Rankings) rankings.push_back({r.iTyp, r.iWertMin, r.iWertMax});
   std::vector<std::int64_t> years;
   for (const WKPLATZ_PERSON& p : start.Swimmers) years.push_back(p.iDatum / 10000);
   // Placed where the team's statement fits, as before, or where the entry check took it by its
   // swimmers.
   const XM_AGECLASS group{ranking.iTyp, ranking.iWertMin, ranking.iWertMax};
   const XM_AGECLASS team{start.iStaffelTyp, start.iStaffelWertMin, start.iStaffelWertMax};
-  return xmRelayFit(group, rankings, team, {}, round.iJahr, round.iAnz) == XM_RELAY_TAKEN ||
-         xmRelayFit(group, rankings, team, years, round.iJahr, round.iAnz) != XM_RELAY_REFUSED;
+  return xmRelayFit(group, round.MeetAges, team, {}, round.iJahr, round.iAnz) == XM_RELAY_TAKEN ||
+         xmRelayFit(group, round.MeetAges, team, years, round.iJahr, round.iAnz) != XM_RELAY_REFUSED;
 }
 
 void wkplatzRank(const WKPLATZ_ROUND& round, WKPLATZ_RANKING& ranking) {
@@ -359,6 +357,9 @@ int wkplatzQuery(std::int64_t meet, std::vector<WKPLATZ_ROUND>& rounds, const WK
   if (!run("SELECT MIN(datum) FROM abschnitt WHERE veranstaltung = ? AND datum > 0", {meet})) return failed();
   if (dbNextRow()) meetYear = dbGetLong(0) / 10000;
   dbFinishQuery();
+  // Whatever rounds the filter keeps, an open bound of a relay team is judged against the whole meet.
+  XM_MEETAGES meetAges;
+  if (!wkmeldimpQueryMeetAges(meet, meetAges)) return failed();
   if (!run("SELECT w.id, w.nr, w.art, w.anz, w.distanz, w.schwimmart, w.gens, w.bestenliste, w.name, a.id, a.nr,"
            " a.datum FROM wettkampf w INNER JOIN abschnitt a ON w.abschnitt = a.id WHERE" +
                roundCondition(filter) + " ORDER BY a.nr, w.sortpos, w.id",
@@ -381,6 +382,7 @@ int wkplatzQuery(std::int64_t meet, std::vector<WKPLATZ_ROUND>& rounds, const WK
     r.iAbsNr = dbGetLong(10);
     r.iDatum = dbGetLong(11);
     r.iJahr = r.iDatum > 0 ? r.iDatum / 10000 : meetYear;
+    r.MeetAges = meetAges;
     roundOf.emplace(r.iWettkampf, rounds.size() - 1);
   }
   dbFinishQuery();

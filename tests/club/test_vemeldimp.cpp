@@ -430,6 +430,30 @@ TEST_F(VemeldimpTest, AFailedWriteLeavesNothingOfTheTakeOver) {
   EXPECT_EQ(r.iOhneWettkampf, 1);  // the entry of an eventid the file does not have
 }
 
+// An entry a rule of the club database refuses (a unique index here: a data conflict as the engine
+// reports it) is left out and named; the other entries are taken, and no box shows the engine's
+// text. A failure of the database itself still takes nothing (above).
+TEST_F(VemeldimpTest, AnEntryTheDatabaseRefusesIsLeftOutAndNamed) {
+  ASSERT_EQ(read("meldung.dsv7", vemeldimpDsv()), 1);
+  ve({"INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (50, 99, 99, -1, 6500)",
+      "CREATE UNIQUE INDEX conflict ON meldung (zeit)"});
+  logCreate(kVemeldimpProtocol);
+  takeBoxes();
+  VEMELDIMP_RESULT r;
+  ASSERT_EQ(vemeldimpWriteEntries(model, -1, {10, 11, 12}, r), 1);
+  EXPECT_EQ(r.iGeschrieben, 3);
+  EXPECT_EQ(r.iKonflikt, 1);
+  EXPECT_EQ(rows(DB_CLUB, "SELECT sportler, zeit FROM meldung ORDER BY sportler, zeit"),
+            (std::vector<std::string>{"10|0", "10|7230", "12|15000", "99|6500"}));
+  EXPECT_EQ(model.mStarts[2].iID, -1);
+  EXPECT_TRUE(hasTitle("Datenkonflikt: Schulz, Eva")) << dump();
+  EXPECT_NE(dump().find("Die Meldung von Schulz, Eva im Wettkampf 1 wurde nicht übernommen: Die Vereinsdatenbank "
+                        "nimmt sie nicht an (Datenkonflikt)."),
+            std::string::npos)
+      << dump();
+  EXPECT_EQ(takeBoxes(), std::vector<std::string>{});  // no "Datenbankabfrage"
+}
+
 // Heats and final under one number are two events: an entry goes into the round its file names
 // (LENEX by the EVENT of its eventid), a DSV entry, which names the number only, into the heats;
 // a chosen meet's events are found by number and round, whatever their order there.
