@@ -47,6 +47,29 @@ class Writer {
     return 1;
   }
 
+  // The event in a savepoint: one a rule of the database refuses is not created, named, and its
+  // results count as without event; 0 after a failure of the database.
+  int event(std::size_t i, std::int64_t session) {
+    if (refusedEvents_.count(i)) return 1;  // not tried again under another session
+    dbDropHeldError();
+    bool written = false;
+    {
+      DbWriteUnit unit;
+      written = unit.ok() && writeEvent(i, session) && unit.commit();
+    }
+    if (written) return 1;
+    if (!dbDataConflict(dbHeldError())) return 0;
+    dbDropHeldError();
+    event_[i] = m_.mWettkampf[i].iID = -1;
+    refusedEvents_.insert(i);
+    const std::string nr = std::to_string(m_.mWettkampf[i].iNr);
+    notes_.emplace_back("Der Wettkampf " + nr +
+                            " wurde nicht angelegt: Die Vereinsdatenbank nimmt ihn nicht an (Datenkonflikt). Seine "
+                            "Ergebnisse werden nicht übernommen.",
+                        "Datenkonflikt: Wettkampf " + nr);
+    return 1;
+  }
+
   // The event with one ranking open to all ages.
   int writeEvent(std::size_t i, std::int64_t session) {
     VEERGIMP_WETTKAMPF& w = m_.mWettkampf[i];
@@ -79,7 +102,7 @@ class Writer {
       for (std::size_t e = 0; e < m_.mWettkampf.size(); ++e) {
         if (event_[e] >= 0 || m_.mWettkampf[e].iAbschnittNr != m_.mAbschnitt[s].iNr) continue;
         status("Wettkampf Nr. " + std::to_string(m_.mWettkampf[e].iNr) + " wird importiert...");
-        if (!writeEvent(e, session_[s])) return 0;
+        if (!event(e, session_[s])) return 0;
       }
     }
     // Events of a session the file lacks go to the last session.
@@ -88,7 +111,7 @@ class Writer {
       const std::int64_t session = sessionOf(m_.mWettkampf[e]);
       if (session < 0) continue;
       status("Wettkampf Nr. " + std::to_string(m_.mWettkampf[e].iNr) + " wird importiert...");
-      if (!writeEvent(e, session)) return 0;
+      if (!event(e, session)) return 0;
     }
     return 1;
   }
@@ -145,7 +168,7 @@ class Writer {
       const std::int64_t session = sessionOf(w);
       if (session < 0) continue;
       status("Wettkampf Nr. " + std::to_string(w.iNr) + " wird nachgetragen...");
-      if (!writeEvent(e, session)) return 0;
+      if (!event(e, session)) return 0;
     }
     // The results the meet holds already, read once.
     if (!dbExecute("SELECT einzelergebnis.sportler, einzelergebnis.wettkampf, einzelergebnis.zeit, einzelergebnis.platz"
@@ -285,6 +308,7 @@ class Writer {
   std::vector<std::int64_t> event_;
   std::vector<std::string> mismatch_;  // per file event: why no result goes to the meet's event
   std::set<int> reported_;
+  std::set<std::size_t> refusedEvents_;  // events a rule of the database refused
   std::vector<std::pair<std::string, std::string>> notes_;
   std::set<std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t>> stored_;
 };

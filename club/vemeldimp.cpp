@@ -261,6 +261,30 @@ int writeSession(std::int64_t meet, VEMELDIMP_ABSCHNITT& a) {
   return 1;
 }
 
+int writeEvent(std::int64_t meet, std::int64_t session, VEMELDIMP_WETTKAMPF& w);
+
+// The event in a savepoint: one a rule of the database refuses is not created, named in notes, and
+// its entries count as without event; 0 after a failure of the database.
+int event(std::int64_t meet, std::int64_t session, VEMELDIMP_WETTKAMPF& w,
+          std::vector<std::pair<std::string, std::string>>& notes) {
+  dbDropHeldError();
+  bool written = false;
+  {
+    DbWriteUnit unit;
+    written = unit.ok() && writeEvent(meet, session, w) && unit.commit();
+  }
+  if (written) return 1;
+  if (!dbDataConflict(dbHeldError())) return 0;
+  dbDropHeldError();
+  w.iID = -1;
+  const std::string nr = std::to_string(w.iNr);
+  notes.emplace_back("Der Wettkampf " + nr +
+                         " wurde nicht angelegt: Die Vereinsdatenbank nimmt ihn nicht an (Datenkonflikt). Seine "
+                         "Meldungen werden nicht übernommen.",
+                     "Datenkonflikt: Wettkampf " + nr);
+  return 1;
+}
+
 // The event with one open ranking by birth year.
 int writeEvent(std::int64_t meet, std::int64_t session, VEMELDIMP_WETTKAMPF& w) {
   const std::int64_t id = dbNewId("wettkampf");
@@ -350,7 +374,7 @@ int writeAll(VEMELDIMP_IMPORT& model, std::int64_t meet, const std::set<std::int
         // An event goes in once, under the first session of its number.
         if (w.iNrAbschnitt != a.iNr || w.iID >= 0) continue;
         sysStatus("Wettkampf " + n + std::to_string(w.iNr) + " wird importiert...");
-        if (!writeEvent(meet, a.iID, w)) return 0;
+        if (!event(meet, a.iID, w, notes)) return 0;
       }
     }
   } else {
@@ -400,7 +424,7 @@ int writeAll(VEMELDIMP_IMPORT& model, std::int64_t meet, const std::set<std::int
       const VEMELDIMP_ABSCHNITT* a = sessionOf(model, w.iNrAbschnitt);
       if (!a || a->iID < 0) continue;
       sysStatus("Wettkampf " + n + std::to_string(w.iNr) + " wird nachgetragen...");
-      if (!writeEvent(meet, a->iID, w)) return 0;
+      if (!event(meet, a->iID, w, notes)) return 0;
     }
     for (const VEMELDIMP_WETTKAMPF& w : model.mWettkaempfe)
       if (mismatch.count(&w)) result.mAbweichungen.push_back(mismatch[&w]);

@@ -118,6 +118,8 @@ TEST_F(VeergimpWriteTest, AResultTheDatabaseRefusesIsLeftOutAndNamed) {
     std::function<int()> taken;  // the row the new rows conflict with
     const char* index;
     std::vector<std::string> results, splits, best;
+    std::int64_t written = 4, conflicts = 1;
+    const char* line = " wurde nicht übernommen: Die Vereinsdatenbank nimmt es nicht an";
   };
   const Case cases[] = {
       {"a result", [] { return vecoreWriteEinzelergebnis(DB_WRITE_INSERT, 50, 99, 99, 0, 4400, 0); },
@@ -136,6 +138,18 @@ TEST_F(VeergimpWriteTest, AResultTheDatabaseRefusesIsLeftOutAndNamed) {
        {"10:1/" + pre + ":7230:3", "10:1/" + fin + ":7000:2", "11:2/" + none + ":0:-1", "11:3/" + none + ":4400:0"},
        {pre + ":50:3500", fin + ":50:3400", fin + ":75:5200"},
        {"10:100:25:7000", "11:50:25:4400"}},
+      // An event refused so is not created; its results count as without event.
+      {"an event",
+       [] {
+         return vecoreWriteWettkampf(DB_WRITE_INSERT, 90, 99, 99, 2, 1, 1, 0, 0, 50, 0, 0, 0);
+       },
+       "CREATE UNIQUE INDEX conflict ON wettkampf (nr) WHERE nr = 2",
+       {"10:1/" + pre + ":7230:3", "10:1/" + fin + ":7000:2", "11:3/" + none + ":4400:0"},
+       {pre + ":50:3500", fin + ":50:3400", fin + ":75:5200"},
+       {"10:100:25:7000", "11:50:25:4400"},
+       3,
+       0,
+       "Der Wettkampf 2 wurde nicht angelegt: Die Vereinsdatenbank nimmt ihn nicht an (Datenkonflikt)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -149,8 +163,8 @@ TEST_F(VeergimpWriteTest, AResultTheDatabaseRefusesIsLeftOutAndNamed) {
     ASSERT_EQ(veergimpFindMeet(model, -1, meet, status), 1);
     VEERGIMP_RESULT result;
     ASSERT_EQ(veergimpWrite(model, meet, status, all(), &result), 1);
-    EXPECT_EQ(result.iGeschrieben, 4);
-    EXPECT_EQ(result.iKonflikt, 1);
+    EXPECT_EQ(result.iGeschrieben, c.written);
+    EXPECT_EQ(result.iKonflikt, c.conflicts);
     EXPECT_FALSE(result.whole());
     EXPECT_EQ(storedResults(), c.results);
     EXPECT_EQ(rows("SELECT w.art || ':' || z.distanz || ':' || z.zeit FROM zwischenergebnis z"
@@ -164,8 +178,7 @@ TEST_F(VeergimpWriteTest, AResultTheDatabaseRefusesIsLeftOutAndNamed) {
       for (const LOG_ENTRY& e : p->entries)
         if (e.description.find("(Datenkonflikt)") != std::string::npos) lines.push_back(e.description);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find(" wurde nicht übernommen: Die Vereinsdatenbank nimmt es nicht an"), std::string::npos)
-        << lines[0];
+    EXPECT_NE(lines[0].find(c.line), std::string::npos) << lines[0];
     EXPECT_EQ(takeBoxes(), std::vector<std::string>{});
     ve({"DROP INDEX conflict", "DELETE FROM zwischenergebnis", "DELETE FROM einzelergebnis", "DELETE FROM bestzeit",
         "DELETE FROM wertung", "DELETE FROM wettkampf", "DELETE FROM abschnitt", "DELETE FROM veranstaltung"});

@@ -430,28 +430,60 @@ TEST_F(VemeldimpTest, AFailedWriteLeavesNothingOfTheTakeOver) {
   EXPECT_EQ(r.iOhneWettkampf, 1);  // the entry of an eventid the file does not have
 }
 
-// An entry a rule of the club database refuses (a unique index here: a data conflict as the engine
-// reports it) is left out and named; the other entries are taken, and no box shows the engine's
-// text. A failure of the database itself still takes nothing (above).
-TEST_F(VemeldimpTest, AnEntryTheDatabaseRefusesIsLeftOutAndNamed) {
-  ASSERT_EQ(read("meldung.dsv7", vemeldimpDsv()), 1);
-  ve({"INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (50, 99, 99, -1, 6500)",
-      "CREATE UNIQUE INDEX conflict ON meldung (zeit)"});
-  logCreate(kVemeldimpProtocol);
-  takeBoxes();
-  VEMELDIMP_RESULT r;
-  ASSERT_EQ(vemeldimpWriteEntries(model, -1, {10, 11, 12}, r), 1);
-  EXPECT_EQ(r.iGeschrieben, 3);
-  EXPECT_EQ(r.iKonflikt, 1);
-  EXPECT_EQ(rows(DB_CLUB, "SELECT sportler, zeit FROM meldung ORDER BY sportler, zeit"),
-            (std::vector<std::string>{"10|0", "10|7230", "12|15000", "99|6500"}));
-  EXPECT_EQ(model.mStarts[2].iID, -1);
-  EXPECT_TRUE(hasTitle("Datenkonflikt: Schulz, Eva")) << dump();
-  EXPECT_NE(dump().find("Die Meldung von Schulz, Eva im Wettkampf 1 wurde nicht übernommen: Die Vereinsdatenbank "
-                        "nimmt sie nicht an (Datenkonflikt)."),
-            std::string::npos)
-      << dump();
-  EXPECT_EQ(takeBoxes(), std::vector<std::string>{});  // no "Datenbankabfrage"
+// An entry or event a rule of the club database refuses (a unique index here: a data conflict as
+// the engine reports it) is left out and named, an event with its entries; the rest is taken, and
+// no box shows the engine's text. A failure of the database itself still takes nothing (above).
+TEST_F(VemeldimpTest, AnEntryOrEventTheDatabaseRefusesIsLeftOutAndNamed) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> conflict;
+    std::int64_t written, conflicts, withoutEvent;
+    std::vector<std::string> entries;  // sportler|nr|zeit
+    const char* title;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"an entry",
+       {"INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (50, 99, 99, -1, 6500)",
+        "CREATE UNIQUE INDEX conflict ON meldung (zeit)"},
+       3, 1, 1,
+       {"10|1|7230", "10|2|0", "12|3|15000"},
+       "Datenkonflikt: Schulz, Eva",
+       "Die Meldung von Schulz, Eva im Wettkampf 1 wurde nicht übernommen: Die Vereinsdatenbank nimmt sie nicht an "
+       "(Datenkonflikt)."},
+      {"an event: its entries count as without event",
+       {"INSERT INTO wettkampf (id, abschnitt, sortpos, art, gens, laenge, meldegeld, nr, schwimmart, veranstaltung,"
+        " anz) VALUES (90, 99, 1, 0, 0, 100, 0, 2, 0, 99, 1)",
+        "CREATE UNIQUE INDEX conflict ON wettkampf (nr)"},
+       3, 0, 2,
+       {"10|1|7230", "11|1|6500", "12|3|15000"},
+       "Datenkonflikt: Wettkampf 2",
+       "Der Wettkampf 2 wurde nicht angelegt: Die Vereinsdatenbank nimmt ihn nicht an (Datenkonflikt). Seine "
+       "Meldungen werden nicht übernommen."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ve({"DELETE FROM meldung", "DELETE FROM wertung", "DELETE FROM wettkampf", "DELETE FROM abschnitt",
+        "DELETE FROM veranstaltung"});
+    for (const std::string& statement : c.conflict) ve({statement});
+    vemeldimpClear(model);
+    ASSERT_EQ(read("meldung.dsv7", vemeldimpDsv()), 1);
+    logCreate(kVemeldimpProtocol);
+    takeBoxes();
+    VEMELDIMP_RESULT r;
+    ASSERT_EQ(vemeldimpWriteEntries(model, -1, {10, 11, 12}, r), 1);
+    EXPECT_EQ(r.iGeschrieben, c.written);
+    EXPECT_EQ(r.iKonflikt, c.conflicts);
+    EXPECT_EQ(r.iOhneWettkampf, c.withoutEvent);
+    EXPECT_EQ(rows(DB_CLUB,
+                   "SELECT m.sportler, w.nr, m.zeit FROM meldung m, wettkampf w WHERE m.wettkampf = w.id"
+                   " AND m.sportler <> 99 ORDER BY m.sportler, w.nr"),
+              c.entries);
+    EXPECT_TRUE(hasTitle(c.title)) << dump();
+    EXPECT_NE(dump().find(c.line), std::string::npos) << dump();
+    EXPECT_EQ(takeBoxes(), std::vector<std::string>{});  // no "Datenbankabfrage"
+    ve({"DROP INDEX conflict"});
+  }
 }
 
 // Heats and final under one number are two events: an entry goes into the round its file names
