@@ -359,7 +359,15 @@ int veergimpWrite(VEERGIMP_DATA& model, std::int64_t meet, std::int64_t meetStat
       ok = unit.ok() && writer.run() == 1 && unit.commit();
       notes = writer.notes();
     }
-    if (!ok) dbShowHeldError();  // a failure of the database itself, as the engine says it
+    // The meet or a session refused by a rule of a table: nothing can hang on it. Said in German;
+    // any other failure is one of the database itself, as the engine says it.
+    if (!ok && dbDataConflict(dbHeldError()))
+      logAdd(kVeergimpProtocol,
+             "Die Veranstaltung oder einer ihrer Abschnitte wird von der Vereinsdatenbank nicht angenommen "
+             "(Datenkonflikt); es wurde nichts übernommen.",
+             2, "Datenkonflikt");
+    else if (!ok)
+      dbShowHeldError();
   }
   dbSelect(DB_CLUB);
   if (!ok) {

@@ -508,7 +508,14 @@ int vemeldimpWriteEntries(VEMELDIMP_IMPORT& model, std::int64_t meet, const std:
       DbWriteUnit unit;
       ok = unit.ok() && writeAll(model, meet, athletes, result, notes) == 1 && unit.commit();
     }
-    if (!ok) dbShowHeldError();  // a failure of the database itself, as the engine says it
+    // The meet or a session refused by a rule of a table: nothing can hang on it. Said in German;
+    // any other failure is one of the database itself, as the engine says it.
+    if (!ok && dbDataConflict(dbHeldError()))
+      addLog("Die Veranstaltung oder einer ihrer Abschnitte wird von der Vereinsdatenbank nicht angenommen "
+             "(Datenkonflikt); es wurde nichts übernommen.",
+             kError, "Datenkonflikt");
+    else if (!ok)
+      dbShowHeldError();
   }
   dbSelect(DB_CLUB);
   if (!ok) {

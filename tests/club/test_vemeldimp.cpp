@@ -486,6 +486,21 @@ TEST_F(VemeldimpTest, AnEntryOrEventTheDatabaseRefusesIsLeftOutAndNamed) {
   }
 }
 
+// A session refused by a rule of a table: nothing can hang on it, so nothing is taken; it is said
+// in German in the protocol, not in the engine's words in a box.
+TEST_F(VemeldimpTest, ASessionTheDatabaseRefusesTakesNothingAndIsSaid) {
+  ASSERT_EQ(read("meldung.dsv7", vemeldimpDsv()), 1);
+  ve({"INSERT INTO abschnitt (id, veranstaltung, nr, datum) VALUES (90, 99, 2, 0)",
+      "CREATE UNIQUE INDEX conflict ON abschnitt (nr)"});
+  logCreate(kVemeldimpProtocol);
+  takeBoxes();
+  VEMELDIMP_RESULT r;
+  EXPECT_EQ(vemeldimpWriteEntries(model, -1, {10, 11, 12}, r), 0);
+  EXPECT_EQ(counts(), (std::vector<std::int64_t>{0, 1, 0, 0, 0}));
+  EXPECT_TRUE(hasTitle("Datenkonflikt")) << dump();
+  EXPECT_EQ(takeBoxes(), std::vector<std::string>{});
+}
+
 // Heats and final under one number are two events: an entry goes into the round its file names
 // (LENEX by the EVENT of its eventid), a DSV entry, which names the number only, into the heats;
 // a chosen meet's events are found by number and round, whatever their order there.
