@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -473,6 +474,22 @@ class ClubAthletes {
     dsvIds_[id] = dsvid;
     addDsvId(id, dsvid);
   }
+  // A row the import wrote and then undid, or a DSV id it gave and undid (stored then 0).
+  void forget(std::int64_t id, const std::string& name, const std::string& vorname, std::int64_t gens,
+              std::int64_t datum, std::int64_t dsvid, bool added) {
+    if (dsvid != 0) {
+      auto d = byDsvId_.find(dsvid);
+      if (d != byDsvId_.end()) d->second.erase(id);
+    }
+    if (!added) {
+      dsvIds_[id] = 0;
+      return;
+    }
+    auto p = byPerson_.find(Person{rt::dbCollationKey(name), rt::dbCollationKey(vorname), gens, datum});
+    if (p != byPerson_.end()) p->second.erase(id);
+    dsvIds_.erase(id);
+    born_.erase(id);
+  }
 
  private:
   using Person = std::tuple<std::u32string, std::u32string, std::int64_t, std::int64_t>;
@@ -516,12 +533,16 @@ class ClubImport {
     if (!athletes_.load(verein_)) return failed("Die Sportler des Vereins konnten nicht gelesen werden.");
     for (std::size_t i = 0; i < club_.mSportler.size(); ++i) {
       const WKMELDIMP_SPORTLER& a = club_.mSportler[i];
-      const ClubAthletes known = athletes_;  // an athlete undone is no athlete of the club
+      touched_ = Touched::None;
+      // An athlete undone is no athlete of the club, nor the holder of the DSV id given him.
       if (!record("Der Sportler " + name(a.zName, a.zVorname), a.mStarts.size(), [&] { return athlete(i); },
                   [&] {
+                    if (touched_ != Touched::None)
+                      athletes_.forget(ids_[i], a.zName, a.zVorname, a.iGens, a.iDatum, a.iDsvId,
+                                       touched_ == Touched::Added);
                     ids_[i] = -1;
-                    athletes_ = known;
-                  }))
+                  },
+                  ownSavepoint()))
         return false;
     }
     for (WKMELDIMP_STAFFEL& r : club_.mStaffeln)
@@ -567,15 +588,18 @@ class ClubImport {
   // One athlete, team or official with everything of it, in a savepoint. A data conflict in it
   // (a rule of a table refuses a value) undoes just that record, which is named with the write
   // that was refused; the rest of the club goes on. False after a failure of the database.
+  // An athlete needs no savepoint on the file engine: his row and DSV id are single statements,
+  // which undo themselves when refused, and a refused entry is left out alone.
   template <typename Write, typename Undo>
-  bool record(const std::string& who, std::size_t entries, Write write, Undo undo) {
+  bool record(const std::string& who, std::size_t entries, Write write, Undo undo, bool savepoint = true) {
     const Tally before = tally_;
     conflict_.clear();
     dbDropHeldError();
     bool written = false;
     {
-      DbWriteUnit unit;
-      written = unit.ok() && write() && unit.commit();
+      std::optional<DbWriteUnit> unit;
+      if (savepoint) unit.emplace();
+      written = (!unit || unit->ok()) && write() && (!unit || unit->commit());
     }
     if (written) return true;
     if (conflict_.empty()) return false;
@@ -653,23 +677,31 @@ class ClubImport {
     return true;
   }
 
-  // One entry in a savepoint of its own, so a refused one leaves the club's writes usable.
+  // One entry is one statement, which the file engine undoes by itself when it fails; on the
+  // server a failed statement ends the transaction, so there the entry gets a savepoint of its own.
+  // Either way a refused entry leaves the club's writes usable.
+  static bool ownSavepoint() {
+    rt::DbConnection* db = dbConnection(dbCurrentConnection());
+    return db && rt::dbEngine(*db) == rt::DbEngine::Server;
+  }
   bool writeStart(std::int64_t event, std::int64_t sportler, std::int64_t staffel, std::int64_t zeit, bool withdrawn,
                   std::int64_t& id) {
     dbDropHeldError();
-    DbWriteUnit unit;
+    std::optional<DbWriteUnit> unit;
+    if (ownSavepoint()) unit.emplace();
     id = newId("start");
-    return unit.ok() && id >= 0 &&
+    return (!unit || unit->ok()) && id >= 0 &&
            wkcoreWriteStart(0, event, id, sportler, staffel, -1, -1, zeit, -1, 0, -1,
                             withdrawn ? CONV_STATUS_WITHDRAWN : 0, "", -1) &&
-           unit.commit();
+           (!unit || unit->commit());
   }
   bool writeRejection(std::int64_t event, std::int64_t sportler, std::int64_t staffel, std::int64_t zeit) {
     dbDropHeldError();
-    DbWriteUnit unit;
+    std::optional<DbWriteUnit> unit;
+    if (ownSavepoint()) unit.emplace();
     const std::int64_t id = newId("rueckweisung");
-    return unit.ok() && id >= 0 && wkcoreWriteRueckweisung(0, event, id, sportler, staffel, zeit, "", true) &&
-           unit.commit();
+    return (!unit || unit->ok()) && id >= 0 &&
+           wkcoreWriteRueckweisung(0, event, id, sportler, staffel, zeit, "", true) && (!unit || unit->commit());
   }
 
   // The event of an entry; nullptr when the meet has none (the entry is skipped).
@@ -706,7 +738,10 @@ class ClubImport {
                                DB_IGNORE_INT, DB_IGNORE_INT, a.iDsvId, std::string(DB_IGNORE_TEXT),
                                std::string(DB_IGNORE_TEXT), std::string(DB_IGNORE_TEXT)))
         return fail("Die DSV-ID von " + who);
-      if (dsvid == 0 && a.iDsvId != 0) athletes_.dsvIdChanged(id, a.iDsvId);
+      if (dsvid == 0 && a.iDsvId != 0) {
+        athletes_.dsvIdChanged(id, a.iDsvId);
+        touched_ = Touched::DsvId;
+      }
       if (!numbers("SELECT wettkampf.nr FROM start, wettkampf WHERE start.wettkampf = wettkampf.id"
                    " AND start.sportler = ?",
                    {id}, stored))
@@ -717,11 +752,13 @@ class ClubImport {
                                          a.zNation1, a.zNation2, a.zNation3))
         return fail("Der Sportler " + who);
       athletes_.added(id, a.zName, a.zVorname, a.iGens, a.iDatum, a.iDsvId);
+      touched_ = Touched::Added;
       ids_[index] = id;
       ++tally_.athletesNew;
     }
     int entryMode = options_.iMeldungen;
     for (const WKMELDIMP_START& s : a.mStarts) {
+      std::optional<DbWriteUnit> replacing;  // open while a stored entry is replaced
       const std::string where = "im Wettkampf " + std::to_string(s.iWkNr);
       sysStatus("Meldung von " + who + " " + where + " wird importiert...");
       if (s.iStatus != WKMELDIMP_GUELTIG && s.iStatus != WKMELDIMP_ZURUECK) {
@@ -747,7 +784,9 @@ class ClubImport {
           ++tally_.present;
           continue;
         }
-        if (!dbDeleteCascadeWk("start", "sportler", id, eventsOfNumber(s.iWkNr)))
+        // The stored entry comes back when the new one is refused.
+        replacing.emplace();
+        if (!replacing->ok() || !dbDeleteCascadeWk("start", "sportler", id, eventsOfNumber(s.iWkNr)))
           return fail("Das Ersetzen der Meldung von " + who + " " + where);
       }
       std::int64_t start = -1;
@@ -755,6 +794,7 @@ class ClubImport {
         if (entryRefused("von " + who, where)) continue;
         return fail("Die Meldung von " + who + " " + where);
       }
+      if (replacing && !replacing->commit()) return fail("Das Ersetzen der Meldung von " + who + " " + where);
       ++tally_.written;
     }
     return true;
@@ -809,6 +849,7 @@ class ClubImport {
     }
     int entryMode = options_.iMeldungen;
     for (const WKMELDIMP_START& s : r.mStarts) {
+      std::optional<DbWriteUnit> replacing;  // open while a stored entry is replaced
       const std::string where = "im Wettkampf " + std::to_string(s.iWkNr);
       sysStatus("Meldung für " + who + " " + where + " wird importiert...");
       if (s.iStatus != WKMELDIMP_GUELTIG && s.iStatus != WKMELDIMP_ZURUECK) {
@@ -841,7 +882,9 @@ class ClubImport {
                       {id}, has, old))
           return fail("Die Meldung der " + who + " " + where);
         if (!has) continue;
-        if (!dbDeleteCascadeWk("start", "id", old, ""))
+        // The stored entry comes back when the new one is refused.
+        replacing.emplace();
+        if (!replacing->ok() || !dbDeleteCascadeWk("start", "id", old, ""))
           return fail("Das Ersetzen der Meldung der " + who + " " + where);
       }
       std::int64_t start = -1;
@@ -857,6 +900,7 @@ class ClubImport {
           if (row < 0 || !wkcoreWriteStaffelsportler(0, row, ids_[i], start, p.iPosition))
             return fail("Die Aufstellung der " + who + " " + where);
         }
+      if (replacing && !replacing->commit()) return fail("Das Ersetzen der Meldung der " + who + " " + where);
     }
     return true;
   }
@@ -935,6 +979,8 @@ class ClubImport {
   ClubAthletes athletes_;
   Tally tally_;
   std::string conflict_;  // the write a data conflict refused, while record() undoes its record
+  // What the athlete being written changed of athletes_, for undoing it.
+  enum class Touched { None, DsvId, Added } touched_ = Touched::None;
 };
 
 // "1 Staffel", "2 Staffeln".

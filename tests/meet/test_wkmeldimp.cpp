@@ -962,6 +962,35 @@ TEST_F(WkmeldimpImportTest, OneAnswerSettlesTheRepeatedEntriesOfAnAthlete) {
   }
 }
 
+// A stored entry the import replaces stays when the database refuses the new one (a data conflict
+// of that entry): the replacement is one unit.
+TEST_F(WkmeldimpImportTest, AReplacedEntryStaysWhenTheNewOneIsRefused) {
+  wk({"INSERT INTO verein (id, veranstaltung, name, kontakt, land, lsv, dsv) VALUES (5, 0, 'SV Beispiel', -1, '', 0, 0)",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (10, 'Adler', 'Bea', 0, 20100101, 0, 5)",
+      "INSERT INTO start (id, wettkampf, sportler, staffel, meldezeit) VALUES (1, 0, 10, -1, 1)",
+      "INSERT INTO start (id, wettkampf, sportler, staffel, meldezeit) VALUES (2, 1, 99, -1, 500)",
+      "CREATE UNIQUE INDEX conflict ON start (meldezeit)"});
+  WKMELDIMP_VEREINE clubs = {freshClub()};
+  clubs[0].mSportler.resize(1);
+  clubs[0].mSportler[0].mStarts = {entry(5, 0, 500)};
+  clubs[0].mStaffeln.clear();
+  clubs[0].mKampfrichter.clear();
+  WKMELDIMP_OPTIONEN options;
+  options.iNeuerVerein = 0;
+  options.iZielVerein = 5;
+  options.iPersonen = 2;
+  options.iMeldungen = 2;  // replace
+  logCreate(kWkmeldimpProtocol);
+  boxes.clear();
+  ASSERT_EQ(wkmeldimpImportClub(clubs, 0, 0, options), 1);
+  EXPECT_EQ(rows(DB_COMPETITION, "SELECT id, sportler, wettkampf, meldezeit FROM start ORDER BY id"),
+            (std::vector<std::string>{"1|10|0|1", "2|99|1|500"}));
+  EXPECT_TRUE(hasEntry("4|Meldung nicht importiert|Die Meldung von Adler, Bea im Wettkampf 5 wurde nicht importiert: "
+                       "Die Datenbank nimmt sie nicht an (Datenkonflikt)."))
+      << testing::PrintToString(protocol());
+  for (const std::string& b : boxes) EXPECT_EQ(b.find("Datenbankfehler"), std::string::npos) << b;
+}
+
 TEST_F(WkmeldimpImportTest, NoToARelayEntryReplacesStartAndLineUp) {
   wk({"INSERT INTO verein (id, veranstaltung, name, kontakt, land, lsv, dsv) VALUES (5, 0, 'SV Beispiel', -1, '', 0, 0)",
       "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (10, 'Adler', 'Bea', 0, 20100101, 0, 5)",
