@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "app/log.h"
 #include "app/misc.h"
@@ -469,13 +470,18 @@ int writeAll(VEMELDIMP_IMPORT& model, std::int64_t meet, const std::set<std::int
     }
     const std::int64_t id = dbNewId("meldung");
     if (id < 0) return 0;
-    // Each entry in a savepoint: one a rule of the database refuses is left out, named.
+    // An entry a rule of the database refuses is left out, named. It is one statement, which the
+    // file engine undoes by itself; a server, where a failed statement ends the transaction, gets a
+    // savepoint around it.
     dbDropHeldError();
     bool written = false;
     {
-      DbWriteUnit unit;
-      written = unit.ok() && vecoreWriteMeldung(DB_WRITE_INSERT, id, s.iIDSportler, event->iID, s.iZeittyp, s.iZeit) &&
-                unit.commit();
+      rt::DbConnection* db = dbConnection(dbCurrentConnection());
+      std::optional<DbWriteUnit> unit;
+      if (db && rt::dbEngine(*db) == rt::DbEngine::Server) unit.emplace();
+      written = (!unit || unit->ok()) &&
+                vecoreWriteMeldung(DB_WRITE_INSERT, id, s.iIDSportler, event->iID, s.iZeittyp, s.iZeit) &&
+                (!unit || unit->commit());
     }
     if (!written) {
       if (!dbDataConflict(dbHeldError())) return 0;
