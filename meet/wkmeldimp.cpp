@@ -718,6 +718,8 @@ class ClubImport {
     found = athletes_.find(a.zName, a.zVorname, a.iGens, a.iDatum, a.iDsvId, id, dsvid);
     std::set<std::int64_t> stored;
     tally_.entries += static_cast<std::int64_t>(a.mStarts.size());
+    // Open while the athlete's stored entries are replaced: they come back when his record is refused.
+    std::optional<DbWriteUnit> replacingAll;
     if (found) {
       ++tally_.athletesPresent;
       const int mode = askPerson(options_.iPersonen,
@@ -731,7 +733,8 @@ class ClubImport {
         tally_.present += static_cast<std::int64_t>(a.mStarts.size());
         return true;
       }
-      if (mode == 3 && !dbDeleteCascadeWk("start", "sportler", id, ""))
+      if (mode == 3) replacingAll.emplace();
+      if (mode == 3 && (!replacingAll->ok() || !dbDeleteCascadeWk("start", "sportler", id, "")))
         return fail("Das Löschen der Meldungen von " + who);
       if (dsvid == 0 && a.iDsvId != 0 &&
           !wkcoreWriteSportler(1, id, DB_IGNORE_INT, std::string(DB_IGNORE_TEXT), std::string(DB_IGNORE_TEXT),
@@ -797,6 +800,7 @@ class ClubImport {
       if (replacing && !replacing->commit()) return fail("Das Ersetzen der Meldung von " + who + " " + where);
       ++tally_.written;
     }
+    if (replacingAll && !replacingAll->commit()) return fail("Das Ersetzen der Meldungen von " + who);
     return true;
   }
 

@@ -991,6 +991,36 @@ TEST_F(WkmeldimpImportTest, AReplacedEntryStaysWhenTheNewOneIsRefused) {
   for (const std::string& b : boxes) EXPECT_EQ(b.find("Datenbankfehler"), std::string::npos) << b;
 }
 
+// An athlete whose stored entries the import replaces keeps them when the database refuses his
+// record (here the DSV id the file gives him, which another athlete holds under a unique index).
+TEST_F(WkmeldimpImportTest, AnAthleteRefusedWhileHisEntriesAreReplacedKeepsThem) {
+  wk({"INSERT INTO verein (id, veranstaltung, name, kontakt, land, lsv, dsv) VALUES (5, 0, 'SV Beispiel', -1, '', 0, 0)",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (10, 'Adler', 'Bea', 0, 20100101, 0, 5)",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (11, 'Zorn', 'Ida', 0, 20000101, 4711, 6)",
+      "INSERT INTO start (id, wettkampf, sportler, staffel, meldezeit) VALUES (1, 0, 10, -1, 1)",
+      "CREATE UNIQUE INDEX conflict ON sportler (dsvid) WHERE dsvid <> 0"});
+  WKMELDIMP_VEREINE clubs = {freshClub()};
+  clubs[0].mSportler.resize(1);
+  clubs[0].mSportler[0].iDsvId = 4711;
+  clubs[0].mSportler[0].mStarts = {entry(5, 0, 500)};
+  clubs[0].mStaffeln.clear();
+  clubs[0].mKampfrichter.clear();
+  WKMELDIMP_OPTIONEN options;
+  options.iNeuerVerein = 0;
+  options.iZielVerein = 5;
+  options.iPersonen = 3;  // delete the stored entries and replace them
+  logCreate(kWkmeldimpProtocol);
+  boxes.clear();
+  ASSERT_EQ(wkmeldimpImportClub(clubs, 0, 0, options), 1);
+  EXPECT_EQ(rows(DB_COMPETITION, "SELECT id, sportler, wettkampf, meldezeit FROM start ORDER BY id"),
+            std::vector<std::string>{"1|10|0|1"});
+  EXPECT_EQ(rows(DB_COMPETITION, "SELECT dsvid FROM sportler WHERE id = 10"), std::vector<std::string>{"0"});
+  EXPECT_TRUE(hasEntry("4|Datensatz nicht importiert|Nicht importiert (Datenkonflikt): Der Sportler Adler, Bea mit "
+                       "den Meldungen. Die DSV-ID von Adler, Bea wird von der Datenbank nicht angenommen; der übrige "
+                       "Verein wurde importiert."))
+      << testing::PrintToString(protocol());
+}
+
 TEST_F(WkmeldimpImportTest, NoToARelayEntryReplacesStartAndLineUp) {
   wk({"INSERT INTO verein (id, veranstaltung, name, kontakt, land, lsv, dsv) VALUES (5, 0, 'SV Beispiel', -1, '', 0, 0)",
       "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (10, 'Adler', 'Bea', 0, 20100101, 0, 5)",
