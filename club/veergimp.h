@@ -143,8 +143,11 @@ struct VEERGIMP_RESULT {
   // course), and per such event of the file the message naming both races, once each.
   std::int64_t iAbweichend = 0;
   std::vector<std::string> mAbweichungen;
+  // Results a rule of the club database refused (a data conflict of that result), each named in
+  // the protocol; the others are taken.
+  std::int64_t iKonflikt = 0;
   // Every result was taken or held already.
-  bool whole() const { return iOhneWettkampf == 0 && iDoppelt == 0 && iAbweichend == 0; }
+  bool whole() const { return iOhneWettkampf == 0 && iDoppelt == 0 && iAbweichend == 0 && iKonflikt == 0; }
 };
 
 // The meet the file is of, as the entry imports compare meets.

@@ -140,6 +140,11 @@ static void veergimpShowOutcome(const VEERGIMP_RESULT& result) {
                  kUiMsgWarning);
     for (const std::string& m : result.mAbweichungen) uiMessageAdd(kMessageKey, m + ".", kUiMsgWarning);
   }
+  if (result.iKonflikt > 0)
+    uiMessageAdd(kMessageKey,
+                 "Nicht übernommene Ergebnisse, die die Vereinsdatenbank nicht annimmt (siehe Protokoll): " +
+                     std::to_string(result.iKonflikt),
+                 kUiMsgWarning);
   uiMessageShow(kTitle, kMessageKey, kUiMsgWarning, 0, 1, "OK");
 }
 

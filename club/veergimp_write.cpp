@@ -47,6 +47,29 @@ class Writer {
     return 1;
   }
 
+  // The event in a savepoint: one a rule of the database refuses is not created, named, and its
+  // results count as without event; 0 after a failure of the database.
+  int event(std::size_t i, std::int64_t session) {
+    if (refusedEvents_.count(i)) return 1;  // not tried again under another session
+    dbDropHeldError();
+    bool written = false;
+    {
+      DbWriteUnit unit;
+      written = unit.ok() && writeEvent(i, session) && unit.commit();
+    }
+    if (written) return 1;
+    if (!dbDataConflict(dbHeldError())) return 0;
+    dbDropHeldError();
+    event_[i] = m_.mWettkampf[i].iID = -1;
+    refusedEvents_.insert(i);
+    const std::string nr = std::to_string(m_.mWettkampf[i].iNr);
+    notes_.emplace_back("Der Wettkampf " + nr +
+                            " wurde nicht angelegt: Die Vereinsdatenbank nimmt ihn nicht an (Datenkonflikt). Seine "
+                            "Ergebnisse werden nicht übernommen.",
+                        "Datenkonflikt: Wettkampf " + nr);
+    return 1;
+  }
+
   // The event with one ranking open to all ages.
   int writeEvent(std::size_t i, std::int64_t session) {
     VEERGIMP_WETTKAMPF& w = m_.mWettkampf[i];
@@ -79,7 +102,7 @@ class Writer {
       for (std::size_t e = 0; e < m_.mWettkampf.size(); ++e) {
         if (event_[e] >= 0 || m_.mWettkampf[e].iAbschnittNr != m_.mAbschnitt[s].iNr) continue;
         status("Wettkampf Nr. " + std::to_string(m_.mWettkampf[e].iNr) + " wird importiert...");
-        if (!writeEvent(e, session_[s])) return 0;
+        if (!event(e, session_[s])) return 0;
       }
     }
     // Events of a session the file lacks go to the last session.
@@ -88,7 +111,7 @@ class Writer {
       const std::int64_t session = sessionOf(m_.mWettkampf[e]);
       if (session < 0) continue;
       status("Wettkampf Nr. " + std::to_string(m_.mWettkampf[e].iNr) + " wird importiert...");
-      if (!writeEvent(e, session)) return 0;
+      if (!event(e, session)) return 0;
     }
     return 1;
   }
@@ -145,7 +168,7 @@ class Writer {
       const std::int64_t session = sessionOf(w);
       if (session < 0) continue;
       status("Wettkampf Nr. " + std::to_string(w.iNr) + " wird nachgetragen...");
-      if (!writeEvent(e, session)) return 0;
+      if (!event(e, session)) return 0;
     }
     // The results the meet holds already, read once.
     if (!dbExecute("SELECT einzelergebnis.sportler, einzelergebnis.wettkampf, einzelergebnis.zeit, einzelergebnis.platz"
@@ -235,20 +258,43 @@ class Writer {
         e.iID = -1;
         continue;
       }
-      const std::int64_t id = dbNewId("einzelergebnis");
-      if (id < 0 ||
-          !vecoreWriteEinzelergebnis(DB_WRITE_INSERT, id, e.iIDSportler, event_[event], e.iZeittyp, e.iZeit, e.iPlatz))
-        return 0;
-      e.iID = id;
-      ++result_.iGeschrieben;
-      if (e.iZeit > 0 && w.iBestenliste != 5 && !bestTime(e, w)) return 0;
-      for (std::size_t s : splitsOf[r]) {
-        VEERGIMP_ZWISCHENZEIT& z = m_.mZwischenzeit[s];
-        if (z.iID == -1) continue;
-        const std::int64_t splitId = dbNewId("zwischenergebnis");
-        if (splitId < 0 || !vecoreWriteZwischenergebnis(DB_WRITE_INSERT, splitId, id, z.iDistanz, z.iZeit)) return 0;
-        z.iID = splitId;
+      // Each result with its best time and splits in a savepoint: one a rule of the database
+      // refuses is left out, named; the others are taken.
+      dbDropHeldError();
+      bool written = false;
+      {
+        DbWriteUnit unit;
+        written = unit.ok() && writeResult(e, w, event_[event], splitsOf[r]) && unit.commit();
       }
+      if (!written) {
+        if (!dbDataConflict(dbHeldError())) return 0;
+        dbDropHeldError();
+        e.iID = -1;
+        for (std::size_t sp : splitsOf[r]) m_.mZwischenzeit[sp].iID = -1;
+        ++result_.iKonflikt;
+        notes_.emplace_back("Das Ergebnis von " + row->second + " im Wettkampf " + std::to_string(e.iIDWettkampf) +
+                                " wurde nicht übernommen: Die Vereinsdatenbank nimmt es nicht an (Datenkonflikt).",
+                            "Datenkonflikt: " + row->second);
+        continue;
+      }
+      ++result_.iGeschrieben;
+    }
+    return 1;
+  }
+
+  int writeResult(DBVE_STRUCT_EINZELERGEBNIS& e, const VEERGIMP_WETTKAMPF& w, std::int64_t event,
+                  const std::vector<std::size_t>& splits) {
+    const std::int64_t id = dbNewId("einzelergebnis");
+    if (id < 0 || !vecoreWriteEinzelergebnis(DB_WRITE_INSERT, id, e.iIDSportler, event, e.iZeittyp, e.iZeit, e.iPlatz))
+      return 0;
+    e.iID = id;
+    if (e.iZeit > 0 && w.iBestenliste != 5 && !bestTime(e, w)) return 0;
+    for (std::size_t s : splits) {
+      VEERGIMP_ZWISCHENZEIT& z = m_.mZwischenzeit[s];
+      if (z.iID == -1) continue;
+      const std::int64_t splitId = dbNewId("zwischenergebnis");
+      if (splitId < 0 || !vecoreWriteZwischenergebnis(DB_WRITE_INSERT, splitId, id, z.iDistanz, z.iZeit)) return 0;
+      z.iID = splitId;
     }
     return 1;
   }
@@ -262,6 +308,7 @@ class Writer {
   std::vector<std::int64_t> event_;
   std::vector<std::string> mismatch_;  // per file event: why no result goes to the meet's event
   std::set<int> reported_;
+  std::set<std::size_t> refusedEvents_;  // events a rule of the database refused
   std::vector<std::pair<std::string, std::string>> notes_;
   std::set<std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t>> stored_;
 };
@@ -305,10 +352,22 @@ int veergimpWrite(VEERGIMP_DATA& model, std::int64_t meet, std::int64_t meetStat
   bool ok;
   std::vector<std::pair<std::string, std::string>> notes;
   {
-    DbWriteUnit unit;
-    Writer writer(model, meet, meetStatus, chosen, tally);
-    ok = unit.ok() && writer.run() == 1 && unit.commit();
-    notes = writer.notes();
+    const DbErrorHold hold;  // a data conflict is named in the protocol, not in the engine's words
+    {
+      DbWriteUnit unit;
+      Writer writer(model, meet, meetStatus, chosen, tally);
+      ok = unit.ok() && writer.run() == 1 && unit.commit();
+      notes = writer.notes();
+    }
+    // The meet or a session refused by a rule of a table: nothing can hang on it. Said in German;
+    // any other failure is one of the database itself, as the engine says it.
+    if (!ok && dbDataConflict(dbHeldError()))
+      logAdd(kVeergimpProtocol,
+             "Die Veranstaltung oder einer ihrer Abschnitte wird von der Vereinsdatenbank nicht angenommen "
+             "(Datenkonflikt); es wurde nichts übernommen.",
+             2, "Datenkonflikt");
+    else if (!ok)
+      dbShowHeldError();
   }
   dbSelect(DB_CLUB);
   if (!ok) {

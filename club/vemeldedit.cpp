@@ -604,9 +604,11 @@ int vemeldeditQueryEnteredRelayTeams(std::int64_t meet, const std::vector<std::i
 }
 
 int vemeldeditQueryRelayEventCache(std::int64_t meet, std::vector<VEMELDEDIT_RELAY_WERTUNG>& events,
-                                   std::vector<VEMELDEDIT_PFLICHTZEIT>& qualifying, std::int64_t& year) {
+                                   std::vector<VEMELDEDIT_PFLICHTZEIT>& qualifying, std::int64_t& year,
+                                   XM_MEETAGES& meetAges) {
   events.clear();
   qualifying.clear();
+  meetAges = XM_MEETAGES();
   if (!query("SELECT wettkampf.id, wettkampf.nr, wettkampf.gens, abschnitt.nr, wettkampf.schwimmart, "
              "wettkampf.laenge, wettkampf.anz, wertung.typ, wertung.jgvon, wertung.jgbis"
              " FROM wettkampf, wertung, abschnitt"
@@ -652,25 +654,29 @@ int vemeldeditQueryRelayEventCache(std::int64_t meet, std::vector<VEMELDEDIT_REL
   if (!query("SELECT datumvon FROM veranstaltung WHERE id = " + num(meet))) return fail();
   if (dbNextRow()) year = dbGetLong(0) / 10000;
   dbFinishQuery();
+  // The rankings of every event, individual ones too: what the meet's swimmers could have.
+  if (!query("SELECT wertung.typ, wertung.jgvon, wertung.jgbis FROM wettkampf, wertung"
+             " WHERE wettkampf.veranstaltung = " +
+             num(meet) + " AND wertung.wettkampf = wettkampf.id"))
+    return fail();
+  while (dbNextRow()) xmMeetAgesAdd(meetAges, {dbGetLong(0), dbGetLong(1), dbGetLong(2)}, year);
+  dbFinishQuery();
   return 1;
 }
 
 bool vemeldeditRelayFits(std::int64_t typ, std::int64_t lo, std::int64_t hi, std::int64_t anz, std::int64_t year,
-                         std::int64_t first, std::int64_t last, const std::vector<XM_AGECLASS>& eventRankings) {
+                         std::int64_t first, std::int64_t last, const XM_MEETAGES& meetAges) {
   const XM_AGECLASS team{WERTUNG_JAHRGANG, first > 0 ? first * 10000 : 0, last > 0 ? last * 10000 : 0};
-  return xmRelayFit({typ, lo, hi}, eventRankings, team, {}, year, anz) == XM_RELAY_TAKEN;
+  return xmRelayFit({typ, lo, hi}, meetAges, team, {}, year, anz) == XM_RELAY_TAKEN;
 }
 
 std::vector<VEMELDEDIT_RELAY_ROW> vemeldeditRelayEvents(const std::vector<VEMELDEDIT_RELAY_WERTUNG>& events,
                                                         const std::vector<VEMELDEDIT_PFLICHTZEIT>& qualifying,
-                                                        std::int64_t gens, std::int64_t first, std::int64_t last,
-                                                        std::int64_t year) {
-  std::map<std::int64_t, std::vector<XM_AGECLASS>> rankings;  // by event, for the open bounds
-  for (const VEMELDEDIT_RELAY_WERTUNG& w : events) rankings[w.iWettkampf].push_back({w.iTyp, w.iJgVon, w.iJgBis});
+                                                        const XM_MEETAGES& meetAges, std::int64_t gens,
+                                                        std::int64_t first, std::int64_t last, std::int64_t year) {
   std::vector<VEMELDEDIT_RELAY_ROW> rows;
   for (const VEMELDEDIT_RELAY_WERTUNG& w : events) {
-    if (w.iGens != gens ||
-        !vemeldeditRelayFits(w.iTyp, w.iJgVon, w.iJgBis, w.iAnz, year, first, last, rankings[w.iWettkampf]))
+    if (w.iGens != gens || !vemeldeditRelayFits(w.iTyp, w.iJgVon, w.iJgBis, w.iAnz, year, first, last, meetAges))
       continue;
     if (rows.empty() || rows.back().iWettkampf != w.iWettkampf) rows.emplace_back();
     VEMELDEDIT_RELAY_ROW& r = rows.back();
@@ -682,7 +688,7 @@ std::vector<VEMELDEDIT_RELAY_ROW> vemeldeditRelayEvents(const std::vector<VEMELD
     r.iAbschnittNr = w.iAbschnittNr;
     for (const VEMELDEDIT_PFLICHTZEIT& p : qualifying)
       if (p.iWettkampf == w.iWettkampf &&
-          vemeldeditRelayFits(p.iTyp, p.iWertMin, p.iWertMax, w.iAnz, year, first, last, rankings[w.iWettkampf]) &&
+          vemeldeditRelayFits(p.iTyp, p.iWertMin, p.iWertMax, w.iAnz, year, first, last, meetAges) &&
           p.iZeit > r.iPflichtzeit)
         r.iPflichtzeit = p.iZeit;
   }

@@ -218,15 +218,17 @@ struct VEMELDEDIT_RELAY_WERTUNG {
   std::int64_t iWettkampf = -1, iNr = 0, iGens = 0, iAbschnittNr = 0, iSchwimmart = 0, iLaenge = 0, iAnz = 0;
   std::int64_t iTyp = 0, iJgVon = 0, iJgBis = 0;
 };
-// The meet's relay events by ranking, their qualifying times and the meet's year (unchanged when the
-// meet is not found).
+// The meet's relay events by ranking, their qualifying times, the meet's year (unchanged when the
+// meet is not found) and the birth years its swimmers could have, from the rankings of all its
+// events (XM_MEETAGES).
 int vemeldeditQueryRelayEventCache(std::int64_t meet, std::vector<VEMELDEDIT_RELAY_WERTUNG>& events,
-                                   std::vector<VEMELDEDIT_PFLICHTZEIT>& qualifying, std::int64_t& year);
+                                   std::vector<VEMELDEDIT_PFLICHTZEIT>& qualifying, std::int64_t& year,
+                                   XM_MEETAGES& meetAges);
 // The age-group rule for a relay team of the birth years first..last (0 = not given) in the meet's year;
 // anz swimmers for the total-age kind. The host's rule (xmRelayFit): an open year fits where the
-// ranking's bound is as wide as the widest of the event's rankings (eventRankings) on that side.
+// ranking's bound on that side reaches what the meet's swimmers could have (meetAges).
 bool vemeldeditRelayFits(std::int64_t typ, std::int64_t lo, std::int64_t hi, std::int64_t anz, std::int64_t year,
-                         std::int64_t first, std::int64_t last, const std::vector<XM_AGECLASS>& eventRankings = {});
+                         std::int64_t first, std::int64_t last, const XM_MEETAGES& meetAges = {});
 struct VEMELDEDIT_RELAY_ROW {
   std::int64_t iWettkampf = -1, iNr = 0, iAnz = 0, iLaenge = 0, iSchwimmart = 0, iAbschnittNr = 0;
   std::int64_t iPflichtzeit = -1;  // -1: no qualifying time applies
@@ -234,8 +236,8 @@ struct VEMELDEDIT_RELAY_ROW {
 // The relay events open to a team of that gender and birth years, each once.
 std::vector<VEMELDEDIT_RELAY_ROW> vemeldeditRelayEvents(const std::vector<VEMELDEDIT_RELAY_WERTUNG>& events,
                                                         const std::vector<VEMELDEDIT_PFLICHTZEIT>& qualifying,
-                                                        std::int64_t gens, std::int64_t first, std::int64_t last,
-                                                        std::int64_t year);
+                                                        const XM_MEETAGES& meetAges, std::int64_t gens,
+                                                        std::int64_t first, std::int64_t last, std::int64_t year);
 // The team's relay entries in the meet.
 int vemeldeditQueryRelayEntries(std::int64_t team, std::int64_t meet, std::vector<VEMELDEDIT_ENTRY>& out);
 // Brings the team's relay entries in the listed events of the meet to the given ones, as one unit: an

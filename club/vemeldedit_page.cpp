@@ -200,9 +200,10 @@ struct Page {
   std::map<std::int64_t, std::int64_t> relayDistance;  // metres of the listed relay events (all legs), by id
   TimeField timeField = kNoField;
   // The cached meet of the relay entries: its relay events by ranking, their qualifying times, its
-  // year, and the team of the last fill.
+  // year, what its swimmers could have, and the team of the last fill.
   std::vector<VEMELDEDIT_RELAY_WERTUNG> relayCache;
   std::vector<VEMELDEDIT_PFLICHTZEIT> relayQualifying;
+  XM_MEETAGES relayAges;
   std::int64_t relayMeet = -1, relayTeam = -1, relayYear = 0;
   // The line-up of the selected relay entry being edited.
   std::vector<VEMELDEDIT_STAFFELSCHWIMMER> relaySwimmers;
@@ -1260,7 +1261,7 @@ int vemeldeditLoadRelayEvents(int mode) {
   if (teamRow < 0 || meet < 0) return 0;
   const std::int64_t team = rt::guiGetItemData(g(LII_STAFFEL), teamRow);
   if (meet != p.relayMeet || p.relayCache.empty()) {
-    if (!vemeldeditQueryRelayEventCache(meet, p.relayCache, p.relayQualifying, p.relayYear)) return 0;
+    if (!vemeldeditQueryRelayEventCache(meet, p.relayCache, p.relayQualifying, p.relayYear, p.relayAges)) return 0;
   }
   p.relayTeam = team;
   p.relayMeet = meet;
@@ -1269,7 +1270,8 @@ int vemeldeditLoadRelayEvents(int mode) {
   if (!vemeldeditQueryRelayTeam(team, t, found)) return 0;
   if (!found) t = VEMELDEDIT_RELAY_TEAM();
   for (const VEMELDEDIT_RELAY_ROW& r :
-       vemeldeditRelayEvents(p.relayCache, p.relayQualifying, t.iGens, t.iJgVon / 10000, t.iJgBis / 10000, p.relayYear)) {
+       vemeldeditRelayEvents(p.relayCache, p.relayQualifying, p.relayAges, t.iGens, t.iJgVon / 10000,
+                             t.iJgBis / 10000, p.relayYear)) {
     const std::string text = num(r.iNr) + "\n" + num(r.iAnz) + "\n" + num(r.iLaenge) + "\n" +
                              convStrokeTechnique(num(r.iSchwimmart), "", CONV_DB, CONV_GERMAN, 0) + "\n" +
                              num(r.iAbschnittNr) + "\n" + (r.iPflichtzeit >= 0 ? swimTime(r.iPflichtzeit) : "") + "\n";

@@ -140,6 +140,8 @@ constexpr int kVemeldexpFileWriteFailed = -2;   // the file could not be written
 constexpr int kVemeldexpFileRefused = -3;       // read back, a record would be refused (*problem says why)
 constexpr int kVemeldexpFileNoContact = -4;     // a DSV list without contact name or e-mail (*problem says
                                                 // what is missing and where to give it)
+constexpr int kVemeldexpFileNoFirstName = -5;   // a LENEX file naming an athlete without first name
+                                                // (*problem names them and where to give it)
 // Builds the file of the kind its extension names, reads it back through the program's own
 // reader and only then puts it under the target name and remembers it under "MD_DSV" or
 // "MD_LENEX3". A refused or failed file leaves the target as it was.

@@ -14,6 +14,7 @@
 #include "exchange/model/entries_check.h"
 #include "exchange/model/entries_dsv.h"
 #include "exchange/model/entries_lenex.h"
+#include "exchange/model/xmtypes.h"
 #include "rt/fs.h"
 #include "swim/conv.h"
 
@@ -532,6 +533,18 @@ std::string missingContact(const XM_CLUB& c) {
   return text;
 }
 
+// The athletes and relay swimmers a LENEX entry file cannot name, as the message naming them; ""
+// when every one has a first name. The format knows no empty first name. An athlete without person
+// record is left to the reading back, which names him by his id.
+std::string missingFirstNames(const XM_CLUB& c) {
+  std::vector<std::string> unnamed;
+  for (const XM_ATHLETE& a : c.Athletes)
+    if (a.bKnown && !xmHasFirstName(a.zVorname)) unnamed.push_back(a.zName);
+  if (unnamed.empty()) return {};
+  return "Eine LENEX-Meldedatei verlangt den Vornamen jedes gemeldeten Sportlers und Staffelschwimmers. Es fehlt bei: " +
+         xmSomeNames(unnamed) + ". Bitte auf der Seite \"Personen- und Kontaktdaten\" ergänzen.";
+}
+
 }  // namespace
 
 int vemeldexpWriteEntryFile(std::int64_t meet, std::int64_t club, std::int64_t para, const std::string& path,
@@ -567,6 +580,10 @@ int vemeldexpWriteEntryFile(std::int64_t meet, std::int64_t club, std::int64_t p
     return result;
   }
   if (!entries.Meet.bKnown || !entries.Clubs.front().bKnown) return kVemeldexpFileBuildFailed;
+  if (const std::string missing = missingFirstNames(entries.Clubs.front()); !missing.empty()) {
+    if (problem) *problem = missing;
+    return kVemeldexpFileNoFirstName;
+  }
   const int result = writeChecked(
       path,
       [&](const std::string& file) {

@@ -872,6 +872,7 @@ std::int64_t vemeldexpEntryFile(const std::string& folder) {
         showError("Beim Speichern der Meldedatei trat ein Fehler auf.");
       return 0;
     case kVemeldexpFileNoContact:
+    case kVemeldexpFileNoFirstName:
       showError("Die Meldedatei wurde nicht gespeichert. " + problem);
       return 0;
     case kVemeldexpFileRefused:

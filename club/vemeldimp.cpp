@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "app/log.h"
 #include "app/misc.h"
@@ -261,6 +262,30 @@ int writeSession(std::int64_t meet, VEMELDIMP_ABSCHNITT& a) {
   return 1;
 }
 
+int writeEvent(std::int64_t meet, std::int64_t session, VEMELDIMP_WETTKAMPF& w);
+
+// The event in a savepoint: one a rule of the database refuses is not created, named in notes, and
+// its entries count as without event; 0 after a failure of the database.
+int event(std::int64_t meet, std::int64_t session, VEMELDIMP_WETTKAMPF& w,
+          std::vector<std::pair<std::string, std::string>>& notes) {
+  dbDropHeldError();
+  bool written = false;
+  {
+    DbWriteUnit unit;
+    written = unit.ok() && writeEvent(meet, session, w) && unit.commit();
+  }
+  if (written) return 1;
+  if (!dbDataConflict(dbHeldError())) return 0;
+  dbDropHeldError();
+  w.iID = -1;
+  const std::string nr = std::to_string(w.iNr);
+  notes.emplace_back("Der Wettkampf " + nr +
+                         " wurde nicht angelegt: Die Vereinsdatenbank nimmt ihn nicht an (Datenkonflikt). Seine "
+                         "Meldungen werden nicht übernommen.",
+                     "Datenkonflikt: Wettkampf " + nr);
+  return 1;
+}
+
 // The event with one open ranking by birth year.
 int writeEvent(std::int64_t meet, std::int64_t session, VEMELDIMP_WETTKAMPF& w) {
   const std::int64_t id = dbNewId("wettkampf");
@@ -350,7 +375,7 @@ int writeAll(VEMELDIMP_IMPORT& model, std::int64_t meet, const std::set<std::int
         // An event goes in once, under the first session of its number.
         if (w.iNrAbschnitt != a.iNr || w.iID >= 0) continue;
         sysStatus("Wettkampf " + n + std::to_string(w.iNr) + " wird importiert...");
-        if (!writeEvent(meet, a.iID, w)) return 0;
+        if (!event(meet, a.iID, w, notes)) return 0;
       }
     }
   } else {
@@ -400,7 +425,7 @@ int writeAll(VEMELDIMP_IMPORT& model, std::int64_t meet, const std::set<std::int
       const VEMELDIMP_ABSCHNITT* a = sessionOf(model, w.iNrAbschnitt);
       if (!a || a->iID < 0) continue;
       sysStatus("Wettkampf " + n + std::to_string(w.iNr) + " wird nachgetragen...");
-      if (!writeEvent(meet, a->iID, w)) return 0;
+      if (!event(meet, a->iID, w, notes)) return 0;
     }
     for (const VEMELDIMP_WETTKAMPF& w : model.mWettkaempfe)
       if (mismatch.count(&w)) result.mAbweichungen.push_back(mismatch[&w]);
@@ -445,7 +470,29 @@ int writeAll(VEMELDIMP_IMPORT& model, std::int64_t meet, const std::set<std::int
     }
     const std::int64_t id = dbNewId("meldung");
     if (id < 0) return 0;
-    if (!vecoreWriteMeldung(DB_WRITE_INSERT, id, s.iIDSportler, event->iID, s.iZeittyp, s.iZeit)) return 0;
+    // An entry a rule of the database refuses is left out, named. It is one statement, which the
+    // file engine undoes by itself; a server, where a failed statement ends the transaction, gets a
+    // savepoint around it.
+    dbDropHeldError();
+    bool written = false;
+    {
+      rt::DbConnection* db = dbConnection(dbCurrentConnection());
+      std::optional<DbWriteUnit> unit;
+      if (db && rt::dbEngine(*db) == rt::DbEngine::Server) unit.emplace();
+      written = (!unit || unit->ok()) &&
+                vecoreWriteMeldung(DB_WRITE_INSERT, id, s.iIDSportler, event->iID, s.iZeittyp, s.iZeit) &&
+                (!unit || unit->commit());
+    }
+    if (!written) {
+      if (!dbDataConflict(dbHeldError())) return 0;
+      dbDropHeldError();
+      ++result.iKonflikt;
+      const std::string name = athleteName(s.iIDSportler);
+      notes.emplace_back("Die Meldung von " + name + " im Wettkampf " + std::to_string(s.iNrWettkampf) +
+                             " wurde nicht übernommen: Die Vereinsdatenbank nimmt sie nicht an (Datenkonflikt).",
+                         "Datenkonflikt: " + name);
+      continue;
+    }
     s.iID = id;
     ++result.iGeschrieben;
   }
@@ -462,8 +509,19 @@ int vemeldimpWriteEntries(VEMELDIMP_IMPORT& model, std::int64_t meet, const std:
   std::vector<std::pair<std::string, std::string>> notes;  // protocol lines: text, title
   bool ok;
   {
-    DbWriteUnit unit;
-    ok = unit.ok() && writeAll(model, meet, athletes, result, notes) == 1 && unit.commit();
+    const DbErrorHold hold;  // a data conflict is named in the protocol, not in the engine's words
+    {
+      DbWriteUnit unit;
+      ok = unit.ok() && writeAll(model, meet, athletes, result, notes) == 1 && unit.commit();
+    }
+    // The meet or a session refused by a rule of a table: nothing can hang on it. Said in German;
+    // any other failure is one of the database itself, as the engine says it.
+    if (!ok && dbDataConflict(dbHeldError()))
+      addLog("Die Veranstaltung oder einer ihrer Abschnitte wird von der Vereinsdatenbank nicht angenommen "
+             "(Datenkonflikt); es wurde nichts übernommen.",
+             kError, "Datenkonflikt");
+    else if (!ok)
+      dbShowHeldError();
   }
   dbSelect(DB_CLUB);
   if (!ok) {

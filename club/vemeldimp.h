@@ -111,6 +111,9 @@ struct VEMELDIMP_RESULT {
   // course), and per such event of the file the message naming both races, in the file's order.
   std::int64_t iAbweichend = 0;
   std::vector<std::string> mAbweichungen;
+  // Entries a rule of the club database refused (a data conflict of that entry), each named in the
+  // protocol; the others are taken.
+  std::int64_t iKonflikt = 0;
 };
 
 // The meet the file is for, and a meet of the club database (false after a reported failure; a

@@ -140,7 +140,8 @@ int vemeldimpImportEntries(VEMELDIMP_IMPORT& model) {
   }
   // Success is said only when every entry of the ticked athletes was taken (or was there already):
   // entries left out while reading or now keep the box a warning.
-  const bool whole = model.iVerworfen == 0 && result.iOhneWettkampf == 0 && result.iAbweichend == 0;
+  const bool whole =
+      model.iVerworfen == 0 && result.iOhneWettkampf == 0 && result.iAbweichend == 0 && result.iKonflikt == 0;
   if (whole)
     uiMessageAdd(kMessageKey, "Die Daten wurden erfolgreich importiert.", kUiMsgSuccess);
   else if (result.iGeschrieben == 0)
@@ -160,6 +161,11 @@ int vemeldimpImportEntries(VEMELDIMP_IMPORT& model) {
                  kUiMsgWarning);
     for (const std::string& m : result.mAbweichungen) uiMessageAdd(kMessageKey, m + ".", kUiMsgWarning);
   }
+  if (result.iKonflikt > 0)
+    uiMessageAdd(kMessageKey,
+                 "Nicht übernommene Meldungen, die die Vereinsdatenbank nicht annimmt (siehe Protokoll): " +
+                     std::to_string(result.iKonflikt),
+                 kUiMsgWarning);
   if (model.iVerworfen > 0)
     uiMessageAdd(kMessageKey,
                  "Beim Lesen übergangene Meldungen ohne Sportler der Datei (siehe Protokoll): " +

@@ -302,8 +302,10 @@ bool contactRow(const VEVERIMP_DEFINITION& d, std::int64_t& contact) {
                                             d.zMeldeEmail, "", "", "", "") == 1;
 }
 
-// The writing itself; false at the first statement that failed or was refused.
-bool writeDefinition(const VEVERIMP_DEFINITION& d, std::int64_t target) {
+// The writing itself; false at the first statement that failed or was refused, with the record it
+// wrote named in record ("Der Wettkampf 5").
+bool writeDefinition(const VEVERIMP_DEFINITION& d, std::int64_t target, std::string& record) {
+  record = "Die bisherige Definition";
   std::int64_t status = 0;
   std::vector<Moved> moved;
   if (target >= 0) {
@@ -314,7 +316,9 @@ bool writeDefinition(const VEVERIMP_DEFINITION& d, std::int64_t target) {
     if (!readMoved(target, moved) || !deleteOldDefinition(target)) return false;
   }
   std::int64_t contact = -1;
+  record = "Die Meldeadresse";
   if (!contactRow(d, contact)) return false;
+  record = "Die Veranstaltung " + d.zName;
   const std::int64_t meet = target >= 0 ? target : newId("veranstaltung");
   if (meet < 0 ||
       vecoreWriteVeranstaltung(kInsert, meet, d.iAnzAbschnitt, d.iDatumVon, d.iDatumBis, d.iEinzelmeldegeld,
@@ -325,6 +329,7 @@ bool writeDefinition(const VEVERIMP_DEFINITION& d, std::int64_t target) {
   std::map<std::int64_t, std::int64_t> eventOfNumber;  // the first written event of each number
   for (const VEVERIMP_ABSCHNITT& s : d.mAbschnitt) {
     sysStatusProgress("Abschnitt Nr. " + num(s.iNr) + " wird importiert...", -1);
+    record = "Der Abschnitt " + num(s.iNr);
     const std::int64_t session = newId("abschnitt");
     if (session < 0 || vecoreWriteAbschnitt(kInsert, session, meet, s.iNr, s.iDatum, s.iEinlass, s.iEinschwimmen,
                                             s.iBeginn, 0, s.iRelativ) != 1)
@@ -332,6 +337,7 @@ bool writeDefinition(const VEVERIMP_DEFINITION& d, std::int64_t target) {
     for (const VEVERIMP_WETTKAMPF& w : d.mWettkampf) {
       if (w.iAbsNr != s.iNr) continue;
       sysStatusProgress("Wettkampf Nr. " + num(w.iWkNr) + " wird importiert...", -1);
+      record = "Der Wettkampf " + num(w.iWkNr);
       const std::int64_t event = newId("wettkampf");
       if (event < 0 || vecoreWriteWettkampf(kInsert, event, meet, session, w.iWkNr, w.iSortPos, w.iAnz, w.iArt,
                                             w.iGens, w.iLaenge, w.iSchwimmart, w.iMeldegeld, w.iBestenliste,
@@ -341,6 +347,7 @@ bool writeDefinition(const VEVERIMP_DEFINITION& d, std::int64_t target) {
       for (const VEVERIMP_WERTUNG& g : d.mWertung) {
         if (g.iWkNr != w.iWkNr) continue;
         sysStatusProgress("Wertung für Wettkampf Nr. " + num(w.iWkNr) + " wird importiert...", -1);
+        record = "Eine Wertung des Wettkampfs " + num(w.iWkNr);
         const std::int64_t id = newId("wertung");
         if (id < 0 || vecoreWriteWertung(kInsert, id, event, g.iSortPos, g.iTyp, g.iVon, g.iBis) != 1) return false;
       }
@@ -350,6 +357,7 @@ bool writeDefinition(const VEVERIMP_DEFINITION& d, std::int64_t target) {
         sysStatusProgress("Pflichtzeit " + num(static_cast<std::int64_t>(i)) + " für Wettkampf Nr. " +
                               num(w.iWkNr) + " wird importiert...",
                           -1);
+        record = "Eine Pflichtzeit des Wettkampfs " + num(w.iWkNr);
         const std::int64_t id = newId("pflichtzeit");
         if (id < 0 || vecoreWritePflichtzeit(kInsert, id, event, p.iTyp, p.iWertMin, p.iWertMax, p.iZeit) != 1)
           return false;
@@ -358,6 +366,7 @@ bool writeDefinition(const VEVERIMP_DEFINITION& d, std::int64_t target) {
   }
   // Entries and results follow their event's number; without one they point nowhere (-1), never
   // at a foreign event that reused the id.
+  record = "Die Zuordnung der Meldungen und Ergebnisse";
   for (const Moved& m : moved) {
     auto it = eventOfNumber.find(m.eventNr);
     if (!run(std::string("UPDATE ") + m.table + " SET wettkampf = ? WHERE id = ?",
@@ -395,20 +404,33 @@ int veverimpWriteDefinition(const VEVERIMP_DEFINITION& d, std::int64_t target, s
   show(4, "Daten werden übernommen");
   sysStatusProgress("Veranstaltungsdaten werden aktualisiert...", -1);
   bool written = false;
+  std::string record, conflict;
   {
-    // The definition goes in whole or not at all.
-    dbSelect(DB_CLUB);
-    DbWriteUnit unit;
-    if (unit.ok() && writeDefinition(d, target)) {
+    // The definition goes in whole or not at all: without one of its records it would define
+    // another meet. A record a rule of a table refuses is named in German, not in the engine's words.
+    const DbErrorHold hold;
+    {
       dbSelect(DB_CLUB);
-      written = unit.commit();
+      DbWriteUnit unit;
+      if (unit.ok() && writeDefinition(d, target, record)) {
+        dbSelect(DB_CLUB);
+        written = unit.commit();
+      }
     }
+    if (!written && dbDataConflict(dbHeldError()))
+      conflict = record;
+    else if (!written)
+      dbShowHeldError();
   }
   show(5, "");
   sysStatusProgress(" ", 0);
   if (!written) {
-    sysMessageShow("Die Definition konnte nicht importiert werden. Es wurden keine Daten übernommen.", "", 2, 0, 1,
-                   "OK");
+    sysMessageShow("Die Definition konnte nicht importiert werden" +
+                       (conflict.empty()
+                            ? std::string(".")
+                            : ": " + conflict + " wird von der Datenbank nicht angenommen (Datenkonflikt).") +
+                       " Es wurden keine Daten übernommen.",
+                   "", 2, 0, 1, "OK");
     return 0;
   }
   // A plain box without kind would be titled "QUV – " with nothing after the dash; as on the host

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 
 #include "app/misc.h"
 #include "app/prefs.h"
@@ -13,6 +14,7 @@
 #include "db/dblay.h"
 #include "rt/date.h"
 #include "rt/fs.h"
+#include "swim/conv.h"
 
 namespace {
 
@@ -53,6 +55,9 @@ struct State {
   std::string protocolPath;
   std::string protocolFile = kDefaultProtocolFile;
   std::string lastError;
+  // While imports hold the reports: how many holds live, and the last failure since the last drop.
+  int holds = 0;
+  std::string held;
   const std::int64_t* trace = nullptr;
   // Row cache: the cells are kept between rows and only marked empty.
   std::vector<Cell> cells;
@@ -461,10 +466,48 @@ std::string dbErrorReport(const std::string& text, int show) {
   if (show) {
     st().lastError = text;
     dbLog("ERROR : " + text, 0);
+    if (st().holds > 0) {
+      st().held = text;
+      return st().lastError;
+    }
     sysMessageAdd("db", "Datenbankfehler: " + text, 2);
     sysMessageShow("Datenbankabfrage", "db", -1, 0, 1, "OK", -1, "", -1, "");
   }
   return st().lastError;
+}
+
+DbErrorHold::DbErrorHold() {
+  if (st().holds++ == 0) st().held.clear();
+}
+
+DbErrorHold::~DbErrorHold() {
+  if (--st().holds == 0) st().held.clear();
+}
+
+const std::string& dbHeldError() {
+  return st().held;
+}
+
+void dbDropHeldError() {
+  st().held.clear();
+}
+
+void dbShowHeldError() {
+  if (st().held.empty()) return;
+  sysMessageAdd("db", "Datenbankfehler: " + st().held, 2);
+  sysMessageShow("Datenbankabfrage", "db", -1, 0, 1, "OK", -1, "", -1, "");
+  st().held.clear();
+}
+
+bool dbDataConflict(const std::string& text) {
+  // The words both engines use for a value or row that a rule of the table refuses: SQLite's
+  // "UNIQUE constraint failed: ...", "datatype mismatch", "string or blob too big"; the server's
+  // "... violates unique constraint ...", "null value in column ...", "value too long for type ...".
+  static const char* const kConflicts[] = {"constraint failed", "datatype mismatch", "too big",      "violates",
+                                           "null value in column", "value too long",   "out of range", "invalid input"};
+  const std::string lower = convToLower(text);
+  return std::any_of(std::begin(kConflicts), std::end(kConflicts),
+                     [&lower](const char* c) { return lower.find(c) != std::string::npos; });
 }
 
 int dbLog(const std::string& text, int setPath) {
@@ -529,4 +572,5 @@ void dbReset() {
   s.protocolPath.clear();
   s.protocolFile = kDefaultProtocolFile;
   s.lastError.clear();
+  s.held.clear();
 }

@@ -154,6 +154,24 @@ void dbFree();
 // With show set: protocol line "ERROR : " + text and the box "Datenbankabfrage" with
 // "Datenbankfehler: " + text, and the text is remembered. Returns the last remembered error.
 std::string dbErrorReport(const std::string& text, int show = 1);
+// While one lives, a failed statement shows no box: its text goes to the protocol file and is held
+// (dbHeldError), so an import can tell a data conflict of one record (dbDataConflict) from a
+// failure of the database and say either in its own words. Holds nest.
+class DbErrorHold {
+ public:
+  DbErrorHold();
+  ~DbErrorHold();
+  DbErrorHold(const DbErrorHold&) = delete;
+  DbErrorHold& operator=(const DbErrorHold&) = delete;
+};
+// The text of the last failure held since the hold began or the last drop; "" for none.
+const std::string& dbHeldError();
+void dbDropHeldError();
+// Shows the held failure as the box an unheld one gets, and drops it.
+void dbShowHeldError();
+// The engine's text says a rule of a table refused a value or row (unique, not null, type, too
+// long), in either engine's words: a conflict of that record's data, not a failure of the database.
+bool dbDataConflict(const std::string& engineText);
 // setPath not 0: the text becomes the protocol file's path. 0: appends the dated line
 // "(%dd.%mm.%yyyy-%hh:%ii:%ss) : " + text. 1, or 0 for an empty text, no path or a file that
 // cannot be opened.

@@ -16,6 +16,7 @@
 #include "exchange/model/results.h"
 #include "exchange/model/results_dsv.h"
 #include "exchange/model/results_lenex.h"
+#include "exchange/model/xmtypes.h"
 #include "meet/wkplatz.h"
 #include "meet/wkverexp.h"
 #include "print/exp.h"
@@ -435,10 +436,7 @@ std::string writeFile(const XM_RESULTS& results, const WKERGEXP_FILE& file, cons
 
 // "Nachname, Vorname (Verein); ..." of up to five, then "und 3 weitere".
 std::string someOf(const std::vector<std::string>& names) {
-  std::string list;
-  for (std::size_t i = 0; i < names.size() && i < 5; ++i) list += (i ? "; " : "") + names[i];
-  if (names.size() > 5) list += " und " + num(static_cast<std::int64_t>(names.size() - 5)) + " weitere";
-  return list;
+  return xmSomeNames(names);
 }
 
 std::string countText(std::size_t n, const char* one, const char* many) {
@@ -549,7 +547,7 @@ int wkergexpWriteFiles(std::int64_t meet, const std::string& folder, unsigned ki
       if (!lenexFile && !inDsv.count(a.iId)) continue;
       const std::string who = a.zName + (a.zVorname.empty() ? "" : ", " + a.zVorname) + " (" + c.zName + ")";
       if (a.iGeburt <= 0) undated.push_back(who);
-      if (a.zVorname.find_first_not_of(' ') == std::string::npos) unnamed.push_back(who);
+      if (!xmHasFirstName(a.zVorname)) unnamed.push_back(who);
     }
   if (!undated.empty()) {
     fail("Die Ergebnisdateien verlangen das Geburtsdatum (oder den Jahrgang) jedes Sportlers. Es fehlt bei: " +

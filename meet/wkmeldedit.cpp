@@ -179,20 +179,14 @@ std::vector<WKMELDEDIT_EVENTROW> wkmeldeditAthleteEvents(const std::vector<WKMEL
 
 std::vector<WKMELDEDIT_EVENTROW> wkmeldeditRelayEvents(const std::vector<WKMELDEDIT_WERTUNG>& events,
                                                        const std::vector<WKMELDEDIT_PFLICHTZEIT>& qualifying,
-                                                       std::int64_t gens, std::int64_t typ, std::int64_t wertmin,
-                                                       std::int64_t wertmax) {
+                                                       const XM_MEETAGES& meetAges, std::int64_t gens,
+                                                       std::int64_t typ, std::int64_t wertmin, std::int64_t wertmax) {
   std::vector<WKMELDEDIT_WERTUNG> suitable;
-  std::map<std::int64_t, std::vector<XM_AGECLASS>> rankings;  // by event, for the open bounds
   for (const WKMELDEDIT_WERTUNG& w : events)
-    if (w.iGens == gens) {
-      suitable.push_back(w);
-      rankings[w.iWettkampf].push_back({w.iTyp, w.iWertMin, w.iWertMax});
-    }
-  return eventRows(suitable, qualifying,
-                   [&](std::int64_t event, std::int64_t t, std::int64_t lo, std::int64_t hi, std::int64_t year) {
-                     return xmRelayFit({t, lo, hi}, rankings[event], {typ, wertmin, wertmax}, {}, year) ==
-                            XM_RELAY_TAKEN;
-                   });
+    if (w.iGens == gens) suitable.push_back(w);
+  return eventRows(suitable, qualifying, [&](std::int64_t, std::int64_t t, std::int64_t lo, std::int64_t hi, std::int64_t year) {
+    return xmRelayFit({t, lo, hi}, meetAges, {typ, wertmin, wertmax}, {}, year) == XM_RELAY_TAKEN;
+  });
 }
 
 // ---------------------------------------------------------------------------------------------

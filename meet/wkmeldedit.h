@@ -66,11 +66,13 @@ struct WKMELDEDIT_EVENTROW {
 std::vector<WKMELDEDIT_EVENTROW> wkmeldeditAthleteEvents(const std::vector<WKMELDEDIT_WERTUNG>& events,
                                                          const std::vector<WKMELDEDIT_PFLICHTZEIT>& qualifying,
                                                          std::int64_t gens, std::int64_t birthYear);
-// The relay events of the team's gender whose age group takes the team's age statement.
+// The relay events of the team's gender whose age group takes the team's age statement; an open
+// bound of the statement is judged against the meet's ages (wkmeldimpQueryMeetAges).
+struct XM_MEETAGES;
 std::vector<WKMELDEDIT_EVENTROW> wkmeldeditRelayEvents(const std::vector<WKMELDEDIT_WERTUNG>& events,
                                                        const std::vector<WKMELDEDIT_PFLICHTZEIT>& qualifying,
-                                                       std::int64_t gens, std::int64_t typ, std::int64_t wertmin,
-                                                       std::int64_t wertmax);
+                                                       const XM_MEETAGES& meetAges, std::int64_t gens,
+                                                       std::int64_t typ, std::int64_t wertmin, std::int64_t wertmax);
 
 // ---------------------------------------------------------------------------------------------
 // Starts

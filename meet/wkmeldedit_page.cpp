@@ -10,7 +10,9 @@
 #include "app/ids.h"
 #include "app/misc.h"
 #include "app/module.h"
+#include "exchange/model/entries_fit.h"
 #include "meet/wkmeldedit.h"
+#include "meet/wkmeldimp.h"
 #include "meet/wkpick_page.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
@@ -143,6 +145,7 @@ struct Page {
   int timeFieldFocus = 0;             // 1 the individual, 2 the relay entry-time field has the focus
   std::vector<WKMELDEDIT_WERTUNG> events, relayEvents;
   std::vector<WKMELDEDIT_PFLICHTZEIT> qualifying, relayQualifying;
+  XM_MEETAGES relayAges;  // of relayEventsMeet
   std::int64_t eventsMeet = -1, relayEventsMeet = -1, lastAthlete = -1;
   // Whose rows the entries lists hold: saving writes them for these, whatever the choosers show
   // by then. -1 while a list holds no rows.
@@ -934,13 +937,16 @@ int wkmeldeditLoadRelayEntries(int mode) {
   const std::int64_t meet = chosenMeet();
   if (relay < 0 || meet < 0) return 0;
   if (meet != p.relayEventsMeet || p.relayEvents.empty()) {
-    if (!wkmeldeditQueryEventCache(meet, true, p.relayEvents, p.relayQualifying)) return 0;
+    if (!wkmeldeditQueryEventCache(meet, true, p.relayEvents, p.relayQualifying) ||
+        !wkmeldimpQueryMeetAges(meet, p.relayAges))
+      return 0;
   }
   p.relayEventsMeet = meet;
   WKMELDEDIT_RELAY r;
   if (!wkmeldeditQueryRelay(relay, r)) return 0;
   for (const WKMELDEDIT_EVENTROW& e :
-       wkmeldeditRelayEvents(p.relayEvents, p.relayQualifying, r.iGens, r.iTyp, r.iWertMin, r.iWertMax)) {
+       wkmeldeditRelayEvents(p.relayEvents, p.relayQualifying, p.relayAges, r.iGens, r.iTyp, r.iWertMin,
+                             r.iWertMax)) {
     const std::string q = e.iPflichtzeit >= 0 ? wkmeldeditTimeText(e.iPflichtzeit) : "";
     const int row = rt::guiAddItem(list, -1,
                                    join({num(e.iNr), num(e.iAnz), num(e.iDistanz), strokeText(e.iSchwimmart),

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -71,6 +72,7 @@ struct Meet {
   std::unordered_map<std::int64_t, std::vector<std::size_t>> byNumber;  // positions in events
   std::vector<std::int64_t> sessions;                                    // session numbers
   std::int64_t maxstarts = 0;
+  XM_MEETAGES ages;  // what an open bound of a relay team is judged against
 
   // The event of the number for an entry whose file names the round (-1: none); nullptr when the
   // meet has no event of the number.
@@ -124,6 +126,8 @@ int loadMeet(std::int64_t meet, Meet& m) {
     if (it != positionOfId.end()) m.events[it->second].wertungen.push_back({dbGetLong(1), dbGetLong(2), dbGetLong(3)});
   }
   dbFinishQuery();
+  if (!wkmeldimpQueryMeetAges(meet, m.ages)) return 0;
+  dbSelect(DB_COMPETITION);
   if (!dbExecute("SELECT maxstarts FROM veranstaltung WHERE id = " + id)) return 0;
   m.maxstarts = dbNextRow() ? dbGetLong(0) : 0;
   dbFinishQuery();
@@ -237,8 +241,8 @@ void rateRelays(WKMELDIMP_VEREIN& club, const Meet& m) {
         if (e) start.zStrecke = e->text;
         const std::string race = e ? otherRace(*e, start.DateiWk, club.iDateiBahnlaenge) : std::string();
         const XM_RELAYVERDICT age =
-            e ? xmJudgeRelay(e->wertungen, {relay.iTyp, relay.iWertMin, relay.iWertMax}, lineUpYears(club, start),
-                             e->year, e->anz)
+            e ? xmJudgeRelay(e->wertungen, m.ages, {relay.iTyp, relay.iWertMin, relay.iWertMax},
+                             lineUpYears(club, start), e->year, e->anz)
               : XM_RELAYVERDICT{};
         if (!e) {
           setResult(start, WKMELDIMP_FEHLER, "keine passende Wettkampf-Nummer gefunden");
@@ -470,6 +474,22 @@ class ClubAthletes {
     dsvIds_[id] = dsvid;
     addDsvId(id, dsvid);
   }
+  // A row the import wrote and then undid, or a DSV id it gave and undid (stored then 0).
+  void forget(std::int64_t id, const std::string& name, const std::string& vorname, std::int64_t gens,
+              std::int64_t datum, std::int64_t dsvid, bool added) {
+    if (dsvid != 0) {
+      auto d = byDsvId_.find(dsvid);
+      if (d != byDsvId_.end()) d->second.erase(id);
+    }
+    if (!added) {
+      dsvIds_[id] = 0;
+      return;
+    }
+    auto p = byPerson_.find(Person{rt::dbCollationKey(name), rt::dbCollationKey(vorname), gens, datum});
+    if (p != byPerson_.end()) p->second.erase(id);
+    dsvIds_.erase(id);
+    born_.erase(id);
+  }
 
  private:
   using Person = std::tuple<std::u32string, std::u32string, std::int64_t, std::int64_t>;
@@ -503,14 +523,34 @@ class ClubImport {
     tally_.droppedLines = club_.iVerworfen;
     tally_.entries += club_.iVerworfenMeldungen;
     if (!loadMeet(meet_, events_)) return failed("Die Wettkämpfe der Veranstaltung konnten nicht gelesen werden.");
-    if (verein_ < 0 && !writeClub()) return false;
+    if (verein_ < 0 && !writeClub()) {
+      // Without its club row nothing of the club can be stored.
+      if (!conflict_.empty())
+        failed(conflict_ + " wird von der Datenbank nicht angenommen (Datenkonflikt); ohne ihn kann nichts gespeichert "
+               "werden.");
+      return false;
+    }
     if (!athletes_.load(verein_)) return failed("Die Sportler des Vereins konnten nicht gelesen werden.");
-    for (std::size_t i = 0; i < club_.mSportler.size(); ++i)
-      if (!athlete(i)) return false;
+    for (std::size_t i = 0; i < club_.mSportler.size(); ++i) {
+      const WKMELDIMP_SPORTLER& a = club_.mSportler[i];
+      touched_ = Touched::None;
+      // An athlete undone is no athlete of the club, nor the holder of the DSV id given him.
+      if (!record("Der Sportler " + name(a.zName, a.zVorname), a.mStarts.size(), [&] { return athlete(i); },
+                  [&] {
+                    if (touched_ != Touched::None)
+                      athletes_.forget(ids_[i], a.zName, a.zVorname, a.iGens, a.iDatum, a.iDsvId,
+                                       touched_ == Touched::Added);
+                    ids_[i] = -1;
+                  },
+                  ownSavepoint()))
+        return false;
+    }
     for (WKMELDIMP_STAFFEL& r : club_.mStaffeln)
-      if (!relay(r)) return false;
+      if (!record("Die " + team(r, club_.zName), r.mStarts.size(), [&] { return relay(r); }, [] {}))
+        return false;
     for (WKMELDIMP_KAMPFRICHTER& k : club_.mKampfrichter)
-      if (!official(k)) return false;
+      if (!record("Der Kampfrichter " + name(k.zName, k.zVorname), 0, [&] { return official(k); }, [] {}))
+        return false;
     return true;
   }
 
@@ -525,6 +565,8 @@ class ClubImport {
     std::int64_t present = 0;         // left out as already present (also those of a skipped person)
     std::int64_t dropped = 0;         // entries left out while reading (among entries)
     std::int64_t droppedLines = 0;    // every line left out while reading
+    std::int64_t conflicts = 0;       // records and entries left out by a data conflict
+    std::int64_t conflictEntries = 0;  // entries left out so (among entries)
   };
   const Tally& tally() const { return tally_; }
 
@@ -532,8 +574,47 @@ class ClubImport {
   static std::string name(const std::string& n, const std::string& v) { return n + ", " + v; }
   static std::string team(const WKMELDIMP_STAFFEL& r, const std::string& club = "") { return teamText(r, club); }
 
+  // A write that failed: a data conflict of the record is held for record() to leave the record
+  // out; a failure of the database undoes the club.
   bool fail(const std::string& what) {
+    if (dbDataConflict(dbHeldError())) {
+      conflict_ = what;
+      return false;
+    }
+    dbShowHeldError();
     return failed(what + " konnte nicht in die Datenbank geschrieben werden.");
+  }
+
+  // One athlete, team or official with everything of it, in a savepoint. A data conflict in it
+  // (a rule of a table refuses a value) undoes just that record, which is named with the write
+  // that was refused; the rest of the club goes on. False after a failure of the database.
+  // An athlete needs no savepoint on the file engine: his row and DSV id are single statements,
+  // which undo themselves when refused, and a refused entry is left out alone.
+  template <typename Write, typename Undo>
+  bool record(const std::string& who, std::size_t entries, Write write, Undo undo, bool savepoint = true) {
+    const Tally before = tally_;
+    conflict_.clear();
+    dbDropHeldError();
+    bool written = false;
+    {
+      std::optional<DbWriteUnit> unit;
+      if (savepoint) unit.emplace();
+      written = (!unit || unit->ok()) && write() && (!unit || unit->commit());
+    }
+    if (written) return true;
+    if (conflict_.empty()) return false;
+    tally_ = before;
+    tally_.entries += static_cast<std::int64_t>(entries);
+    tally_.conflictEntries += static_cast<std::int64_t>(entries);
+    ++tally_.conflicts;
+    undo();
+    logAdd(kWkmeldimpProtocol,
+           "Nicht importiert (Datenkonflikt): " + who + " mit den Meldungen. " + conflict_ +
+               " wird von der Datenbank nicht angenommen; der übrige Verein wurde importiert.",
+           4, "Datensatz nicht importiert", "", kWkmeldimpProtocol);
+    conflict_.clear();
+    dbDropHeldError();
+    return true;
   }
   bool failed(const std::string& sentence) {
     logAdd(kWkmeldimpProtocol, sentence + " Es wurde nichts importiert.", 2, "Import fehlgeschlagen", "",
@@ -552,15 +633,22 @@ class ClubImport {
   // of the one entry (gender, individual or relay event, a second entry in the event): a data
   // conflict of that entry, not of the club. A failed read or write leaves the connection's error.
   static bool refusedByCheck() {
-    rt::DbConnection* db = dbConnection(dbCurrentConnection());
-    return db && rt::dbLastError(*db).empty();
+    return dbHeldError().empty();
   }
-  // The entry is left out with a line naming it; the rest of the club is imported.
+  // The entry is left out with a line naming it; the rest of the club is imported. So is an entry a
+  // rule of a table refuses (a data conflict of that entry).
   bool entryRefused(const std::string& who, const std::string& where) {
-    if (!refusedByCheck()) return false;
-    notWritten(who, where,
-               "Sie passt nach Geschlecht oder Art (Einzel oder Staffel) nicht zum Wettkampf oder ist dort bereits "
-               "gemeldet oder zurückgewiesen.");
+    if (refusedByCheck()) {
+      notWritten(who, where,
+                 "Sie passt nach Geschlecht oder Art (Einzel oder Staffel) nicht zum Wettkampf oder ist dort bereits "
+                 "gemeldet oder zurückgewiesen.");
+      return true;
+    }
+    if (!dbDataConflict(dbHeldError())) return false;
+    notWritten(who, where, "Die Datenbank nimmt sie nicht an (Datenkonflikt).");
+    dbDropHeldError();
+    ++tally_.conflicts;
+    ++tally_.conflictEntries;
     return true;
   }
 
@@ -589,15 +677,31 @@ class ClubImport {
     return true;
   }
 
+  // One entry is one statement, which the file engine undoes by itself when it fails; on the
+  // server a failed statement ends the transaction, so there the entry gets a savepoint of its own.
+  // Either way a refused entry leaves the club's writes usable.
+  static bool ownSavepoint() {
+    rt::DbConnection* db = dbConnection(dbCurrentConnection());
+    return db && rt::dbEngine(*db) == rt::DbEngine::Server;
+  }
   bool writeStart(std::int64_t event, std::int64_t sportler, std::int64_t staffel, std::int64_t zeit, bool withdrawn,
                   std::int64_t& id) {
+    dbDropHeldError();
+    std::optional<DbWriteUnit> unit;
+    if (ownSavepoint()) unit.emplace();
     id = newId("start");
-    return id >= 0 && wkcoreWriteStart(0, event, id, sportler, staffel, -1, -1, zeit, -1, 0, -1,
-                                       withdrawn ? CONV_STATUS_WITHDRAWN : 0, "", -1);
+    return (!unit || unit->ok()) && id >= 0 &&
+           wkcoreWriteStart(0, event, id, sportler, staffel, -1, -1, zeit, -1, 0, -1,
+                            withdrawn ? CONV_STATUS_WITHDRAWN : 0, "", -1) &&
+           (!unit || unit->commit());
   }
   bool writeRejection(std::int64_t event, std::int64_t sportler, std::int64_t staffel, std::int64_t zeit) {
+    dbDropHeldError();
+    std::optional<DbWriteUnit> unit;
+    if (ownSavepoint()) unit.emplace();
     const std::int64_t id = newId("rueckweisung");
-    return id >= 0 && wkcoreWriteRueckweisung(0, event, id, sportler, staffel, zeit, "", true);
+    return (!unit || unit->ok()) && id >= 0 &&
+           wkcoreWriteRueckweisung(0, event, id, sportler, staffel, zeit, "", true) && (!unit || unit->commit());
   }
 
   // The event of an entry; nullptr when the meet has none (the entry is skipped).
@@ -614,6 +718,8 @@ class ClubImport {
     found = athletes_.find(a.zName, a.zVorname, a.iGens, a.iDatum, a.iDsvId, id, dsvid);
     std::set<std::int64_t> stored;
     tally_.entries += static_cast<std::int64_t>(a.mStarts.size());
+    // Open while the athlete's stored entries are replaced: they come back when his record is refused.
+    std::optional<DbWriteUnit> replacingAll;
     if (found) {
       ++tally_.athletesPresent;
       const int mode = askPerson(options_.iPersonen,
@@ -627,14 +733,18 @@ class ClubImport {
         tally_.present += static_cast<std::int64_t>(a.mStarts.size());
         return true;
       }
-      if (mode == 3 && !dbDeleteCascadeWk("start", "sportler", id, ""))
+      if (mode == 3) replacingAll.emplace();
+      if (mode == 3 && (!replacingAll->ok() || !dbDeleteCascadeWk("start", "sportler", id, "")))
         return fail("Das Löschen der Meldungen von " + who);
       if (dsvid == 0 && a.iDsvId != 0 &&
           !wkcoreWriteSportler(1, id, DB_IGNORE_INT, std::string(DB_IGNORE_TEXT), std::string(DB_IGNORE_TEXT),
                                DB_IGNORE_INT, DB_IGNORE_INT, a.iDsvId, std::string(DB_IGNORE_TEXT),
                                std::string(DB_IGNORE_TEXT), std::string(DB_IGNORE_TEXT)))
         return fail("Die DSV-ID von " + who);
-      if (dsvid == 0 && a.iDsvId != 0) athletes_.dsvIdChanged(id, a.iDsvId);
+      if (dsvid == 0 && a.iDsvId != 0) {
+        athletes_.dsvIdChanged(id, a.iDsvId);
+        touched_ = Touched::DsvId;
+      }
       if (!numbers("SELECT wettkampf.nr FROM start, wettkampf WHERE start.wettkampf = wettkampf.id"
                    " AND start.sportler = ?",
                    {id}, stored))
@@ -645,11 +755,13 @@ class ClubImport {
                                          a.zNation1, a.zNation2, a.zNation3))
         return fail("Der Sportler " + who);
       athletes_.added(id, a.zName, a.zVorname, a.iGens, a.iDatum, a.iDsvId);
+      touched_ = Touched::Added;
       ids_[index] = id;
       ++tally_.athletesNew;
     }
     int entryMode = options_.iMeldungen;
     for (const WKMELDIMP_START& s : a.mStarts) {
+      std::optional<DbWriteUnit> replacing;  // open while a stored entry is replaced
       const std::string where = "im Wettkampf " + std::to_string(s.iWkNr);
       sysStatus("Meldung von " + who + " " + where + " wird importiert...");
       if (s.iStatus != WKMELDIMP_GUELTIG && s.iStatus != WKMELDIMP_ZURUECK) {
@@ -675,7 +787,9 @@ class ClubImport {
           ++tally_.present;
           continue;
         }
-        if (!dbDeleteCascadeWk("start", "sportler", id, eventsOfNumber(s.iWkNr)))
+        // The stored entry comes back when the new one is refused.
+        replacing.emplace();
+        if (!replacing->ok() || !dbDeleteCascadeWk("start", "sportler", id, eventsOfNumber(s.iWkNr)))
           return fail("Das Ersetzen der Meldung von " + who + " " + where);
       }
       std::int64_t start = -1;
@@ -683,8 +797,10 @@ class ClubImport {
         if (entryRefused("von " + who, where)) continue;
         return fail("Die Meldung von " + who + " " + where);
       }
+      if (replacing && !replacing->commit()) return fail("Das Ersetzen der Meldung von " + who + " " + where);
       ++tally_.written;
     }
+    if (replacingAll && !replacingAll->commit()) return fail("Das Ersetzen der Meldungen von " + who);
     return true;
   }
 
@@ -737,6 +853,7 @@ class ClubImport {
     }
     int entryMode = options_.iMeldungen;
     for (const WKMELDIMP_START& s : r.mStarts) {
+      std::optional<DbWriteUnit> replacing;  // open while a stored entry is replaced
       const std::string where = "im Wettkampf " + std::to_string(s.iWkNr);
       sysStatus("Meldung für " + who + " " + where + " wird importiert...");
       if (s.iStatus != WKMELDIMP_GUELTIG && s.iStatus != WKMELDIMP_ZURUECK) {
@@ -769,7 +886,9 @@ class ClubImport {
                       {id}, has, old))
           return fail("Die Meldung der " + who + " " + where);
         if (!has) continue;
-        if (!dbDeleteCascadeWk("start", "id", old, ""))
+        // The stored entry comes back when the new one is refused.
+        replacing.emplace();
+        if (!replacing->ok() || !dbDeleteCascadeWk("start", "id", old, ""))
           return fail("Das Ersetzen der Meldung der " + who + " " + where);
       }
       std::int64_t start = -1;
@@ -785,6 +904,7 @@ class ClubImport {
           if (row < 0 || !wkcoreWriteStaffelsportler(0, row, ids_[i], start, p.iPosition))
             return fail("Die Aufstellung der " + who + " " + where);
         }
+      if (replacing && !replacing->commit()) return fail("Das Ersetzen der Meldung der " + who + " " + where);
     }
     return true;
   }
@@ -862,6 +982,9 @@ class ClubImport {
   Meet events_;  // read once when the import begins, as the check reads them
   ClubAthletes athletes_;
   Tally tally_;
+  std::string conflict_;  // the write a data conflict refused, while record() undoes its record
+  // What the athlete being written changed of athletes_, for undoing it.
+  enum class Touched { None, DsvId, Added } touched_ = Touched::None;
 };
 
 // "1 Staffel", "2 Staffeln".
@@ -874,7 +997,7 @@ std::string counted(std::int64_t n, const char* one, const char* many) {
 // back and how many lines the reading left out, so that a host never reads success over entries
 // left out.
 void showClosingBox(const ClubImport::Tally& t) {
-  if (t.written == t.entries && t.droppedLines == 0) {
+  if (t.written == t.entries && t.droppedLines == 0 && t.conflicts == 0) {
     sysMessageShow("Die Daten wurden erfolgreich importiert.", "", 16, 0, 1, "OK");
     return;
   }
@@ -892,11 +1015,16 @@ void showClosingBox(const ClubImport::Tally& t) {
                       counted(t.relaysPresent, "Staffel", "Staffeln") + "; als bereits vorhanden übersprungen: " +
                       counted(t.present, "Meldung", "Meldungen") + ".",
                   1);
-  const std::int64_t heldBack = t.entries - t.written - t.present - t.dropped;
+  const std::int64_t heldBack = t.entries - t.written - t.present - t.dropped - t.conflictEntries;
   if (heldBack > 0)
     sysMessageAdd(kKey,
                   "Nicht übernommen wegen Fehlern oder Warnungen der Prüfung: " +
                       counted(heldBack, "Meldung", "Meldungen") + ".",
+                  4);
+  if (t.conflicts > 0)
+    sysMessageAdd(kKey,
+                  "Von der Datenbank nicht angenommen (Datenkonflikt, siehe Protokoll): " +
+                      counted(t.conflicts, "Datensatz", "Datensätze") + ".",
                   4);
   if (t.droppedLines > 0)
     sysMessageAdd(kKey,
@@ -1283,6 +1411,28 @@ bool wkmeldimpAthleteRated(std::int64_t typ, std::int64_t wertmin, std::int64_t 
   return typ >= WERTUNG_JAHRGANG && typ <= WERTUNG_MASTERS && wkmeldimpAthleteFits(typ, wertmin, wertmax, birthYear, year);
 }
 
+int wkmeldimpQueryMeetAges(std::int64_t meet, XM_MEETAGES& ages) {
+  ages = XM_MEETAGES();
+  dbSelect(DB_COMPETITION);
+  std::int64_t meetYear = 0;
+  if (!dbExecute("SELECT MIN(datum) FROM abschnitt WHERE veranstaltung = ? AND datum > 0", "", 0, -1, {meet}))
+    return 0;
+  if (dbNextRow()) meetYear = dbGetLong(0) / 10000;
+  dbFinishQuery();
+  if (!dbExecute("SELECT standardwertung.typ, standardwertung.wertmin, standardwertung.wertmax, abschnitt.datum"
+                 " FROM standardwertung, wettkampf, abschnitt"
+                 " WHERE standardwertung.wettkampf = wettkampf.id AND wettkampf.abschnitt = abschnitt.id"
+                 " AND abschnitt.veranstaltung = ?",
+                 "", 0, -1, {meet}))
+    return 0;
+  while (dbNextRow()) {
+    const std::int64_t year = dbGetLong(3) > 0 ? dbGetLong(3) / 10000 : meetYear;
+    xmMeetAgesAdd(ages, {dbGetLong(0), dbGetLong(1), dbGetLong(2)}, year);
+  }
+  dbFinishQuery();
+  return 1;
+}
+
 int wkmeldimpEventIdByNumber(std::int64_t meet, WKMELDIMP_WKCACHE& cache, std::int64_t number, std::int64_t& id,
                              std::int64_t round) {
   const std::pair<std::int64_t, std::int64_t> key{number, round};
@@ -1338,8 +1488,12 @@ int wkmeldimpImportClub(WKMELDIMP_VEREINE& clubs, std::int64_t meet, std::int64_
   ClubImport work(club, meet, options);
   bool done = false;
   {
-    DbWriteUnit unit;
-    done = unit.ok() && work.run(verein) && unit.commit();
+    const DbErrorHold hold;  // a data conflict is named in the protocol, not in the engine's words
+    {
+      DbWriteUnit unit;
+      done = unit.ok() && work.run(verein) && unit.commit();
+    }
+    if (!done) dbShowHeldError();  // a failure of the database itself, as the engine says it
   }
   show(5, "");
   sysStatus("");

@@ -200,6 +200,12 @@ bool wkmeldimpAthleteRated(std::int64_t typ, std::int64_t wertmin, std::int64_t 
                            std::int64_t year);
 // Relay teams are judged by xmRelayFit and xmJudgeRelay (exchange/model/entries_fit.h), the rule
 // the club side shares.
+struct XM_MEETAGES;
+// The birth years the meet's swimmers could have, against which an open bound of a relay team's
+// statement is judged: from the standard age groups of all the meet's events, ages taken in the
+// year of the event's session, else of the meet's first dated session. 1, or 0 after a reported
+// failure.
+int wkmeldimpQueryMeetAges(std::int64_t meet, XM_MEETAGES& ages);
 
 // ---------------------------------------------------------------------------------------------
 // Importing a club.

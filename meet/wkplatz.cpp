@@ -321,16 +321,14 @@ bool wkplatzFits(const WKPLATZ_ROUND& round, const WKPLATZ_RANKING& ranking, con
   if (start.iStaffel < 0) return open;
   if (!genderFits(round.iGens, start.iStaffelGens)) return false;
   if (open) return true;
-  std::vector<XM_AGECLASS> rankings;
-  for (const WKPLATZ_RANKING& r : round.Rankings) rankings.push_back({r.iTyp, r.iWertMin, r.iWertMax});
   std::vector<std::int64_t> years;
   for (const WKPLATZ_PERSON& p : start.Swimmers) years.push_back(p.iDatum / 10000);
   // Placed where the team's statement fits, as before, or where the entry check took it by its
   // swimmers.
   const XM_AGECLASS group{ranking.iTyp, ranking.iWertMin, ranking.iWertMax};
   const XM_AGECLASS team{start.iStaffelTyp, start.iStaffelWertMin, start.iStaffelWertMax};
-  return xmRelayFit(group, rankings, team, {}, round.iJahr, round.iAnz) == XM_RELAY_TAKEN ||
-         xmRelayFit(group, rankings, team, years, round.iJahr, round.iAnz) != XM_RELAY_REFUSED;
+  return xmRelayFit(group, round.MeetAges, team, {}, round.iJahr, round.iAnz) == XM_RELAY_TAKEN ||
+         xmRelayFit(group, round.MeetAges, team, years, round.iJahr, round.iAnz) != XM_RELAY_REFUSED;
 }
 
 void wkplatzRank(const WKPLATZ_ROUND& round, WKPLATZ_RANKING& ranking) {
@@ -403,6 +401,9 @@ bool readRounds(std::int64_t meet, std::vector<WKPLATZ_ROUND>& rounds, const WKP
   if (!run("SELECT MIN(datum) FROM abschnitt WHERE veranstaltung = ? AND datum > 0", {meet})) return false;
   if (dbNextRow()) meetYear = dbGetLong(0) / 10000;
   dbFinishQuery();
+  // Whatever rounds the filter keeps, an open bound of a relay team is judged against the whole meet.
+  XM_MEETAGES meetAges;
+  if (!wkmeldimpQueryMeetAges(meet, meetAges)) return false;
   // With the number of starts, so each round's starts are read into room made once.
   if (!run("SELECT w.id, w.nr, w.art, w.anz, w.distanz, w.schwimmart, w.gens, w.bestenliste, w.name, a.id, a.nr,"
            " a.datum, (SELECT COUNT(*) FROM start c WHERE c.wettkampf = w.id)"
@@ -428,6 +429,7 @@ bool readRounds(std::int64_t meet, std::vector<WKPLATZ_ROUND>& rounds, const WKP
     r.iDatum = dbGetLong(11);
     r.iJahr = r.iDatum > 0 ? r.iDatum / 10000 : meetYear;
     r.Starts.reserve(static_cast<std::size_t>(std::max<std::int64_t>(dbGetLong(12), 0)));
+    r.MeetAges = meetAges;
     roundOf.emplace(r.iWettkampf, rounds.size() - 1);
   }
   dbFinishQuery();

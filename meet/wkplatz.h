@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "exchange/model/entries_fit.h"
+
 // Times in hundredths (0 = none), dates yyyymmdd (a year alone yyyy0000), ids -1 = none.
 
 // A split time: distance in metres from the start of the race (for relays from the first
@@ -118,6 +120,7 @@ struct WKPLATZ_ROUND {
   std::int64_t iKette = -1;
   std::vector<WKPLATZ_START> Starts;     // by heat, lane, start id
   std::vector<WKPLATZ_RANKING> Rankings;  // by position; at least one
+  XM_MEETAGES MeetAges;  // the meet's, for an open bound of a relay team (wkmeldimpQueryMeetAges)
   bool relay() const { return iAnz > 1; }
   const WKPLATZ_START& start(const WKPLATZ_ENTRY& e) const { return Starts[e.iStart]; }
 };

@@ -235,10 +235,13 @@ bool hasRound(const WKVERIMP_DEFINITION& d, std::int64_t nr, std::int64_t art) {
                      [&](const WKVERIMP_WETTKAMPF& w) { return w.iNr == nr && w.iArt == art; });
 }
 
-// The writing itself; false at the first write that failed or was refused.
-bool writeDefinition(const WKVERIMP_DEFINITION& d, std::int64_t pool) {
+// The writing itself; false at the first write that failed or was refused, with the record it
+// wrote named in record ("Der Wettkampf 5").
+bool writeDefinition(const WKVERIMP_DEFINITION& d, std::int64_t pool, std::string& record) {
+  record = "Die Meldeadresse";
   const std::int64_t address = writePerson(d.Veranstaltung.Meldeadresse);
   if (address < 0) return false;
+  record = "Der Verantwortliche";
   const std::int64_t contact = writePerson(d.Veranstaltung.Verantwortlicher);
   if (contact < 0) return false;
   const WKVERIMP_ANLAGE* from = d.mAbschnitte.empty() ? nullptr : &d.mAbschnitte.front().Anlage;
@@ -248,12 +251,14 @@ bool writeDefinition(const WKVERIMP_DEFINITION& d, std::int64_t pool) {
   if (pool < 0 && from && (!from->zName.empty() || wkverimpPoolLanesKnown(d))) {
     const WKVERIMP_ANLAGE& a = *from;
     const std::string name = a.zName.empty() ? a.zOrt : a.zName;
+    record = "Die Wettkampfstätte " + name;
     pool = newId("anlage");
     if (pool < 0 || !wkcoreWriteAnlage(kInsert, pool, name, a.zAdresse, a.zPlz, a.zOrt, a.iBahnlaenge, a.zTiefe,
                                        a.zTemperatur, a.zLeinen, a.iErstebahn, a.iLetztebahn))
       return false;
   }
   const WKVERIMP_VERANSTALTUNG& v = d.Veranstaltung;
+  record = "Die Veranstaltung " + v.zName;
   const std::int64_t meet = newId("veranstaltung");
   if (meet < 0 || !wkcoreWriteVeranstaltung(kInsert, meet, v.zName, v.zVeranstalter, v.zAusrichter, v.zWebsite,
                                             v.zBesonderes, contact, address, v.zBankinhaber, v.zBankiban,
@@ -264,6 +269,7 @@ bool writeDefinition(const WKVERIMP_DEFINITION& d, std::int64_t pool) {
   std::vector<std::pair<std::int64_t, const WKVERIMP_WETTKAMPF*>> named;  // event id, its row
   for (const WKVERIMP_ABSCHNITT& s : d.mAbschnitte) {
     sysStatusProgress("Abschnitt Nr. " + std::to_string(s.iNr) + " wird importiert...", -1);
+    record = "Der Abschnitt " + std::to_string(s.iNr);
     const std::int64_t session = newId("abschnitt");
     if (session < 0 ||
         !wkcoreWriteAbschnitt(kInsert, session, meet, s.iNr, "", s.iDatum, s.iEinlass, s.iEinschwimmen,
@@ -273,6 +279,7 @@ bool writeDefinition(const WKVERIMP_DEFINITION& d, std::int64_t pool) {
     for (const WKVERIMP_WETTKAMPF& w : d.mWettkaempfe) {
       if (w.iAbschnitt != s.iNr) continue;
       sysStatusProgress("Wettkampf Nr. " + std::to_string(w.iNr) + " wird importiert...", -1);
+      record = "Der Wettkampf " + std::to_string(w.iNr);
       const std::int64_t event = newId("wettkampf");
       if (event < 0 ||
           !wkcoreWriteWettkampf(kInsert, event, session, 0, w.iNr, w.iSortpos, eventName(w), w.zZusatz, w.iAnz,
@@ -290,6 +297,8 @@ bool writeDefinition(const WKVERIMP_DEFINITION& d, std::int64_t pool) {
       for (const WKVERIMP_STANDARDWERTUNG& g : d.mWertungen) {
         if (g.iWettkampf != w.iNr || (ownRankings && g.iArt >= 0 && g.iArt != w.iArt)) continue;
         sysStatusProgress("Wertung für Wettkampf Nr. " + std::to_string(w.iNr) + " wird importiert...", -1);
+        record = (g.zName.empty() ? std::string("Eine Wertung") : "Die Wertung \"" + g.zName + "\"") +
+                 " des Wettkampfs " + std::to_string(w.iNr);
         const std::int64_t id = newId("standardwertung");
         if (id < 0 || !wkcoreWriteStandardwertung(kInsert, id, event, g.iSortpos, g.iTyp, g.iWertmin, g.iWertmax,
                                                   g.zName, "", 0, 0, -1))
@@ -303,6 +312,7 @@ bool writeDefinition(const WKVERIMP_DEFINITION& d, std::int64_t pool) {
         sysStatusProgress("Pflichtzeit " + std::to_string(i) + " für Wettkampf Nr. " + std::to_string(w.iNr) +
                               " wird importiert...",
                           -1);
+        record = "Eine Pflichtzeit des Wettkampfs " + std::to_string(w.iNr);
         const std::int64_t id = newId("pflichtzeit");
         if (id < 0 || !wkcoreWritePflichtzeit(kInsert, id, event, p.iTyp, p.iWertmin, p.iWertmax, p.iZeit))
           return false;
@@ -343,18 +353,30 @@ int wkverimpImport(const WKVERIMP_DEFINITION& definition, std::int64_t unassigne
     return 0;
   }
   bool written = false;
+  std::string record, conflict;
   {
-    // The definition is stored whole or not at all.
-    dbSelect(DB_COMPETITION);
-    DbWriteUnit unit;
-    if (unit.ok() && writeDefinition(definition, pool)) {
+    // The definition is stored whole or not at all: without one of its records it would define
+    // another meet. A record a rule of a table refuses is named in German, not in the engine's words.
+    const DbErrorHold hold;
+    {
       dbSelect(DB_COMPETITION);
-      written = unit.commit();
+      DbWriteUnit unit;
+      if (unit.ok() && writeDefinition(definition, pool, record)) {
+        dbSelect(DB_COMPETITION);
+        written = unit.commit();
+      }
     }
+    if (!written && dbDataConflict(dbHeldError()))
+      conflict = record;
+    else if (!written)
+      dbShowHeldError();
   }
   show(5, "");
   if (!written)
-    return failImport("Die Definition konnte nicht importiert werden. Es wurden keine Daten übernommen.");
+    return failImport("Die Definition konnte nicht importiert werden" +
+                      (conflict.empty() ? std::string(".")
+                                        : ": " + conflict + " wird von der Datenbank nicht angenommen (Datenkonflikt).") +
+                      " Es wurden keine Daten übernommen.");
   sysStatusProgress(" ", 0);
   sysMessageShow("Die Definition wurde erfolgreich importiert.", "", 16, 0, 1, "OK");
   for (const char* key : {"db.wk.veranstaltung", "db.wk.person", "db.wk.anlage", "db.wk.abschnitt",

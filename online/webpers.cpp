@@ -172,18 +172,31 @@ int webpersTakeOnlineData(std::int64_t athlete) {
   if (!db) return 0;
   {
     // Both rows change together or not at all, and before the portal hears of it; the pages hear
-    // of it once the change is committed.
+    // of it once the change is committed. A value a rule of a table refuses is said in German.
+    const DbErrorHold errors;
     SysDataChangeHold hold;
-    rt::DbTransaction tx(*db);
-    if (!tx.ok()) return 0;
-    if (!vecoreWriteAdresse(DB_WRITE_UPDATE, address, keep, keep, DB_IGNORE_INT, DB_IGNORE_INT, keep, text("plz"),
-                            text("ort"), text("adresse"), text("telefon"), text("telefax"), text("mail"), keep, keep,
-                            keep, keep))
+    bool written = false;
+    {
+      rt::DbTransaction tx(*db);
+      written = tx.ok() &&
+                vecoreWriteAdresse(DB_WRITE_UPDATE, address, keep, keep, DB_IGNORE_INT, DB_IGNORE_INT, keep,
+                                   text("plz"), text("ort"), text("adresse"), text("telefon"), text("telefax"),
+                                   text("mail"), keep, keep, keep, keep) &&
+                vecoreWriteSportler(DB_WRITE_UPDATE, athlete, DB_IGNORE_INT, DB_IGNORE_INT, DB_IGNORE_INT,
+                                    DB_IGNORE_INT, DB_IGNORE_INT, DB_IGNORE_INT,
+                                    webNumber(online, "aktiv", DB_IGNORE_INT)) &&
+                tx.commit();
+    }
+    if (!written) {
+      if (dbDataConflict(dbHeldError()))
+        sysMessageShow("Die Daten des Sportlers #" + id +
+                           " aus dem Portal werden von der Vereinsdatenbank nicht angenommen (Datenkonflikt). Es "
+                           "wurde nichts geändert.",
+                       "", 2, 0, 1, "OK");
+      else
+        dbShowHeldError();
       return 0;
-    if (!vecoreWriteSportler(DB_WRITE_UPDATE, athlete, DB_IGNORE_INT, DB_IGNORE_INT, DB_IGNORE_INT, DB_IGNORE_INT,
-                             DB_IGNORE_INT, DB_IGNORE_INT, webNumber(online, "aktiv", DB_IGNORE_INT)))
-      return 0;
-    if (!tx.commit()) return 0;
+    }
     hold.announce();
   }
 

@@ -167,27 +167,16 @@ AgeRange totalRange(const XM_AGECLASS& c, bool team) {
   return r;
 }
 
-// The ages the event's swimmers could have: the widest bounds of its rankings of kinds 0 to 3 on
-// each side; open where one ranking is open there or none gives ages.
-AgeRange hullOf(const std::vector<XM_AGECLASS>& rankings, std::int64_t year) {
+// The meet's birth years as ages in the year.
+AgeRange hullOf(const XM_MEETAGES& meet, std::int64_t year) {
   AgeRange hull;
-  bool any = false, loOpen = false, hiOpen = false;
-  for (const XM_AGECLASS& c : rankings) {
-    AgeRange r;
-    if (!ageRange(c, year, r)) continue;
-    if (r.loOpen) loOpen = true;
-    else if (!any || hull.loOpen || r.lo < hull.lo) hull.setLo(r.lo);
-    if (r.hiOpen) hiOpen = true;
-    else if (!any || hull.hiOpen || r.hi > hull.hi) hull.setHi(r.hi);
-    any = true;
-  }
-  if (!any || loOpen) hull.loOpen = true;
-  if (!any || hiOpen) hull.hiOpen = true;
+  if (meet.iBis > 0) hull.setLo(year - meet.iBis);
+  if (meet.iVon > 0) hull.setHi(year - meet.iVon);
   return hull;
 }
 
 // The team's range lies inside the group's. An open bound of the team fits a group bound that is
-// open, or (given the hull) as wide as the hull's closed bound on that side.
+// open, or (given the meet's ages) one reaching the meet's closed bound on that side.
 bool inside(const AgeRange& team, const AgeRange& group, const AgeRange* hull = nullptr) {
   const bool lo = group.loOpen || (team.loOpen ? hull && !hull->loOpen && group.lo <= hull->lo : team.lo >= group.lo);
   const bool hi = group.hiOpen || (team.hiOpen ? hull && !hull->hiOpen && group.hi >= hull->hi : team.hi <= group.hi);
@@ -198,8 +187,8 @@ bool ageInside(std::int64_t age, const AgeRange& r) {
   return (r.loOpen || age >= r.lo) && (r.hiOpen || age <= r.hi);
 }
 
-bool statementFits(const XM_AGECLASS& ranking, const std::vector<XM_AGECLASS>& eventRankings,
-                   const XM_AGECLASS& team, std::int64_t year, std::int64_t anz) {
+bool statementFits(const XM_AGECLASS& ranking, const XM_MEETAGES& meet, const XM_AGECLASS& team,
+                   std::int64_t year, std::int64_t anz) {
   if (ranking.iTyp == WERTUNG_MASTERS_STAFFEL || team.iTyp == WERTUNG_MASTERS_STAFFEL) {
     if (ranking.iTyp != WERTUNG_MASTERS_STAFFEL) return false;
     if (team.iTyp == WERTUNG_MASTERS_STAFFEL) return inside(totalRange(team, true), totalRange(ranking, false));
@@ -213,7 +202,7 @@ bool statementFits(const XM_AGECLASS& ranking, const std::vector<XM_AGECLASS>& e
   AgeRange t, group;
   if (!ageRange(ranking, year, group)) return false;
   ageRange(team, year, t);
-  const AgeRange hull = hullOf(eventRankings, year);
+  const AgeRange hull = hullOf(meet, year);
   return inside(t, group, &hull);
 }
 
@@ -242,6 +231,20 @@ std::string list(const std::vector<XM_AGECLASS>& rankings) {
 
 }  // namespace
 
+void xmMeetAgesAdd(XM_MEETAGES& ages, const XM_AGECLASS& ranking, std::int64_t year) {
+  AgeRange r;
+  if (!ageRange(ranking, year, r)) return;
+  // The youngest age gives the latest birth year.
+  if (!r.loOpen && (ages.iBis <= 0 || year - r.lo > ages.iBis)) ages.iBis = year - r.lo;
+  if (!r.hiOpen && (ages.iVon <= 0 || year - r.hi < ages.iVon)) ages.iVon = year - r.hi;
+}
+
+XM_MEETAGES xmMeetAges(const std::vector<XM_AGECLASS>& rankings, std::int64_t year) {
+  XM_MEETAGES ages;
+  for (const XM_AGECLASS& r : rankings) xmMeetAgesAdd(ages, r, year);
+  return ages;
+}
+
 bool xmAthleteFits(const XM_AGECLASS& c, std::int64_t birthYear, std::int64_t year) {
   AgeRange group;
   if (!ageRange(c, year, group)) return true;
@@ -256,20 +259,21 @@ std::string xmAgeClassText(const XM_AGECLASS& c) {
   return kind + " " + bound(c.iMin) + "–" + bound(c.iMax);
 }
 
-int xmRelayFit(const XM_AGECLASS& ranking, const std::vector<XM_AGECLASS>& eventRankings, const XM_AGECLASS& team,
+int xmRelayFit(const XM_AGECLASS& ranking, const XM_MEETAGES& meet, const XM_AGECLASS& team,
                const std::vector<std::int64_t>& swimmerYears, std::int64_t year, std::int64_t anz) {
-  const bool byStatement = statementFits(ranking, eventRankings, team, year, anz);
+  const bool byStatement = statementFits(ranking, meet, team, year, anz);
   if (!named(swimmerYears)) return byStatement ? XM_RELAY_TAKEN : XM_RELAY_REFUSED;
   if (!swimmersFit(ranking, swimmerYears, year, anz)) return XM_RELAY_REFUSED;
   return byStatement ? XM_RELAY_TAKEN : XM_RELAY_BY_SWIMMERS;
 }
 
-XM_RELAYVERDICT xmJudgeRelay(const std::vector<XM_AGECLASS>& eventRankings, const XM_AGECLASS& team,
-                             const std::vector<std::int64_t>& swimmerYears, std::int64_t year, std::int64_t anz) {
+XM_RELAYVERDICT xmJudgeRelay(const std::vector<XM_AGECLASS>& eventRankings, const XM_MEETAGES& meet,
+                             const XM_AGECLASS& team, const std::vector<std::int64_t>& swimmerYears,
+                             std::int64_t year, std::int64_t anz) {
   XM_RELAYVERDICT verdict;
   std::vector<XM_AGECLASS> bySwimmers;
   for (const XM_AGECLASS& r : eventRankings) {
-    const int fit = xmRelayFit(r, eventRankings, team, swimmerYears, year, anz);
+    const int fit = xmRelayFit(r, meet, team, swimmerYears, year, anz);
     if (fit == XM_RELAY_TAKEN) return {XM_RELAY_TAKEN, ""};
     if (fit == XM_RELAY_BY_SWIMMERS) bySwimmers.push_back(r);
   }

@@ -68,17 +68,29 @@ bool xmAthleteFits(const XM_AGECLASS& c, std::int64_t birthYear, std::int64_t ye
 // "Jahrgang 2004–offen", "Alter 13–14", "Masters-Staffel 100+–offen"; "offen" for both bounds open.
 std::string xmAgeClassText(const XM_AGECLASS& c);
 
+// The birth years the meet's swimmers could have: from the earliest to the latest year any age
+// ranking of the meet's events (kinds 0 to 3, individual and relay) names, each ranking's ages taken
+// in the year of its event. A bound a ranking leaves open names no year: stored definitions write
+// their open class as 0 ("offen"), and it widens nothing. A side no ranking names stays open (0).
+// Filled by xmMeetAgesAdd, one ranking at a time.
+struct XM_MEETAGES {
+  std::int64_t iVon = 0, iBis = 0;  // earliest and latest birth year; 0 none named
+};
+void xmMeetAgesAdd(XM_MEETAGES& ages, const XM_AGECLASS& ranking, std::int64_t year);
+// The same for rankings of one year.
+XM_MEETAGES xmMeetAges(const std::vector<XM_AGECLASS>& rankings, std::int64_t year);
+
 // How a relay team fits one ranking of its event, judged as the swimming rules judge it. Where the
 // entry names the team's swimmers (their birth years, none 0), their ages decide: all inside the
 // ranking, the team is taken (XM_RELAY_BY_SWIMMERS when its statement alone would not fit); one
 // outside, it is refused. Where it names none, the statement must lie inside the ranking, taken as
 // ages in the year; an open bound of the statement fits where the ranking's bound on that side
-// restricts nothing the event's swimmers could have, i.e. is open or as wide as the widest of the
-// event's rankings on that side. Total ages (kind 4) compare with a statement of kind 4 (its class
-// named by its lower bound) or, given the swimmers per team (anz), with the statement's ages times
-// anz; with the swimmers named, with the sum of their ages.
+// restricts nothing the meet's swimmers could have (meet, see XM_MEETAGES): the ranking is open
+// there, or its bound reaches the meet's earliest (latest) birth year. Total ages (kind 4) compare
+// with a statement of kind 4 (its class named by its lower bound) or, given the swimmers per team
+// (anz), with the statement's ages times anz; with the swimmers named, with the sum of their ages.
 enum XM_RELAYFIT : int { XM_RELAY_REFUSED = 0, XM_RELAY_TAKEN = 1, XM_RELAY_BY_SWIMMERS = 2 };
-int xmRelayFit(const XM_AGECLASS& ranking, const std::vector<XM_AGECLASS>& eventRankings, const XM_AGECLASS& team,
+int xmRelayFit(const XM_AGECLASS& ranking, const XM_MEETAGES& meet, const XM_AGECLASS& team,
                const std::vector<std::int64_t>& swimmerYears, std::int64_t year, std::int64_t anz = 0);
 
 // The verdict over all rankings of the event: XM_RELAY_TAKEN with no text when one takes the team;
@@ -89,6 +101,6 @@ struct XM_RELAYVERDICT {
   int iFit = XM_RELAY_REFUSED;
   std::string zText;
 };
-XM_RELAYVERDICT xmJudgeRelay(const std::vector<XM_AGECLASS>& eventRankings, const XM_AGECLASS& team,
-                             const std::vector<std::int64_t>& swimmerYears, std::int64_t year,
-                             std::int64_t anz = 0);
+XM_RELAYVERDICT xmJudgeRelay(const std::vector<XM_AGECLASS>& eventRankings, const XM_MEETAGES& meet,
+                             const XM_AGECLASS& team, const std::vector<std::int64_t>& swimmerYears,
+                             std::int64_t year, std::int64_t anz = 0);

@@ -115,6 +115,17 @@ std::string xmNationCode(const std::string& code) {
   return {};
 }
 
+bool xmHasFirstName(const std::string& firstName) {
+  return firstName.find_first_not_of(' ') != std::string::npos;
+}
+
+std::string xmSomeNames(const std::vector<std::string>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size() && i < 5; ++i) list += (i ? "; " : "") + names[i];
+  if (names.size() > 5) list += " und " + std::to_string(names.size() - 5) + " weitere";
+  return list;
+}
+
 std::string xmLenexBirthDate(std::int64_t yyyymmdd) {
   if (yyyymmdd <= 0) return "";
   std::int64_t month = yyyymmdd / 100 % 100, day = yyyymmdd % 100;

@@ -77,6 +77,13 @@ std::string xmFileDate(std::int64_t yyyymmdd);
 // file name cannot hold ('/', ':', ...) becomes '-'.
 std::string xmFileNamePart(std::string text, std::size_t max);
 
+// A first name a file can carry: not empty, not blanks only. The formats know no person without
+// one, so the writers name such persons before anything is written.
+bool xmHasFirstName(const std::string& firstName);
+// "Berg, Bea (SV Nord); ..." of up to five names, then " und 3 weitere", as such a message lists
+// the persons it names.
+std::string xmSomeNames(const std::vector<std::string>& names);
+
 // A birth date (yyyymmdd) as a LENEX date: an unknown month or day (only the year is known) reads
 // as the 1st, as the other programs write it, since "2010-00-00" is no date; "" without a date.
 std::string xmLenexBirthDate(std::int64_t yyyymmdd);

@@ -1,7 +1,10 @@
 // Result import, writing: new and found meets, the refusal of a second import, all or nothing,
 // events by number and round, duplicates of results and splits, and the best times.
+#include <functional>
+
 #include "app/log.h"
 #include "club/veergimp.h"
+#include "db/vecore.h"
 #include "club_test.h"
 #include "veergimp_test.h"
 #include "verein_fixture.h"
@@ -101,6 +104,85 @@ TEST_F(VeergimpWriteTest, AFailedWriteLeavesNothingAndTheImportCanBeRetried) {
   ve({"DROP TRIGGER fail_INSERT_einzelergebnis"});
   EXPECT_EQ(import(), 1);
   EXPECT_EQ(counts(), (std::vector<std::int64_t>{1, 3, 4, 4, 5, 3, 3}));
+}
+
+// A result a rule of the club database refuses (a unique index here: a data conflict as the engine
+// reports it), in its own row, a split or its best time, is left out with its splits and best time
+// and named; the other results are taken, and no box shows the engine's text.
+TEST_F(VeergimpWriteTest, AResultTheDatabaseRefusesIsLeftOutAndNamed) {
+  read("ergebnis.lef", veergimpLenex());
+  const std::string pre = std::to_string(model.mWettkampf[0].iArt), fin = std::to_string(model.mWettkampf[1].iArt);
+  const std::string none = std::to_string(model.mWettkampf[2].iArt);
+  struct Case {
+    const char* what;
+    std::function<int()> taken;  // the row the new rows conflict with
+    const char* index;
+    std::vector<std::string> results, splits, best;
+    std::int64_t written = 4, conflicts = 1;
+    const char* line = " wurde nicht übernommen: Die Vereinsdatenbank nimmt es nicht an";
+  };
+  const Case cases[] = {
+      {"a result", [] { return vecoreWriteEinzelergebnis(DB_WRITE_INSERT, 50, 99, 99, 0, 4400, 0); },
+       "CREATE UNIQUE INDEX conflict ON einzelergebnis (zeit)",
+       {"10:1/" + pre + ":7230:3", "10:1/" + fin + ":7000:2", "11:2/" + none + ":0:-1", "14:2/" + none + ":3800:0"},
+       {pre + ":50:3500", fin + ":50:3400", fin + ":75:5200"},
+       {"10:100:25:7000", "14:50:25:3800"}},
+      // The final goes with its splits and the best time it set; the heat's stays.
+      {"a split", [] { return vecoreWriteZwischenergebnis(DB_WRITE_INSERT, 50, 99, 75, 5200); },
+       "CREATE UNIQUE INDEX conflict ON zwischenergebnis (zeit)",
+       {"10:1/" + pre + ":7230:3", "11:2/" + none + ":0:-1", "11:3/" + none + ":4400:0", "14:2/" + none + ":3800:0"},
+       {pre + ":50:3500"},
+       {"10:100:25:7230", "11:50:25:4400", "14:50:25:3800"}},
+      {"a best time", [] { return vecoreWriteBestzeit(DB_WRITE_INSERT, 50, 99, 50, 0, 25, 3800, 99); },
+       "CREATE UNIQUE INDEX conflict ON bestzeit (zeit)",
+       {"10:1/" + pre + ":7230:3", "10:1/" + fin + ":7000:2", "11:2/" + none + ":0:-1", "11:3/" + none + ":4400:0"},
+       {pre + ":50:3500", fin + ":50:3400", fin + ":75:5200"},
+       {"10:100:25:7000", "11:50:25:4400"}},
+      // An event refused so is not created; its results count as without event.
+      {"an event",
+       [] {
+         return vecoreWriteWettkampf(DB_WRITE_INSERT, 90, 99, 99, 2, 1, 1, 0, 0, 50, 0, 0, 0);
+       },
+       "CREATE UNIQUE INDEX conflict ON wettkampf (nr) WHERE nr = 2",
+       {"10:1/" + pre + ":7230:3", "10:1/" + fin + ":7000:2", "11:3/" + none + ":4400:0"},
+       {pre + ":50:3500", fin + ":50:3400", fin + ":75:5200"},
+       {"10:100:25:7000", "11:50:25:4400"},
+       3,
+       0,
+       "Der Wettkampf 2 wurde nicht angelegt: Die Vereinsdatenbank nimmt ihn nicht an (Datenkonflikt)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    veergimpClear(model);
+    read("ergebnis.lef", veergimpLenex());
+    ASSERT_EQ(c.taken(), 1);
+    ve({c.index});
+    logCreate(kVeergimpProtocol);
+    takeBoxes();
+    std::int64_t meet = -1, status = 0;
+    ASSERT_EQ(veergimpFindMeet(model, -1, meet, status), 1);
+    VEERGIMP_RESULT result;
+    ASSERT_EQ(veergimpWrite(model, meet, status, all(), &result), 1);
+    EXPECT_EQ(result.iGeschrieben, c.written);
+    EXPECT_EQ(result.iKonflikt, c.conflicts);
+    EXPECT_FALSE(result.whole());
+    EXPECT_EQ(storedResults(), c.results);
+    EXPECT_EQ(rows("SELECT w.art || ':' || z.distanz || ':' || z.zeit FROM zwischenergebnis z"
+                   " JOIN einzelergebnis e ON z.ergebnis = e.id JOIN wettkampf w ON e.wettkampf = w.id ORDER BY z.id"),
+              c.splits);
+    EXPECT_EQ(rows("SELECT sportler || ':' || distanz || ':' || bahnlaenge || ':' || zeit FROM bestzeit"
+                   " WHERE sportler <> 99 ORDER BY sportler"),
+              c.best);
+    std::vector<std::string> lines;
+    if (const LOG_PROTOCOL* p = logProtocol(kVeergimpProtocol))
+      for (const LOG_ENTRY& e : p->entries)
+        if (e.description.find("(Datenkonflikt)") != std::string::npos) lines.push_back(e.description);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(c.line), std::string::npos) << lines[0];
+    EXPECT_EQ(takeBoxes(), std::vector<std::string>{});
+    ve({"DROP INDEX conflict", "DELETE FROM zwischenergebnis", "DELETE FROM einzelergebnis", "DELETE FROM bestzeit",
+        "DELETE FROM wertung", "DELETE FROM wettkampf", "DELETE FROM abschnitt", "DELETE FROM veranstaltung"});
+  }
 }
 
 // Meet 0 is the first meet of a club database.

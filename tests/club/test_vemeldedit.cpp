@@ -359,23 +359,33 @@ TEST(VemeldeditRules, RelayTeamsByBirthYearsAgeAndTotalAge) {
 }
 
 // A team without youngest year (as club programs write "JG 2004 - 0") fits a ranking whose youngest
-// year is the event's widest; the host's import judges by the same rule.
+// year is the youngest any ranking of the meet admits; the host's import judges by the same rule.
 TEST(VemeldeditRules, RelayTeamsWithAnOpenYear) {
-  const std::vector<XM_AGECLASS> open = {{0, 19310000, 20170000}};
-  const std::vector<XM_AGECLASS> two = {{0, 19310000, 20090000}, {0, 20100000, 20170000}};
+  const XM_MEETAGES open = xmMeetAges({{0, 19310000, 20170000}}, 2024);
+  const XM_MEETAGES two = xmMeetAges({{0, 19310000, 20090000}, {0, 20100000, 20170000}}, 2024);
   EXPECT_TRUE(vemeldeditRelayFits(0, 19310000, 20170000, 4, 2024, 2004, 0, open));
-  EXPECT_FALSE(vemeldeditRelayFits(0, 19310000, 20170000, 4, 2024, 2004, 0));  // the event's bounds unknown
-  EXPECT_FALSE(vemeldeditRelayFits(0, 20100000, 20170000, 4, 2024, 2004, 0, {{0, 20100000, 20170000}}));
+  EXPECT_FALSE(vemeldeditRelayFits(0, 19310000, 20170000, 4, 2024, 2004, 0));  // the meet's bounds unknown
+  EXPECT_FALSE(vemeldeditRelayFits(0, 20100000, 20170000, 4, 2024, 2004, 0, open));
   EXPECT_FALSE(vemeldeditRelayFits(0, 19310000, 20090000, 4, 2024, 2004, 0, two));
   EXPECT_TRUE(vemeldeditRelayFits(0, 19310000, 20090000, 4, 2024, 2004, 2008, two));
-  // The relay events list judges each event by its own rankings.
-  std::vector<VEMELDEDIT_RELAY_WERTUNG> events(3);
+  // A team without years in a youth band: only where the meet's swimmers are all of that band.
+  EXPECT_FALSE(vemeldeditRelayFits(0, 20100000, 20170000, 4, 2024, 0, 0, open));
+  EXPECT_TRUE(vemeldeditRelayFits(0, 20100000, 20170000, 4, 2024, 0, 0, xmMeetAges({{0, 20100000, 20170000}}, 2024)));
+  // The relay events list judges each event against the meet's ages.
+  std::vector<VEMELDEDIT_RELAY_WERTUNG> events(4);
   events[0] = {1, 7, 0, 1, 0, 50, 4, 0, 19310000, 20170000};
   events[1] = {2, 8, 0, 1, 0, 50, 4, 0, 19310000, 20090000};
   events[2] = {2, 8, 0, 1, 0, 50, 4, 0, 20100000, 20170000};
-  const auto rows = vemeldeditRelayEvents(events, {}, 0, 2004, 0, 2024);
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].iNr, 7);
+  events[3] = {3, 9, 0, 1, 0, 50, 4, 0, 20100000, 20170000};
+  const auto numbers = [&](std::int64_t first, std::int64_t last) {
+    std::vector<std::int64_t> out;
+    for (const VEMELDEDIT_RELAY_ROW& r : vemeldeditRelayEvents(events, {}, two, 0, first, last, 2024))
+      out.push_back(r.iNr);
+    return out;
+  };
+  EXPECT_EQ(numbers(2004, 0), std::vector<std::int64_t>{7});
+  EXPECT_EQ(numbers(0, 0), std::vector<std::int64_t>{7});
+  EXPECT_EQ(numbers(2012, 0), (std::vector<std::int64_t>{7, 8, 9}));
 }
 
 TEST(VemeldeditRules, LineUpOrderSearchAndFreePositions) {
@@ -420,11 +430,12 @@ TEST_F(VemeldeditRelayData, RelayEventsOfATeam) {
   std::vector<VEMELDEDIT_RELAY_WERTUNG> events;
   std::vector<VEMELDEDIT_PFLICHTZEIT> qualifying;
   std::int64_t year = 0;
-  ASSERT_EQ(vemeldeditQueryRelayEventCache(0, events, qualifying, year), 1);
+  XM_MEETAGES ages;
+  ASSERT_EQ(vemeldeditQueryRelayEventCache(0, events, qualifying, year, ages), 1);
   EXPECT_EQ(year, 2024);
   auto numbers = [&](std::int64_t gens, std::int64_t first, std::int64_t last) {
     std::vector<std::string> out;
-    for (const VEMELDEDIT_RELAY_ROW& r : vemeldeditRelayEvents(events, qualifying, gens, first, last, year))
+    for (const VEMELDEDIT_RELAY_ROW& r : vemeldeditRelayEvents(events, qualifying, ages, gens, first, last, year))
       out.push_back(std::to_string(r.iNr) + ":" + std::to_string(r.iPflichtzeit));
     return out;
   };

@@ -493,6 +493,48 @@ TEST_F(VemeldexpFiles, DsvListWithoutContactSaysWhatIsMissingAndWhereToGiveIt) {
   write("b.lef", 0, 1);
 }
 
+// LENEX has no empty first name: an entered athlete or relay swimmer without one is named before
+// anything is written, and the file of the last run stays. DSV names a person by one field and
+// writes the surname alone.
+TEST_F(VemeldexpFiles, AnAthleteWithoutFirstNameIsNamedBeforeTheLenexFileIsWritten) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> breaks;
+    std::vector<std::string> named, notNamed;
+  };
+  const Case cases[] = {
+      {"an athlete with entries", {"UPDATE adresse SET vorname = '' WHERE id = 11"}, {"Berg"}, {"O'Brien"}},
+      {"a relay swimmer, blanks only", {"UPDATE adresse SET vorname = '  ' WHERE id = 13"}, {"O'Brien"}, {"Berg"}},
+      {"both", {"UPDATE adresse SET vorname = '' WHERE id IN (11, 13)"}, {"Berg", "O'Brien"}, {}},
+  };
+  for (const char* kind : {"lef", "lxf"}) {
+    const std::string name = std::string("vorname.") + kind;
+    const std::string before = write(name);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(kind) + ": " + c.what);
+      vemeldexpLastFile(2, "");
+      for (const std::string& b : c.breaks) ve({b});
+      std::string problem;
+      EXPECT_EQ(vemeldexpWriteEntryFile(0, 0, 0, dir() + name, nullptr, &problem), kVemeldexpFileNoFirstName);
+      EXPECT_NE(problem.find("verlangt den Vornamen"), std::string::npos) << problem;
+      EXPECT_NE(problem.find("\"Personen- und Kontaktdaten\""), std::string::npos) << problem;
+      for (const std::string& n : c.named) EXPECT_NE(problem.find(n), std::string::npos) << problem;
+      for (const std::string& n : c.notNamed) EXPECT_EQ(problem.find(n), std::string::npos) << problem;
+      EXPECT_EQ(readAll(dir() + name), before);
+      EXPECT_EQ(vemeldexpLastFile(0, "MD_LENEX3"), "");
+      // The DSV list takes the surname alone and passes the strict reader.
+      EXPECT_NE(write("vorname.dsv7").find("PNMELDUNG:Berg"), std::string::npos);
+      ve({"UPDATE adresse SET vorname = 'Bea' WHERE id = 11", "UPDATE adresse SET vorname = 'Dora' WHERE id = 13"});
+    }
+    // Named again, the file is written with every first name and no empty value.
+    const std::string text = write(name);
+    if (std::string(kind) == "lef") {
+      EXPECT_EQ(text.find("=\"\""), std::string::npos) << text;
+      EXPECT_NE(text.find("firstname=\"Dora\""), std::string::npos);
+    }
+  }
+}
+
 // A refused file leaves the file of the last run as it was, remembers nothing new and leaves no
 // temporary file behind.
 TEST_F(VemeldexpFiles, RefusedFileKeepsTheOldOneAndLeavesNothingBehind) {

@@ -430,6 +430,77 @@ TEST_F(VemeldimpTest, AFailedWriteLeavesNothingOfTheTakeOver) {
   EXPECT_EQ(r.iOhneWettkampf, 1);  // the entry of an eventid the file does not have
 }
 
+// An entry or event a rule of the club database refuses (a unique index here: a data conflict as
+// the engine reports it) is left out and named, an event with its entries; the rest is taken, and
+// no box shows the engine's text. A failure of the database itself still takes nothing (above).
+TEST_F(VemeldimpTest, AnEntryOrEventTheDatabaseRefusesIsLeftOutAndNamed) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> conflict;
+    std::int64_t written, conflicts, withoutEvent;
+    std::vector<std::string> entries;  // sportler|nr|zeit
+    const char* title;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"an entry",
+       {"INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (50, 99, 99, -1, 6500)",
+        "CREATE UNIQUE INDEX conflict ON meldung (zeit)"},
+       3, 1, 1,
+       {"10|1|7230", "10|2|0", "12|3|15000"},
+       "Datenkonflikt: Schulz, Eva",
+       "Die Meldung von Schulz, Eva im Wettkampf 1 wurde nicht übernommen: Die Vereinsdatenbank nimmt sie nicht an "
+       "(Datenkonflikt)."},
+      {"an event: its entries count as without event",
+       {"INSERT INTO wettkampf (id, abschnitt, sortpos, art, gens, laenge, meldegeld, nr, schwimmart, veranstaltung,"
+        " anz) VALUES (90, 99, 1, 0, 0, 100, 0, 2, 0, 99, 1)",
+        "CREATE UNIQUE INDEX conflict ON wettkampf (nr)"},
+       3, 0, 2,
+       {"10|1|7230", "11|1|6500", "12|3|15000"},
+       "Datenkonflikt: Wettkampf 2",
+       "Der Wettkampf 2 wurde nicht angelegt: Die Vereinsdatenbank nimmt ihn nicht an (Datenkonflikt). Seine "
+       "Meldungen werden nicht übernommen."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ve({"DELETE FROM meldung", "DELETE FROM wertung", "DELETE FROM wettkampf", "DELETE FROM abschnitt",
+        "DELETE FROM veranstaltung"});
+    for (const std::string& statement : c.conflict) ve({statement});
+    vemeldimpClear(model);
+    ASSERT_EQ(read("meldung.dsv7", vemeldimpDsv()), 1);
+    logCreate(kVemeldimpProtocol);
+    takeBoxes();
+    VEMELDIMP_RESULT r;
+    ASSERT_EQ(vemeldimpWriteEntries(model, -1, {10, 11, 12}, r), 1);
+    EXPECT_EQ(r.iGeschrieben, c.written);
+    EXPECT_EQ(r.iKonflikt, c.conflicts);
+    EXPECT_EQ(r.iOhneWettkampf, c.withoutEvent);
+    EXPECT_EQ(rows(DB_CLUB,
+                   "SELECT m.sportler, w.nr, m.zeit FROM meldung m, wettkampf w WHERE m.wettkampf = w.id"
+                   " AND m.sportler <> 99 ORDER BY m.sportler, w.nr"),
+              c.entries);
+    EXPECT_TRUE(hasTitle(c.title)) << dump();
+    EXPECT_NE(dump().find(c.line), std::string::npos) << dump();
+    EXPECT_EQ(takeBoxes(), std::vector<std::string>{});  // no "Datenbankabfrage"
+    ve({"DROP INDEX conflict"});
+  }
+}
+
+// A session refused by a rule of a table: nothing can hang on it, so nothing is taken; it is said
+// in German in the protocol, not in the engine's words in a box.
+TEST_F(VemeldimpTest, ASessionTheDatabaseRefusesTakesNothingAndIsSaid) {
+  ASSERT_EQ(read("meldung.dsv7", vemeldimpDsv()), 1);
+  ve({"INSERT INTO abschnitt (id, veranstaltung, nr, datum) VALUES (90, 99, 2, 0)",
+      "CREATE UNIQUE INDEX conflict ON abschnitt (nr)"});
+  logCreate(kVemeldimpProtocol);
+  takeBoxes();
+  VEMELDIMP_RESULT r;
+  EXPECT_EQ(vemeldimpWriteEntries(model, -1, {10, 11, 12}, r), 0);
+  EXPECT_EQ(counts(), (std::vector<std::int64_t>{0, 1, 0, 0, 0}));
+  EXPECT_TRUE(hasTitle("Datenkonflikt")) << dump();
+  EXPECT_EQ(takeBoxes(), std::vector<std::string>{});
+}
+
 // Heats and final under one number are two events: an entry goes into the round its file names
 // (LENEX by the EVENT of its eventid), a DSV entry, which names the number only, into the heats;
 // a chosen meet's events are found by number and round, whatever their order there.

@@ -360,6 +360,23 @@ TEST_F(VeverimpTest, AFailedWriteLeavesNothing) {
   EXPECT_EQ(counts(), "adresse=2 veranstaltung=0 abschnitt=0 wettkampf=0 wertung=0 pflichtzeit=0 ");
 }
 
+// A record a rule of a table refuses (a unique index here: a data conflict as the engine reports
+// it) is named in German; the definition stays whole or out, and no box shows the engine's text.
+TEST_F(VeverimpTest, ARecordTheDatabaseRefusesIsNamedAndNothingIsWritten) {
+  const VEVERIMP_DEFINITION d = read("pokal.dsv7", kVeverimpDsv7);
+  ASSERT_FALSE(d.mWettkampf.empty());
+  const std::string nr = std::to_string(d.mWettkampf.front().iWkNr);
+  ve({"INSERT INTO wettkampf (id, abschnitt, sortpos, art, gens, laenge, meldegeld, nr, schwimmart, veranstaltung,"
+      " anz) VALUES (90, 99, 1, 0, 0, 100, 0, " + nr + ", 0, 99, 1)",
+      "CREATE UNIQUE INDEX conflict ON wettkampf (nr)"});
+  takeBoxes();
+  EXPECT_EQ(veverimpWriteDefinition(d, -1, 0), 0);
+  EXPECT_EQ(takeBoxes(), std::vector<std::string>{"Die Definition konnte nicht importiert werden: Der Wettkampf " + nr +
+                                                  " wird von der Datenbank nicht angenommen (Datenkonflikt). Es "
+                                                  "wurden keine Daten übernommen."});
+  EXPECT_EQ(counts(), "adresse=2 veranstaltung=0 abschnitt=0 wettkampf=1 wertung=0 pflichtzeit=0 ");
+}
+
 TEST_F(VeverimpTest, ContactRowIsSharedOnlyWhenNoPersonOrClubUsesIt) {
   VEVERIMP_DEFINITION d;
   d.zName = "Pokal";

@@ -283,6 +283,49 @@ TEST_F(DbAccessTest, FailedStatementIsLoggedShownAndReturnsZero) {
   EXPECT_EQ(dbNextRow(0), 0);
 }
 
+// While a hold lives a failed statement shows no box: its text is held (and logged) for the import
+// to tell a data conflict of one record from a failure of the database; shown on request.
+TEST_F(DbAccessTest, HeldFailuresShowNoBoxAndTellDataConflictsApart) {
+  run({"CREATE TABLE eins (id INTEGER PRIMARY KEY, name TEXT NOT NULL)", "CREATE UNIQUE INDEX eins_name ON eins (name)",
+       "INSERT INTO eins (id, name) VALUES (1, 'a')"});
+  const std::size_t boxes = dbBoxes();
+  {
+    const DbErrorHold hold;
+    struct Case {
+      const char* statement;
+      bool conflict;
+    };
+    const Case cases[] = {
+        {"INSERT INTO eins (id, name) VALUES (2, 'a')", true},   // unique
+        {"INSERT INTO eins (id, name) VALUES (1, 'b')", true},   // primary key
+        {"INSERT INTO eins (id, name) VALUES (3, NULL)", true},  // not null
+        {"INSERT INTO nirgends (id) VALUES (1)", false},         // the layout, not the record
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.statement);
+      dbDropHeldError();
+      EXPECT_EQ(dbExecute(c.statement, "", 1, -1), 0);
+      EXPECT_FALSE(dbHeldError().empty());
+      EXPECT_EQ(dbDataConflict(dbHeldError()), c.conflict) << dbHeldError();
+    }
+    EXPECT_EQ(dbBoxes(), boxes);
+    dbShowHeldError();
+    EXPECT_EQ(dbBoxes(), boxes + 1);
+    EXPECT_EQ(lastDbBox()->messages.at(0).text, "Datenbankfehler: no such table: nirgends");
+    EXPECT_TRUE(dbHeldError().empty());
+  }
+  // The server's words.
+  for (const char* text : {"duplicate key value violates unique constraint \"eins_name\"",
+                           "null value in column \"name\" of relation \"eins\" violates not-null constraint",
+                           "value too long for type character varying(3)"})
+    EXPECT_TRUE(dbDataConflict(text)) << text;
+  for (const char* text : {"database or disk is full", "disk I/O error", "Die Datenbank ist nicht geöffnet."})
+    EXPECT_FALSE(dbDataConflict(text)) << text;
+  // Without a hold the box is shown again.
+  EXPECT_EQ(dbExecute("INSERT INTO eins (id, name) VALUES (2, 'a')", "", 1, -1), 0);
+  EXPECT_EQ(dbBoxes(), boxes + 2);
+}
+
 TEST_F(DbAccessTest, ContextTextGoesInFrontOfTheEngineText) {
   EXPECT_EQ(dbExecute("DELETE FROM nirgends", "Löschen: ", 1, -1), 0);
   ASSERT_NE(lastDbBox(), nullptr);

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "../db/writers_test.h"
+#include "exchange/model/entries_fit.h"
 #include "meet/wkmeldedit.h"
+#include "meet/wkmeldimp.h"
 #include "meet_fixture.h"
 
 namespace {
@@ -109,18 +111,20 @@ TEST_F(WkmeldeditTest, EventsByAgeGroupGenderAndLargestQualifyingTime) {
 
 TEST_F(WkmeldeditTest, RelayEventsOfTheTeamsGenderAndAgeStatement) {
   ASSERT_EQ(wkmeldeditQueryEventCache(1, true, events, qualifying), 1);
+  XM_MEETAGES ages;
+  ASSERT_EQ(wkmeldimpQueryMeetAges(1, ages), 1);
   ASSERT_EQ(events.size(), 1u);
   // An imported team of ages 13-14 is born 2010-2011 in 2024: inside the years 2009-2012.
-  std::vector<WKMELDEDIT_EVENTROW> rows = wkmeldeditRelayEvents(events, qualifying, 0, 1, 13, 14);
+  std::vector<WKMELDEDIT_EVENTROW> rows = wkmeldeditRelayEvents(events, qualifying, ages, 0, 1, 13, 14);
   EXPECT_EQ(numbers(rows), std::vector<std::int64_t>{5});
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].iPflichtzeit, 15000);
   EXPECT_EQ(rows[0].iAnz, 4);
-  EXPECT_EQ(numbers(wkmeldeditRelayEvents(events, qualifying, 0, 0, 20090000, 20110000)), std::vector<std::int64_t>{5});
+  EXPECT_EQ(numbers(wkmeldeditRelayEvents(events, qualifying, ages, 0, 0, 20090000, 20110000)), std::vector<std::int64_t>{5});
   // Born 2008 is older than the group; a male or mixed team sees no female event.
-  EXPECT_TRUE(wkmeldeditRelayEvents(events, qualifying, 0, 0, 20080000, 20100000).empty());
-  EXPECT_TRUE(wkmeldeditRelayEvents(events, qualifying, 1, 1, 13, 14).empty());
-  EXPECT_TRUE(wkmeldeditRelayEvents(events, qualifying, 2, 1, 13, 14).empty());
+  EXPECT_TRUE(wkmeldeditRelayEvents(events, qualifying, ages, 0, 0, 20080000, 20100000).empty());
+  EXPECT_TRUE(wkmeldeditRelayEvents(events, qualifying, ages, 1, 1, 13, 14).empty());
+  EXPECT_TRUE(wkmeldeditRelayEvents(events, qualifying, ages, 2, 1, 13, 14).empty());
 }
 
 TEST_F(WkmeldeditTest, SavingInsertsUpdatesAndDeletesStarts) {

@@ -546,17 +546,14 @@ TEST_F(WkmeldeditPage, ImportedLenexRelayEntriesShowAsTheEditorWritesThem) {
   for (const Team& t : teams) {
     SCOPED_TRACE(t.row);
     select(kRelays, t.row);
-    // A team without age statement fits every event its statement cannot be refused for (event 5's
-    // only ranking is as wide as the event's rankings), unchecked; the entered event is checked.
-    const std::vector<std::string> events = column(kRelayEvents, 0);
-    const auto at = std::find(events.begin(), events.end(), std::string(t.event));
-    ASSERT_NE(at, events.end()) << testing::PrintToString(events);
-    const int row = static_cast<int>(at - events.begin());
-    for (int r = 0; r < static_cast<int>(events.size()); ++r) EXPECT_EQ(checked(kRelayEvents, r), r == row) << r;
-    EXPECT_EQ(column(kRelayEvents, 5).at(static_cast<std::size_t>(row)), t.time);
-    EXPECT_EQ(column(kRelayEvents, 6).at(static_cast<std::size_t>(row)), t.qualifying);
-    EXPECT_EQ(rt::guiGetItemColor(id(kRelayEvents), row, rt::kGuiColorBack, 5), t.back);
-    select(kRelayEvents, row);
+    // A team without age statement is listed only for the events whose rankings restrict nothing
+    // the meet's swimmers could have: its own, open ones, not event 5's youth band.
+    ASSERT_EQ(column(kRelayEvents, 0), std::vector<std::string>{t.event});
+    EXPECT_TRUE(checked(kRelayEvents, 0));
+    EXPECT_EQ(column(kRelayEvents, 5), std::vector<std::string>{t.time});
+    EXPECT_EQ(column(kRelayEvents, 6), std::vector<std::string>{t.qualifying});
+    EXPECT_EQ(rt::guiGetItemColor(id(kRelayEvents), 0, rt::kGuiColorBack, 5), t.back);
+    select(kRelayEvents, 0);
     EXPECT_EQ(text(kRelayTime), t.time);
     if (t.row == 0) {
       // The line-up on its legs, nobody on a leg 0.

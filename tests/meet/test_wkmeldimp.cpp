@@ -747,10 +747,13 @@ TEST(WkmeldimpFit, RelayTeams) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.gTyp) + " " + std::to_string(c.gMin) + "-" + std::to_string(c.gMax) + " / " +
                  std::to_string(c.tTyp) + " " + std::to_string(c.tMin) + "-" + std::to_string(c.tMax));
-    // Beside an open class of the event: an open team bound fits only an open group bound (the
-    // bounds the event's swimmers could have are the open class's).
+    // In a meet whose rankings name the years 1931 to 2017: an open team bound fits only an open
+    // group bound, for every group here is narrower.
     const XM_AGECLASS group{c.gTyp, c.gMin, c.gMax};
-    EXPECT_EQ(xmRelayFit(group, {group, {0, 0, 0}}, {c.tTyp, c.tMin, c.tMax}, {}, 2024) == XM_RELAY_TAKEN, c.fits);
+    EXPECT_EQ(xmRelayFit(group, xmMeetAges({group, {0, 19310000, 20170000}}, 2024), {c.tTyp, c.tMin, c.tMax}, {},
+                         2024) ==
+                  XM_RELAY_TAKEN,
+              c.fits);
   }
 }
 
@@ -957,6 +960,65 @@ TEST_F(WkmeldimpImportTest, OneAnswerSettlesTheRepeatedEntriesOfAnAthlete) {
               expected);
     EXPECT_EQ(count(DB_COMPETITION, "sportler"), 2);
   }
+}
+
+// A stored entry the import replaces stays when the database refuses the new one (a data conflict
+// of that entry): the replacement is one unit.
+TEST_F(WkmeldimpImportTest, AReplacedEntryStaysWhenTheNewOneIsRefused) {
+  wk({"INSERT INTO verein (id, veranstaltung, name, kontakt, land, lsv, dsv) VALUES (5, 0, 'SV Beispiel', -1, '', 0, 0)",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (10, 'Adler', 'Bea', 0, 20100101, 0, 5)",
+      "INSERT INTO start (id, wettkampf, sportler, staffel, meldezeit) VALUES (1, 0, 10, -1, 1)",
+      "INSERT INTO start (id, wettkampf, sportler, staffel, meldezeit) VALUES (2, 1, 99, -1, 500)",
+      "CREATE UNIQUE INDEX conflict ON start (meldezeit)"});
+  WKMELDIMP_VEREINE clubs = {freshClub()};
+  clubs[0].mSportler.resize(1);
+  clubs[0].mSportler[0].mStarts = {entry(5, 0, 500)};
+  clubs[0].mStaffeln.clear();
+  clubs[0].mKampfrichter.clear();
+  WKMELDIMP_OPTIONEN options;
+  options.iNeuerVerein = 0;
+  options.iZielVerein = 5;
+  options.iPersonen = 2;
+  options.iMeldungen = 2;  // replace
+  logCreate(kWkmeldimpProtocol);
+  boxes.clear();
+  ASSERT_EQ(wkmeldimpImportClub(clubs, 0, 0, options), 1);
+  EXPECT_EQ(rows(DB_COMPETITION, "SELECT id, sportler, wettkampf, meldezeit FROM start ORDER BY id"),
+            (std::vector<std::string>{"1|10|0|1", "2|99|1|500"}));
+  EXPECT_TRUE(hasEntry("4|Meldung nicht importiert|Die Meldung von Adler, Bea im Wettkampf 5 wurde nicht importiert: "
+                       "Die Datenbank nimmt sie nicht an (Datenkonflikt)."))
+      << testing::PrintToString(protocol());
+  for (const std::string& b : boxes) EXPECT_EQ(b.find("Datenbankfehler"), std::string::npos) << b;
+}
+
+// An athlete whose stored entries the import replaces keeps them when the database refuses his
+// record (here the DSV id the file gives him, which another athlete holds under a unique index).
+TEST_F(WkmeldimpImportTest, AnAthleteRefusedWhileHisEntriesAreReplacedKeepsThem) {
+  wk({"INSERT INTO verein (id, veranstaltung, name, kontakt, land, lsv, dsv) VALUES (5, 0, 'SV Beispiel', -1, '', 0, 0)",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (10, 'Adler', 'Bea', 0, 20100101, 0, 5)",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (11, 'Zorn', 'Ida', 0, 20000101, 4711, 6)",
+      "INSERT INTO start (id, wettkampf, sportler, staffel, meldezeit) VALUES (1, 0, 10, -1, 1)",
+      "CREATE UNIQUE INDEX conflict ON sportler (dsvid) WHERE dsvid <> 0"});
+  WKMELDIMP_VEREINE clubs = {freshClub()};
+  clubs[0].mSportler.resize(1);
+  clubs[0].mSportler[0].iDsvId = 4711;
+  clubs[0].mSportler[0].mStarts = {entry(5, 0, 500)};
+  clubs[0].mStaffeln.clear();
+  clubs[0].mKampfrichter.clear();
+  WKMELDIMP_OPTIONEN options;
+  options.iNeuerVerein = 0;
+  options.iZielVerein = 5;
+  options.iPersonen = 3;  // delete the stored entries and replace them
+  logCreate(kWkmeldimpProtocol);
+  boxes.clear();
+  ASSERT_EQ(wkmeldimpImportClub(clubs, 0, 0, options), 1);
+  EXPECT_EQ(rows(DB_COMPETITION, "SELECT id, sportler, wettkampf, meldezeit FROM start ORDER BY id"),
+            std::vector<std::string>{"1|10|0|1"});
+  EXPECT_EQ(rows(DB_COMPETITION, "SELECT dsvid FROM sportler WHERE id = 10"), std::vector<std::string>{"0"});
+  EXPECT_TRUE(hasEntry("4|Datensatz nicht importiert|Nicht importiert (Datenkonflikt): Der Sportler Adler, Bea mit "
+                       "den Meldungen. Die DSV-ID von Adler, Bea wird von der Datenbank nicht angenommen; der übrige "
+                       "Verein wurde importiert."))
+      << testing::PrintToString(protocol());
 }
 
 TEST_F(WkmeldimpImportTest, NoToARelayEntryReplacesStartAndLineUp) {
@@ -1303,6 +1365,93 @@ TEST_F(WkmeldimpImportTest, AFailedWriteUndoesTheClub) {
         << c.named;
     for (const std::string& b : boxes) EXPECT_EQ(b.find("erfolgreich"), std::string::npos);
     wk({"DROP TRIGGER " + c.trigger.substr(15, c.trigger.find(' ', 15) - 15)});
+  }
+}
+
+// A record a rule of a table refuses (here a unique index: a data conflict as the engine reports
+// it) is left out with a line naming it, its dependants with it; the rest of the club is imported
+// and no box shows the engine's text.
+TEST_F(WkmeldimpImportTest, ADataConflictOfOneRecordLeavesOutThatRecord) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> conflict;  // run on the emptied tables
+    std::function<void(WKMELDIMP_VEREIN&)> change;
+    std::string line;  // the protocol line
+    std::map<std::string, std::int64_t> counts;
+  };
+  const std::string rest = " wird von der Datenbank nicht angenommen; der übrige Verein wurde importiert.";
+  auto rowsOf = [](std::int64_t sportler, std::int64_t start, std::int64_t rueck, std::int64_t staffel,
+                   std::int64_t lineUp, std::int64_t kari, std::int64_t kariMeldung, std::int64_t kariAbschnitt) {
+    return std::map<std::string, std::int64_t>{{"person", 1},
+                                               {"verein", 1},
+                                               {"sportler", sportler},
+                                               {"start", start},
+                                               {"rueckweisung", rueck},
+                                               {"staffel", staffel},
+                                               {"staffelsportler", lineUp},
+                                               {"kampfrichter", kari},
+                                               {"kampfrichtermeldung", kariMeldung},
+                                               {"kampfrichterabschnitt", kariAbschnitt}};
+  };
+  const Case cases[] = {
+      {"an athlete",
+       {"INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein, nation1, nation2, nation3)"
+        " VALUES (50, 'Berg', 'Xena', 0, 20000101, 0, 77, '', '', '')",
+        "CREATE UNIQUE INDEX conflict ON sportler (name)"},
+       [](WKMELDIMP_VEREIN&) {},
+       "4|Datensatz nicht importiert|Nicht importiert (Datenkonflikt): Der Sportler Berg, Cleo mit den Meldungen. "
+       "Der Sportler Berg, Cleo" + rest,
+       // Berg's entry and his two places of the line-up are left out.
+       rowsOf(2, 2, 1, 1, 2, 1, 1, 2)},
+      {"an entry",
+       {"CREATE UNIQUE INDEX conflict ON start (meldezeit)"},
+       [](WKMELDIMP_VEREIN& c) { c.mSportler[1].mStarts[0].iZeit = 6100; },
+       "4|Meldung nicht importiert|Die Meldung von Berg, Cleo im Wettkampf 6 wurde nicht importiert: Die "
+       "Datenbank nimmt sie nicht an (Datenkonflikt).",
+       rowsOf(2, 2, 1, 1, 4, 1, 1, 2)},
+      {"a relay team",
+       {"INSERT INTO staffel (id, verein, nr, name, gens, typ, wertmin, wertmax) VALUES (30, 77, 1, 'X', 0, 0, 0, 0)",
+        "CREATE UNIQUE INDEX conflict ON staffel (nr)"},
+       [](WKMELDIMP_VEREIN&) {},
+       "4|Datensatz nicht importiert|Nicht importiert (Datenkonflikt): Die Staffel (Name: SV Beispiel, Nr: 1, "
+       "Verein: SV Beispiel) mit den Meldungen. Die Staffel (Name: SV Beispiel, Nr: 1)" + rest,
+       rowsOf(2, 2, 1, 1, 0, 1, 1, 2)},
+      {"a place of a line-up: the team goes with it",
+       {"INSERT INTO staffelsportler (id, sportler, start, position) VALUES (30, 99, 99, 3)",
+        "CREATE UNIQUE INDEX conflict ON staffelsportler (position)"},
+       [](WKMELDIMP_VEREIN&) {},
+       "4|Datensatz nicht importiert|Nicht importiert (Datenkonflikt): Die Staffel (Name: SV Beispiel, Nr: 1, "
+       "Verein: SV Beispiel) mit den Meldungen. Die Aufstellung der Staffel (Name: SV Beispiel, Nr: 1) im "
+       "Wettkampf 20" + rest,
+       rowsOf(2, 2, 1, 0, 1, 1, 1, 2)},
+      {"an official",
+       {"INSERT INTO kampfrichter (id, name, vorname, gruppe, lizenz, verein) VALUES (30, 'Zorn', 'Eva', 0, '', 77)",
+        "CREATE UNIQUE INDEX conflict ON kampfrichter (name)"},
+       [](WKMELDIMP_VEREIN&) {},
+       "4|Datensatz nicht importiert|Nicht importiert (Datenkonflikt): Der Kampfrichter Zorn, Uli mit den "
+       "Meldungen. Der Kampfrichter Zorn, Uli" + rest,
+       rowsOf(2, 3, 1, 1, 4, 1, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    wk({"DELETE FROM staffelsportler", "DELETE FROM start", "DELETE FROM rueckweisung", "DELETE FROM staffel",
+        "DELETE FROM sportler", "DELETE FROM kampfrichterabschnitt", "DELETE FROM kampfrichtermeldung",
+        "DELETE FROM kampfrichter", "DELETE FROM verein", "DELETE FROM person"});
+    for (const std::string& statement : c.conflict) wk({statement});
+    WKMELDIMP_VEREINE clubs = {freshClub()};
+    c.change(clubs[0]);
+    logCreate(kWkmeldimpProtocol);
+    boxes.clear();
+    EXPECT_EQ(wkmeldimpImportClub(clubs, 0, 0, {}), 1);
+    EXPECT_EQ(counts(), c.counts);
+    EXPECT_TRUE(hasEntry(c.line)) << testing::PrintToString(protocol());
+    for (const std::string& p : protocol()) EXPECT_EQ(p.find("nichts importiert"), std::string::npos) << p;
+    for (const std::string& b : boxes) {
+      EXPECT_EQ(b.find("Datenbankfehler"), std::string::npos) << b;
+      EXPECT_EQ(b.find("constraint"), std::string::npos) << b;
+      EXPECT_EQ(b.find("erfolgreich"), std::string::npos) << b;
+    }
+    wk({"DROP INDEX conflict"});
   }
 }
 

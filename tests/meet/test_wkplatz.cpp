@@ -151,6 +151,38 @@ TEST_F(WkplatzTest, StartsCarryPersonClubTimesSplitsReactionAndDisqualification)
   EXPECT_EQ(team.zVerein, "SV Nord");
 }
 
+// A relay team's open age bound fits a ranking bound that reaches the birth years the meet's
+// rankings name (1995, Masters 25 of event 3, to 2013, ages 11-13 of event 1), whatever rounds are
+// placed; a team without statement is not placed in a youth band of such a meet.
+TEST_F(WkplatzTest, AnOpenTeamBoundIsPlacedByTheYearsOfTheWholeMeet) {
+  struct Case {
+    const char* what;
+    std::int64_t min, max;
+    std::vector<std::int64_t> only;  // rounds placed (empty: all)
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"a band as wide as the meet", 19950000, 20130000, {}, {"TSV Süd 1:1", "SV Nord II:DS"}},
+      {"the same, its round alone", 19950000, 20130000, {12}, {"TSV Süd 1:1", "SV Nord II:DS"}},
+      {"a youth band", 20100000, 20130000, {}, {}},
+      {"a youth band, its round alone", 20100000, 20130000, {12}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    wk({"DELETE FROM standardwertung WHERE id = 122",
+        "INSERT INTO standardwertung (id, wettkampf, sortpos, typ, wertmin, wertmax, name, sieger, unterdruecken,"
+        " keinplatz) VALUES (122, 12, 3, 0, " + std::to_string(c.min) + ", " + std::to_string(c.max) +
+            ", 'Jahrgang', '', 0, 0)"});
+    WKPLATZ_FILTER filter;
+    filter.Wettkaempfe = c.only;
+    const std::vector<WKPLATZ_ROUND> rounds = query(1, filter);
+    const WKPLATZ_ROUND* round = nullptr;
+    const WKPLATZ_RANKING* k = ranking(rounds, 12, 122, &round);
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(lines(*round, *k), c.expected);
+  }
+}
+
 TEST_F(WkplatzTest, FilterByNumbersAndIds) {
   WKPLATZ_FILTER filter;
   filter.iNrVon = 2;

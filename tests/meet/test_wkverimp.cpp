@@ -3,6 +3,7 @@
 #include "meet/wkverimp.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "../db/writers_test.h"
 #include "meet_fixture.h"
@@ -673,6 +674,38 @@ TEST_F(WkverimpTest, DecliningUnassignedStrokesWritesNothing) {
   answerFirst = true;
   EXPECT_EQ(wkverimpImport(smallDefinition(), 1, -1), 1);
   EXPECT_EQ(count(DB_COMPETITION, "veranstaltung"), 1);
+}
+
+// A record a rule of a table refuses (a unique index here: a data conflict as the engine reports
+// it) is named in German; the definition stays whole or out, and no box shows the engine's text.
+TEST_F(WkverimpTest, ARecordTheDatabaseRefusesIsNamedAndNothingIsWritten) {
+  struct Case {
+    const char* index;
+    std::function<void(WKVERIMP_DEFINITION&)> change;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"CREATE UNIQUE INDEX conflict ON wettkampf (meldegeld)",
+       [](WKVERIMP_DEFINITION& d) { d.mWettkaempfe[1].iMeldegeld = 250; }, "Der Wettkampf 2"},
+      {"CREATE UNIQUE INDEX conflict ON standardwertung (wettkampf)", [](WKVERIMP_DEFINITION&) {},
+       "Eine Wertung des Wettkampfs 1"},
+      {"CREATE UNIQUE INDEX conflict ON standardwertung (wettkampf)",
+       [](WKVERIMP_DEFINITION& d) { d.mWertungen[1].zName = "Jugend"; }, "Die Wertung \"Jugend\" des Wettkampfs 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    wk({c.index});
+    WKVERIMP_DEFINITION d = smallDefinition();
+    c.change(d);
+    messages.clear();
+    EXPECT_EQ(wkverimpImport(d, 0, -1), 0);
+    EXPECT_EQ(counts(), "person=0 anlage=0 veranstaltung=0 abschnitt=0 wettkampf=0 standardwertung=0 pflichtzeit=0 ");
+    EXPECT_EQ(messages, std::vector<std::string>{std::string("2|Die Definition konnte nicht importiert werden: ") +
+                                                 c.named +
+                                                 " wird von der Datenbank nicht angenommen (Datenkonflikt). Es "
+                                                 "wurden keine Daten übernommen."});
+    wk({"DROP INDEX conflict"});
+  }
 }
 
 TEST_F(WkverimpTest, AFailedWriteLeavesTheDatabaseAsItWas) {

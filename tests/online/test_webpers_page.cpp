@@ -246,6 +246,28 @@ TEST_F(WebpersPage, OnlineDataWithoutARecordOrWithAFailingWriteChangesNothing) {
   EXPECT_TRUE(writes("setsportler").empty());
 }
 
+// A value of the portal's record a rule of a table refuses (a unique index here: a data conflict as
+// the engine reports it) changes nothing and is said in German, not in the engine's words.
+TEST_F(WebpersPage, OnlineDataTheDatabaseRefusesIsSaidAndChangesNothing) {
+  athletes();
+  login();
+  answer("api-setsportler", "success");
+  const std::string address = "SELECT plz, ort, strassenr, tel, fax, email FROM adresse WHERE id = 2";
+  const std::vector<std::string> before = q(address);
+  club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht, ort) VALUES (50, 'Zorn', 'Ida', 0, 0, 'Neu')",
+        "CREATE UNIQUE INDEX conflict ON adresse (ort) WHERE ort = 'Neu'"});
+  answer("api-listsportler-idl=0", "success", R"([{"idl":0,"plz":"9","ort":"Neu","aktiv":0}])");
+  boxes.clear();
+  EXPECT_EQ(webpersTakeOnlineData(0), 0);
+  EXPECT_EQ(q(address), before);
+  EXPECT_EQ(q("SELECT aktiv FROM sportler WHERE id = 0"), std::vector<std::string>{"1"});
+  EXPECT_TRUE(writes("setsportler").empty());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading,
+            "Die Daten des Sportlers #0 aus dem Portal werden von der Vereinsdatenbank nicht angenommen "
+            "(Datenkonflikt). Es wurde nichts geändert.");
+}
+
 // A portal record without a member leaves that local value alone (an empty member is taken), and
 // the pages hear of the change only when it is committed: another connection sees it then.
 TEST_F(WebpersPage, OnlineDataKeepsWhatTheRecordDoesNotCarryAndAnnouncesAfterTheCommit) {
