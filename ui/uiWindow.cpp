@@ -11,6 +11,8 @@
 #include "app/prefs.h"
 #include "app/res.h"
 #include "app/sys.h"
+#include "db/db.h"
+#include "rt/db.h"
 #include "rt/gui/gui.h"
 #include "rt/xml.h"
 #include "ui/dlg.h"
@@ -699,6 +701,13 @@ std::vector<std::string> uiWindowDefinitionProblems() {
   return problems;
 }
 
+void uiWindowDesksTick() {
+  if (st().boxOpen || uiProgressWindow(0) == 1) return;
+  rt::DbConnection* wk = dbConnection(dbDatabaseWk().iHandle);
+  if (!wk || rt::dbTransactionDepth(*wk) > 0 || !rt::dbChangedElsewhere(*wk)) return;
+  uiContainerChangedElsewhere();
+}
+
 int uiWindowMainOpen() {
   loadFixedFonts();
   uiWindowFont();
@@ -756,6 +765,13 @@ int uiWindowMainOpen() {
   b.push_back(rt::guiBind(rt::kGuiEventTimer, kUiWinMain, kUiStatusTimer, -1, [] {
     UiBackgroundWork work;
     uiStatusTimer();
+  }));
+  // Counting starts now: what another desk stores from here on is seen at the next look.
+  if (rt::DbConnection* wk = dbConnection(dbDatabaseWk().iHandle)) rt::dbChangedElsewhere(*wk);
+  rt::guiTimerAdd(kUiWinMain, kUiDesksTimer, 1000);
+  b.push_back(rt::guiBind(rt::kGuiEventTimer, kUiWinMain, kUiDesksTimer, -1, [] {
+    UiBackgroundWork work;
+    uiWindowDesksTick();
   }));
   b.push_back(
       rt::guiBind(rt::kGuiEventGadget, kUiWinMain, -1, rt::kGuiTypeFocus, [] { uiWindowCallback(); }));
@@ -829,7 +845,10 @@ void uiWindowReset() {
   uiClassReset();
   for (long long w : {kUiWinProgress, kUiWinMessage, kUiWinSplash, kUiWinMain})
     if (rt::guiWindowExists(w)) rt::guiWindowClose(w);
-  if (rt::guiReady()) rt::guiTimerRemove(kUiWinMain, kUiStatusTimer);
+  if (rt::guiReady()) {
+    rt::guiTimerRemove(kUiWinMain, kUiStatusTimer);
+    rt::guiTimerRemove(kUiWinMain, kUiDesksTimer);
+  }
   st().focusCombo = 0;
   st().loadedPages.clear();
   st().loadingPage = nullptr;

@@ -1392,9 +1392,22 @@ std::string guiGetText(long long g) {
   }
 }
 
+namespace {
+// A list with no chosen row (filled anew) holds no choice of the user's to keep: background work
+// may choose the row of the record it showed.
+bool listWithoutChoice(const GadgetRec* r) {
+  switch (r->kind) {
+    case GuiKind::ListIcon:
+    case GuiKind::Tree: return static_cast<QTreeWidget*>(r->widget.data())->currentItem() == nullptr;
+    case GuiKind::ListView: return static_cast<QListWidget*>(r->widget.data())->currentRow() < 0;
+    default: return false;
+  }
+}
+}  // namespace
+
 void guiSetState(long long g, long long state) {
   GadgetRec* r = gadget(g);
-  if (!r || keptForUser(r)) return;
+  if (!r || (keptForUser(r) && !listWithoutChoice(r))) return;
   QWidget* w = r->widget;
   QSignalBlocker block(w);
   switch (r->kind) {
@@ -2140,6 +2153,18 @@ int guiListScrollbarWidth(long long g) {
   if (!v) return 0;
   QScrollBar* bar = v->verticalScrollBar();
   return bar && bar->isVisible() ? bar->width() : 0;
+}
+
+int guiListScrollGet(long long g) {
+  GadgetRec* r = gadget(g);
+  auto* v = r ? qobject_cast<QAbstractItemView*>(r->widget.data()) : nullptr;
+  return v && v->verticalScrollBar() ? v->verticalScrollBar()->value() : 0;
+}
+
+void guiListScrollSet(long long g, int position) {
+  GadgetRec* r = gadget(g);
+  auto* v = r ? qobject_cast<QAbstractItemView*>(r->widget.data()) : nullptr;
+  if (v && v->verticalScrollBar()) v->verticalScrollBar()->setValue(position);
 }
 
 void guiListHitTest(long long g, int x, int y, int& column, int& row) {
