@@ -794,7 +794,9 @@ void wkstammUiEvents(UI_EVENT* event) {
     // A refused or failed write keeps the form as typed; everything else reloads the tab.
     int done = -1;
     // The saves go through their forms: a record another desk changed meanwhile asks first.
-    if (is(BUT_VERSPEICHERN) || is(BUT_SPOSPEICHERN) || is(BUT_KARISPEICHERN)) done = uiFormSaveButton(gadget) ? 1 : 0;
+    // Without a meet there is nothing to save to, as before: no word.
+    if ((is(BUT_VERSPEICHERN) || is(BUT_SPOSPEICHERN) || is(BUT_KARISPEICHERN)) && chosenMeet() >= 0)
+      done = uiFormSaveButton(gadget) ? 1 : 0;
     if (is(BUT_VERLOESCHEN)) done = wkstammWriteClub(2);
     if (is(BUT_SPOLOESCHEN)) done = wkstammWriteAthlete(2);
     if (is(BUT_KARILOESCHEN)) done = wkstammWriteOfficial(2);
