@@ -766,13 +766,10 @@ int uiWindowMainOpen() {
     UiBackgroundWork work;
     uiStatusTimer();
   }));
-  // Counting starts now: what another desk stores from here on is seen at the next look.
+  // Counting starts now: what another desk stores from here on is seen at the next look. A timer of
+  // the system's service, so that it ends before the databases close.
   if (rt::DbConnection* wk = dbConnection(dbDatabaseWk().iHandle)) rt::dbChangedElsewhere(*wk);
-  rt::guiTimerAdd(kUiWinMain, kUiDesksTimer, 1000);
-  b.push_back(rt::guiBind(rt::kGuiEventTimer, kUiWinMain, kUiDesksTimer, -1, [] {
-    UiBackgroundWork work;
-    uiWindowDesksTick();
-  }));
+  sysTimerStart(kUiDesksTimer, 1000, [] { uiWindowDesksTick(); });
   b.push_back(
       rt::guiBind(rt::kGuiEventGadget, kUiWinMain, -1, rt::kGuiTypeFocus, [] { uiWindowCallback(); }));
   b.push_back(
@@ -845,10 +842,8 @@ void uiWindowReset() {
   uiClassReset();
   for (long long w : {kUiWinProgress, kUiWinMessage, kUiWinSplash, kUiWinMain})
     if (rt::guiWindowExists(w)) rt::guiWindowClose(w);
-  if (rt::guiReady()) {
-    rt::guiTimerRemove(kUiWinMain, kUiStatusTimer);
-    rt::guiTimerRemove(kUiWinMain, kUiDesksTimer);
-  }
+  sysTimerStop(kUiDesksTimer);
+  if (rt::guiReady()) rt::guiTimerRemove(kUiWinMain, kUiStatusTimer);
   st().focusCombo = 0;
   st().loadedPages.clear();
   st().loadingPage = nullptr;
