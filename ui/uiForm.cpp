@@ -525,7 +525,12 @@ bool uiFormKeepTyped(std::int64_t container, const std::function<void()>& refres
     }
     put(f->def.fields, k.typed);
     f->values = k.shown;
+    // The record's row may have moved in its list: the pick names where it is now.
     f->picks = k.picks;
+    for (std::size_t i = 0; i < f->def.contexts.size() && i < f->picks.size(); ++i) {
+      const Pick now = pickOf(f->def.contexts[i]);
+      if (now.data == f->picks[i].data) f->picks[i] = now;
+    }
     f->touched = true;
   }
   return changedElsewhere;
