@@ -1,6 +1,7 @@
 // Controls: creation by kind, signals to events, text, state, items, columns, colours, dates, canvas.
 #include <QApplication>
 #include <algorithm>
+#include <set>
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -1268,6 +1269,9 @@ int guiGadgetWindowY(long long g) {
 namespace {
 int gBackground = 0;
 long long gBackgroundFocusCalls = 0;
+// Controls with the focus that background work emptied of their items: the choice the user had
+// is gone with them, and the work may choose the record again.
+std::set<long long> gRefilled;
 // The control is the one the user may be typing in while background work runs: its value stays.
 bool keptForUser(const GadgetRec* r) {
   if (gBackground == 0 || !r || !r->widget) return false;
@@ -1280,7 +1284,7 @@ GuiBackground::GuiBackground() {
   ++gBackground;
 }
 GuiBackground::~GuiBackground() {
-  --gBackground;
+  if (--gBackground == 0) gRefilled.clear();
 }
 bool guiInBackground() {
   return gBackground > 0;
@@ -1407,7 +1411,7 @@ bool listWithoutChoice(const GadgetRec* r) {
 
 void guiSetState(long long g, long long state) {
   GadgetRec* r = gadget(g);
-  if (!r || (keptForUser(r) && !listWithoutChoice(r))) return;
+  if (!r || (keptForUser(r) && !listWithoutChoice(r) && !gRefilled.count(g))) return;
   QWidget* w = r->widget;
   QSignalBlocker block(w);
   switch (r->kind) {
@@ -1798,6 +1802,7 @@ void guiRemoveItem(long long g, int item) {
 void guiClearItems(long long g) {
   GadgetRec* r = gadget(g);
   if (!r) return;
+  if (keptForUser(r)) gRefilled.insert(g);
   QSignalBlocker block(r->widget);
   switch (r->kind) {
     case GuiKind::ComboBox: {

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QTreeWidget>
 
 #include <chrono>
 #include <functional>
@@ -133,6 +135,35 @@ TEST_P(DesksPageTest, AnotherDesksWorkShowsWithinTwoSecondsKeepingTheChosenRowAn
   const std::string status = uiStatusText();
   EXPECT_FALSE(within(std::chrono::milliseconds(1200), [] { return lists("Zorn, Zoe"); }));
   EXPECT_EQ(uiStatusText(), status);
+}
+
+// A long list scrolled by the user stays where it was scrolled to when it is read anew.
+TEST_P(DesksPageTest, AListReadAnewKeepsWhereItWasScrolledTo) {
+  if (skipped()) return;
+  for (int i = 0; i < 60; ++i)
+    wk({"INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein, nation1, nation2, nation3) VALUES (" +
+        std::to_string(100 + i) + ", 'Zeh" + std::to_string(10 + i) + "', 'Ida', 0, 20100101, 0, 1, '', '', '')"});
+  openAthletes();
+  auto* tree = qobject_cast<QTreeWidget*>(widget("#LII_WKSTAMM_SPORTLER"));
+  ASSERT_NE(tree, nullptr);
+  QTest::qWait(100);
+  ASSERT_GT(tree->verticalScrollBar()->maximum(), 10) << "the list must be longer than it is high";
+  pick("#LII_WKSTAMM_SPORTLER", "Zeh40, Ida");
+  // The user drags the scroll bar away from the chosen row.
+  tree->verticalScrollBar()->setValue(5);
+  QTest::qWait(50);
+  settle();
+  const int scrolled = tree->verticalScrollBar()->value();
+  elsewhere("INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein, nation1, nation2, nation3)"
+            " VALUES (9, 'Aal', 'Ann', 0, 20110101, 0, 1, '', '', '')");
+  // The meet chooser has the focus (the page put it there): filled anew, it keeps the meet chosen.
+  const std::int64_t focus = rt::guiGetFocus();
+  const long long meet = state("#COM_WKSTAMM_VERANSTALTUNG");
+  ASSERT_TRUE(within(std::chrono::milliseconds(2000), [] { return lists("Aal, Ann"); }));
+  EXPECT_EQ(tree->verticalScrollBar()->value(), scrolled);
+  EXPECT_EQ(chosenAthlete(), 130);
+  EXPECT_EQ(rt::guiGetFocus(), focus);
+  EXPECT_EQ(state("#COM_WKSTAMM_VERANSTALTUNG"), meet);
 }
 
 TEST_P(DesksPageTest, APageNotShownIsReadAnewWhenShownNext) {
