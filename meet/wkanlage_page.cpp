@@ -212,6 +212,17 @@ void wkanlageHookUiLoaded() {
                }};
   for (Id id : kTextFields) form.fields.push_back(g(id));
   uiFormBind(std::move(form));
+  // Another desk may change the pool shown meanwhile: the save compares first, and the list is read
+  // anew when another desk stored something.
+  uiFormCheckStored(g(BUT_SPEICHERN), [] { wkanlageShowPool(); },
+                    {"Bahnlänge", "Name", "Adresse", "Postleitzahl", "Ort", "Wassertiefe", "Wassertemperatur", "Leinen",
+                     "Startbahnen (erste)", "Startbahnen (letzte)"});
+  uiContainerOnChangeElsewhere(g(CON), [] {
+    const std::int64_t pool = pagekit::chosenRecord(g(LII));
+    wkanlageLoadList();
+    if (pool >= 0) pagekit::chooseRecord(g(LII), pool);
+    wkanlageShowPool();
+  });
 }
 
 void wkanlageUiEvents(UI_EVENT* event) {
@@ -229,10 +240,7 @@ void wkanlageUiEvents(UI_EVENT* event) {
         wkanlageShowPool();
       } else if (gadget == g(BUT_SPEICHERN)) {
         // A refused or failed save keeps what was typed.
-        if (wkanlageSavePool()) {
-          wkanlageLoadList();
-          wkanlageShowPool();
-        }
+        if (uiFormSaveButton(g(BUT_SPEICHERN))) wkanlageShowPool();
       } else if (gadget == g(BUT_LOESCHEN)) {
         wkanlageDeletePool();
         wkanlageLoadList();

@@ -1689,6 +1689,8 @@ void wkprotHookUiLoaded() {
                           return lane < 0 ? -1 : page().lanes[static_cast<std::size_t>(lane)].start;
                         });
   wklivePageLoaded([] { return wkpickChosen(g(COM_NAVVERANSTALTUNG)); });
+  // What another desk stored shows in the heat's lanes the same way, each lane typed in excepted.
+  uiContainerOnChangeElsewhere(g(CON), [] { showStoredTimes(); });
   wkprotMarkCurrentLane();
   for (Id id : {BIM_NAVABSCHNITTV, BIM_NAVWETTKAMPFV, BIM_NAVLAUFV}) rt::guiSetImage(g(id), picture(16, &triangle, 1));
   for (Id id : {BIM_NAVABSCHNITTZ, BIM_NAVWETTKAMPFZ, BIM_NAVLAUFZ}) rt::guiSetImage(g(id), picture(16, &triangle, 0));

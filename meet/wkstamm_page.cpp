@@ -2,6 +2,7 @@
 // and "Kampfrichter", each with a list, a form and the overview export.
 #include "meet/wkstamm_page.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,35 @@ void reloadTab() {
     case 2:
       wkstammLoadOfficialClubs();
       wkstammLoadOfficialList();
+      wkstammShowOfficial();
+      break;
+    default:
+      break;
+  }
+}
+
+// Another desk stored something: the chooser and the lists of the tab shown are read anew with
+// their chosen records kept, then the form shows its record as stored now.
+void refreshFromElsewhere() {
+  const auto keep = [](Id id, const std::function<void()>& fill) {
+    const std::int64_t record = pagekit::chosenRecord(g(id));
+    fill();
+    if (record >= 0 && pagekit::rowOfRecord(g(id), record) >= 0) pagekit::chooseRecord(g(id), record);
+  };
+  keep(COM_VERANSTALTUNG, [] { wkstammLoadMeets(); });
+  switch (rt::guiGetState(g(PAN))) {
+    case 0:
+      keep(LII_VEREINE, [] { wkstammLoadClubList(); });
+      wkstammShowClub();
+      break;
+    case 1:
+      keep(COM_VEREIN, [&keep] { keep(COM_SPOVEREIN, [] { wkstammLoadAthleteClubs(); }); });
+      keep(LII_SPORTLER, [] { wkstammLoadAthleteList(); });
+      wkstammShowAthlete();
+      break;
+    case 2:
+      keep(COM_KARIVEREIN, [&keep] { keep(COM_KARIDETVEREIN, [] { wkstammLoadOfficialClubs(); }); });
+      keep(LII_KAMPFRICHTER, [] { wkstammLoadOfficialList(); });
       wkstammShowOfficial();
       break;
     default:
@@ -702,6 +732,16 @@ void wkstammHookUiLoaded() {
               {g(STR_KARINAME), g(STR_KARIVORNAME), g(COM_KARIGRUPPE), g(COM_KARIDETVEREIN)},
               {g(LII_KAMPFRICHTER), g(COM_KARIVEREIN), g(COM_VERANSTALTUNG), g(PAN)},
               [] { return wkstammWriteOfficial(3) == 1; }});
+  // Another desk may change the record shown meanwhile: a save compares first (names as labelled).
+  uiFormCheckStored(g(BUT_VERSPEICHERN), [] { wkstammShowClub(); },
+                    {"Vereinsname", "Nation", "Landesschwimmverband", "DSV-Kennzahl", "Verantwortlicher: Name",
+                     "Verantwortlicher: Vorname", "Adresse", "Postleitzahl", "Ort", "Telefon", "Telefax", "E-Mail"});
+  uiFormCheckStored(g(BUT_SPOSPEICHERN), [] { wkstammShowAthlete(); },
+                    {"Name", "Vorname", "Geburtsdatum", "Geburtsjahr", "männlich", "weiblich", "Nationalität 1",
+                     "Nationalität 2", "Nationalität 3", "DSV-ID", "Verein"});
+  uiFormCheckStored(g(BUT_KARISPEICHERN), [] { wkstammShowOfficial(); },
+                    {"Name", "Vorname", "Kampfrichtergruppe", "Verein"});
+  uiContainerOnChangeElsewhere(g(CON), [] { refreshFromElsewhere(); });
 }
 
 void wkstammUiEvents(UI_EVENT* event) {
@@ -753,9 +793,13 @@ void wkstammUiEvents(UI_EVENT* event) {
   } else if (click) {
     // A refused or failed write keeps the form as typed; everything else reloads the tab.
     int done = -1;
-    if (is(BUT_VERSPEICHERN) || is(BUT_VERLOESCHEN)) done = wkstammWriteClub(is(BUT_VERSPEICHERN) ? 3 : 2);
-    if (is(BUT_SPOSPEICHERN) || is(BUT_SPOLOESCHEN)) done = wkstammWriteAthlete(is(BUT_SPOSPEICHERN) ? 3 : 2);
-    if (is(BUT_KARISPEICHERN) || is(BUT_KARILOESCHEN)) done = wkstammWriteOfficial(is(BUT_KARISPEICHERN) ? 3 : 2);
+    // The saves go through their forms: a record another desk changed meanwhile asks first.
+    // Without a meet there is nothing to save to, as before: no word.
+    if ((is(BUT_VERSPEICHERN) || is(BUT_SPOSPEICHERN) || is(BUT_KARISPEICHERN)) && chosenMeet() >= 0)
+      done = uiFormSaveButton(gadget) ? 1 : 0;
+    if (is(BUT_VERLOESCHEN)) done = wkstammWriteClub(2);
+    if (is(BUT_SPOLOESCHEN)) done = wkstammWriteAthlete(2);
+    if (is(BUT_KARILOESCHEN)) done = wkstammWriteOfficial(2);
     if (done == 1) {
       for (Id id : {BUT_VERSPEICHERN, BUT_SPOSPEICHERN, BUT_KARISPEICHERN}) uiFormShown(g(id));
       postPanelChange();

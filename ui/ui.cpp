@@ -221,6 +221,11 @@ int uiDataChangeAnnounce(const std::string& key) {
   return 1;
 }
 
+void uiDataChangeAnnounceAll(const std::string& prefix) {
+  for (auto& [key, counter] : resDataKeys())
+    if (key.compare(0, prefix.size(), prefix) == 0) ++counter;
+}
+
 int uiDataChangeCheck(std::int64_t observer, const std::string& key) {
   auto& keys = resDataKeys();
   auto it = keys.find(key);

@@ -57,6 +57,9 @@ int uiProgressCancelled(int reset = 0);
 
 // Raises the key's counter; 1, or 0 for a key that is not registered.
 int uiDataChangeAnnounce(const std::string& key);
+// Raises the counter of every key that begins with the prefix (another desk changed the database
+// behind them).
+void uiDataChangeAnnounceAll(const std::string& prefix);
 // 1 when the data changed since the observer last asked, 0 when not, 255 for an unknown key.
 int uiDataChangeCheck(std::int64_t observer, const std::string& key);
 // Number of observers that have asked (tests).

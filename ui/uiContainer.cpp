@@ -14,6 +14,7 @@
 #include "ui/dlg.h"
 #include "ui/ui.h"
 #include "ui/uiClass.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiTypeAhead.h"
 #include "ui/uiWindow.h"
@@ -40,6 +41,7 @@ struct ButtonLook {
 struct PageState {
   std::vector<std::pair<std::string, UI_CONTAINER>> table;
   std::map<std::int64_t, std::function<void()>> stale;  // refreshes waiting for their page
+  std::map<std::int64_t, std::function<void()>> elsewhere;  // pages' refreshes for other desks' work
   std::vector<std::int64_t> stack;
   std::int64_t lock = 0;
   ButtonLook look;
@@ -375,6 +377,16 @@ int uiContainerHelpCall() {
 }
 
 namespace {
+// Puts a list back to a scroll position when it goes out of scope (after the row is chosen, which
+// may have scrolled it).
+struct ScrollBack {
+  std::int64_t list;
+  int position;
+  ~ScrollBack() {
+    if (rt::guiListScrollGet(list) != position) rt::guiListScrollSet(list, position);
+  }
+};
+
 std::string rowText(std::int64_t list, int row) {
   std::string out;
   for (int c = 0; c < std::max(1, rt::guiCountColumns(list)); ++c) out += rt::guiGetItemText(list, row, c) + "\t";
@@ -386,8 +398,10 @@ UiBackgroundWork::UiBackgroundWork() {
   if (const UI_CONTAINER* rec = recordOf(uiContainerStack(3)))
     for (const UI_LIST& l : rec->lists) {
       const long long row = rt::guiGetState(l.control);
-      if (row >= 0 && row < rt::guiCountItems(l.control))
-        picks_.push_back({l.control, rt::guiGetItemData(l.control, static_cast<int>(row)), rowText(l.control, static_cast<int>(row))});
+      const bool chosen = row >= 0 && row < rt::guiCountItems(l.control);
+      picks_.push_back({l.control, chosen ? rt::guiGetItemData(l.control, static_cast<int>(row)) : 0,
+                        chosen ? rowText(l.control, static_cast<int>(row)) : std::string(), chosen,
+                        rt::guiListScrollGet(l.control)});
     }
   gui_ = std::make_unique<rt::GuiBackground>();
 }
@@ -398,16 +412,25 @@ UiBackgroundWork::~UiBackgroundWork() {
   if (!uiWindowLaterBoxes().empty() && uiStatusText().empty()) uiStatusSet(uiWindowLaterNotice());
   // A list filled anew lost its chosen row: the row of the same record is chosen again.
   for (const Pick& p : picks_) {
+    // Where the user had scrolled the list to, filled anew or not.
+    const ScrollBack scrollBack{p.list, p.scroll};
+    if (!p.chosen) continue;
     const long long now = rt::guiGetState(p.list);
     const int rows = rt::guiCountItems(p.list);
     if (now >= 0 && now < rows && rt::guiGetItemData(p.list, static_cast<int>(now)) == p.data &&
         rowText(p.list, static_cast<int>(now)) == p.row)
       continue;
-    for (int r = 0; r < rows; ++r)
-      if (rt::guiGetItemData(p.list, r) == p.data && rowText(p.list, r) == p.row) {
-        rt::guiSetState(p.list, r);
-        break;
-      }
+    int same = -1, record = -1, records = 0;
+    for (int r = 0; r < rows && same < 0; ++r) {
+      if (rt::guiGetItemData(p.list, r) != p.data) continue;
+      if (rowText(p.list, r) == p.row) same = r;
+      record = r;
+      ++records;
+    }
+    // A row whose texts changed is still its record's when no other row names the record.
+    const int row = same >= 0 ? same : (records == 1 && p.data >= 0 ? record : -1);
+    if (row < 0) continue;
+    if (now != row) rt::guiSetState(p.list, row);
   }
 }
 
@@ -424,6 +447,22 @@ bool uiContainerRefreshWaits(std::int64_t container) {
   return st().stale.count(container) > 0;
 }
 
+void uiContainerOnChangeElsewhere(std::int64_t container, std::function<void()> refresh) {
+  st().elsewhere[container] = std::move(refresh);
+}
+
+void uiContainerChangedElsewhere() {
+  uiDataChangeAnnounceAll("db.wk.");
+  for (const auto& [container, refresh] : st().elsewhere) {
+    uiContainerRefresh(container, [container, refresh] {
+      if (uiFormKeepTyped(container, refresh))
+        uiStatusSet(
+            "Der Datensatz im Formular wurde an einem anderen Arbeitsplatz geändert. Ihre Eingaben bleiben erhalten; "
+            "beim Speichern werden beide Werte gezeigt.");
+    });
+  }
+}
+
 UI_CONTAINER* uiContainerRecord(const std::string& module) {
   for (auto& [name, page] : st().table)
     if (name == module) return &page;
@@ -438,6 +477,7 @@ void uiContainerReset() {
   uiListReset();
   st().table.clear();
   st().stale.clear();
+  st().elsewhere.clear();
   st().stack.clear();
   st().lock = 0;
   st().look = ButtonLook{};

@@ -70,7 +70,8 @@ int uiContainerHelpCall();
 // Work the program does on its own, at no action of the user: every timer's tick runs inside one.
 // It holds the rule of rt::GuiBackground (no focus call; the control with the focus keeps its text,
 // caret, selection and state), shows no other page, and keeps the chosen row of every list of the
-// page on top where a list filled anew still lists its record.
+// page on top where a list filled anew still lists its record (the same row, else the only row of
+// that record, whose texts another desk may have changed), and the list's scroll position.
 class UiBackgroundWork {
  public:
   UiBackgroundWork();
@@ -83,6 +84,8 @@ class UiBackgroundWork {
     std::int64_t list = -1;
     long long data = 0;
     std::string row;
+    bool chosen = false;
+    int scroll = 0;
   };
   std::vector<Pick> picks_;
   std::unique_ptr<rt::GuiBackground> gui_;
@@ -92,6 +95,15 @@ class UiBackgroundWork {
 void uiContainerRefresh(std::int64_t container, std::function<void()> refresh);
 // True while a refresh waits for its page to be shown (tests).
 bool uiContainerRefreshWaits(std::int64_t container);
+// The page's refresh when another desk (or another program on the same file) stored something: it
+// reads its lists and choosers anew keeping the chosen records, and shows its forms' records anew.
+// Bound once, in the page's loaded hook.
+void uiContainerOnChangeElsewhere(std::int64_t container, std::function<void()> refresh);
+// Another desk stored something: the watched data keys of the competition database count as
+// changed, the page on top runs its refresh now (what the user typed into its forms stays, and a
+// form whose record changed says so in the status line), every other page with a refresh when it
+// is shown next.
+void uiContainerChangedElsewhere();
 
 // The record of a module's page (upper-case module name), nullptr when it has none.
 UI_CONTAINER* uiContainerRecord(const std::string& module);

@@ -2,11 +2,16 @@
 #include "ui/uiForm.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "app/sys.h"
+#include "db/db.h"
+#include "rt/date.h"
+#include "rt/db.h"
 #include "rt/gui/gui.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
@@ -51,6 +56,16 @@ std::map<std::int64_t, std::int64_t>& atOnce() {
 std::map<std::int64_t, UiFormKind>& kinds() {
   static std::map<std::int64_t, UiFormKind> k;
   return k;
+}
+
+// The forms that compare what they were shown with against what is stored before they save.
+struct Check {
+  std::function<void()> reload;
+  std::vector<std::string> names;
+};
+std::map<std::int64_t, Check>& checks() {
+  static std::map<std::int64_t, Check> c;
+  return c;
 }
 
 Form* formOf(std::int64_t button) {
@@ -128,11 +143,11 @@ void take(Form& f) {
 // The fields show again what the form was shown with: "Nein" let the changes go, and a page that
 // keeps its fields over a visit must not show them as if stored. Rows keep their place and
 // selection; a row's tick is set by the record it names.
-void restore(const Form& f) {
+void put(const std::vector<std::int64_t>& fields, const std::vector<std::string>& values) {
   using rt::GuiKind;
-  for (std::size_t i = 0; i < f.def.fields.size() && i < f.values.size(); ++i) {
-    const std::int64_t g = f.def.fields[i];
-    const std::string& v = f.values[i];
+  for (std::size_t i = 0; i < fields.size() && i < values.size(); ++i) {
+    const std::int64_t g = fields[i];
+    const std::string& v = values[i];
     if (valueOf(g) == v) continue;
     const std::size_t bar = v.find('|');
     switch (rt::guiGadgetKind(g)) {
@@ -175,6 +190,16 @@ void restore(const Form& f) {
   }
 }
 
+void restore(const Form& f) {
+  put(f.def.fields, f.values);
+}
+
+std::vector<std::string> valuesOf(const Form& f) {
+  std::vector<std::string> out;
+  for (std::int64_t g : f.def.fields) out.push_back(valueOf(g));
+  return out;
+}
+
 // The user worked the form. The first work belongs to the record the contexts show now, whatever
 // the page showed when it last said the form was shown.
 void touch(Form& f) {
@@ -197,11 +222,106 @@ constexpr std::int64_t kAnswerSave = 9;
 constexpr std::int64_t kAnswerLetGo = 8;
 constexpr std::int64_t kAnswerKeep = 0;
 
+// What the form's fields show for its record as stored now: the page shows it anew, the fields are
+// read, and what the user typed goes back into them, with the values the form was shown with.
+std::vector<std::string> storedNow(std::int64_t button, const Check& check) {
+  Form* f = formOf(button);
+  const std::vector<std::string> typed = valuesOf(*f), shown = f->values;
+  const std::vector<Pick> picks = f->picks;
+  const bool touched = f->touched;
+  const std::int64_t focus = rt::guiGetFocus();
+  check.reload();
+  f = formOf(button);
+  const std::vector<std::string> stored = valuesOf(*f);
+  put(f->def.fields, typed);
+  f->values = shown;
+  f->picks = picks;
+  f->touched = touched;
+  if (focus >= 0 && rt::guiGetFocus() != focus) rt::guiSetFocus(focus);
+  return stored;
+}
+
+// A field's value as the question shows it.
+std::string shownText(std::int64_t g, const std::string& v) {
+  using rt::GuiKind;
+  const std::size_t bar = v.find('|');
+  std::string text = v;
+  switch (rt::guiGadgetKind(g)) {
+    case GuiKind::ComboBox: text = bar == std::string::npos ? v : v.substr(bar + 1); break;
+    case GuiKind::CheckBox:
+    case GuiKind::Option: return v == "1" ? "ja" : "nein";
+    case GuiKind::Date: {
+      const long long date = std::atoll(v.substr(0, bar).c_str());
+      text = date > 0 ? rt::dateFormat("%dd.%mm.%yyyy", static_cast<int>(date)) : "";
+      break;
+    }
+    case GuiKind::ListIcon:
+    case GuiKind::ListView:
+    case GuiKind::Tree: return "(Liste)";
+    default: break;
+  }
+  return text.empty() ? "(leer)" : "„" + text + "“";
+}
+
+constexpr std::int64_t kKeepMine = 9;
+constexpr std::int64_t kTakeStored = 8;
+constexpr std::int64_t kCancel = 0;
+
+// Asks which values hold where another desk changed the form's record meanwhile, each such field
+// with the user's value and the stored one.
+std::int64_t askChangedMeanwhile(const Form& f, const Check& check, const std::vector<std::size_t>& clash,
+                                 const std::vector<std::string>& typed, const std::vector<std::string>& stored) {
+  std::string text = "Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert.\n";
+  for (std::size_t i : clash) {
+    const std::string name = i < check.names.size() ? check.names[i] : "Feld " + std::to_string(i + 1);
+    const std::int64_t g = f.def.fields[i];
+    text += "\n" + name + ": Ihre Eingabe " + shownText(g, typed[i]) + ", gespeichert " + shownText(g, stored[i]);
+  }
+  text += "\n\nWelche Werte sollen gespeichert werden?";
+  return uiWindowMessageBox(kUiMsgQuestion, "", text, kKeepMine, "Meine Werte", kTakeStored, "Gespeicherte Werte",
+                            kCancel, "Abbrechen", 2, kCancel);
+}
+
+// The save of a form that compares first: inside one transaction of the competition database, the
+// values the form was shown with are compared with those stored now, and the save writes only
+// when no field the user would write over was changed meanwhile. Otherwise the transaction ends
+// before the question (no desk waits on an open question); the answer's values are compared again
+// in a new transaction, so a further change asks again.
+bool checkedSave(std::int64_t button, const Check& check) {
+  rt::DbConnection* db = dbConnection(dbDatabaseWk().iHandle);
+  for (;;) {
+    std::unique_ptr<rt::DbTransaction> transaction;
+    if (db) transaction = std::make_unique<rt::DbTransaction>(*db);
+    if (transaction && !transaction->ok()) return false;
+    std::vector<std::string> typed = valuesOf(*formOf(button));
+    const std::vector<std::string> stored = storedNow(button, check);
+    Form* f = formOf(button);
+    std::vector<std::size_t> clash;
+    for (std::size_t i = 0; i < stored.size() && i < f->values.size() && i < typed.size(); ++i)
+      if (stored[i] != f->values[i] && typed[i] != stored[i]) clash.push_back(i);
+    if (clash.empty()) {
+      if (!f->def.save()) return false;
+      return !transaction || transaction->commit();
+    }
+    transaction.reset();
+    const std::int64_t answer = askChangedMeanwhile(*f, check, clash, typed, stored);
+    f = formOf(button);
+    if (answer != kKeepMine && answer != kTakeStored) return false;
+    if (answer == kTakeStored) {
+      for (std::size_t i : clash) typed[i] = stored[i];
+      put(f->def.fields, typed);
+    }
+    // The user has seen what is stored now: that is what a further change is told against.
+    f->values = stored;
+  }
+}
+
 // Runs the form's save; a save that failed without saying why says so now.
 bool runSave(Form& f) {
   if (!f.def.save) return true;
   const std::int64_t boxes = uiWindowMessageBoxCount(), messages = sysMessageShowCount();
-  if (f.def.save()) return true;
+  const auto check = checks().find(f.def.button);
+  if (check != checks().end() ? checkedSave(f.def.button, check->second) : f.def.save()) return true;
   if (uiWindowMessageBoxCount() == boxes && sysMessageShowCount() == messages) uiFormRefuse(kNotSaved);
   return false;
 }
@@ -370,6 +490,52 @@ bool uiFormRefuse(const std::string& why, std::int64_t focus) {
   return false;
 }
 
+void uiFormCheckStored(std::int64_t button, std::function<void()> reload, std::vector<std::string> names) {
+  checks()[button] = Check{std::move(reload), std::move(names)};
+}
+
+bool uiFormKeepTyped(std::int64_t container, const std::function<void()>& refresh) {
+  struct Kept {
+    std::int64_t button;
+    std::vector<std::string> typed, shown;
+    std::vector<Pick> picks;
+  };
+  std::vector<Kept> kept;
+  for (const Form& f : forms())
+    if (f.def.page == container && changed(f)) kept.push_back({f.def.button, valuesOf(f), f.values, f.picks});
+  const std::int64_t focus = rt::guiGetFocus();
+  if (refresh) refresh();
+  bool changedElsewhere = false;
+  for (const Kept& k : kept) {
+    Form* f = formOf(k.button);
+    if (!f) continue;
+    // What the refresh showed the form with is its record as stored now; the field with the focus
+    // kept what is typed there and tells nothing.
+    for (std::size_t i = 0; i < f->def.fields.size() && i < f->values.size() && i < k.shown.size(); ++i)
+      if (f->def.fields[i] != focus && f->values[i] != k.shown[i]) changedElsewhere = true;
+    // The contexts name the record the typed values belong to, where it is still listed.
+    for (std::size_t i = 0; i < f->def.contexts.size() && i < k.picks.size(); ++i) {
+      const std::int64_t g = f->def.contexts[i];
+      const rt::GuiKind kind = rt::guiGadgetKind(g);
+      const bool records = kind == rt::GuiKind::ListIcon || kind == rt::GuiKind::ListView ||
+                           kind == rt::GuiKind::Tree || kind == rt::GuiKind::ComboBox;
+      if (k.picks[i].data < 0 || !records) continue;
+      const int row = pagekit::rowOfRecord(g, k.picks[i].data);
+      if (row >= 0 && rt::guiGetState(g) != row) rt::guiSetState(g, row);
+    }
+    put(f->def.fields, k.typed);
+    f->values = k.shown;
+    // The record's row may have moved in its list: the pick names where it is now.
+    f->picks = k.picks;
+    for (std::size_t i = 0; i < f->def.contexts.size() && i < f->picks.size(); ++i) {
+      const Pick now = pickOf(f->def.contexts[i]);
+      if (now.data == f->picks[i].data) f->picks[i] = now;
+    }
+    f->touched = true;
+  }
+  return changedElsewhere;
+}
+
 std::vector<UI_FORM> uiFormList() {
   std::vector<UI_FORM> out;
   for (const Form& f : forms()) out.push_back(f.def);
@@ -381,4 +547,5 @@ void uiFormReset() {
   choices().clear();
   atOnce().clear();
   kinds().clear();
+  checks().clear();
 }

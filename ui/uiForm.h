@@ -90,6 +90,19 @@ bool uiFormSaveButton(std::int64_t button, const std::function<void()>& stored =
 // fails without any box gets "Die Änderungen wurden nicht gespeichert." all the same.
 bool uiFormRefuse(const std::string& why, std::int64_t focus = -1);
 
+// The form's record may be changed by another desk while it is shown: `reload` shows the record the
+// contexts name as it is stored now (the page's own show procedure), `names` name the fields (in
+// their order) in the question. Before the form's save writes, and inside one transaction of the
+// competition database with it, the values the form was shown with are compared with those stored
+// now; a field another desk changed meanwhile asks "keep mine / take the stored / cancel", showing
+// both values. A form without it saves as before.
+void uiFormCheckStored(std::int64_t button, std::function<void()> reload, std::vector<std::string> names);
+// Runs a refresh of the page (its lists and forms read anew) while a form of it holds values the
+// user typed: these stay in their fields, and the form keeps the values it was shown with, so that
+// its save still compares with them. True when a form's record reads otherwise now than when it was
+// shown (the field being typed in is not read).
+bool uiFormKeepTyped(std::int64_t container, const std::function<void()>& refresh);
+
 // The forms bound now, in the order they were bound.
 std::vector<UI_FORM> uiFormList();
 

@@ -12,6 +12,8 @@
 #include "app/prefs.h"
 #include "app/res.h"
 #include "app/sys.h"
+#include "db/db.h"
+#include "rt/db.h"
 #include "rt/gui/gui.h"
 #include "rt/xml.h"
 #include "ui/dlg.h"
@@ -765,6 +767,13 @@ std::vector<std::string> uiWindowDefinitionProblems() {
   return problems;
 }
 
+void uiWindowDesksTick() {
+  if (st().boxOpen || uiProgressWindow(0) == 1) return;
+  rt::DbConnection* wk = dbConnection(dbDatabaseWk().iHandle);
+  if (!wk || rt::dbTransactionDepth(*wk) > 0 || !rt::dbChangedElsewhere(*wk)) return;
+  uiContainerChangedElsewhere();
+}
+
 int uiWindowMainOpen() {
   loadFixedFonts();
   uiWindowFont();
@@ -823,6 +832,10 @@ int uiWindowMainOpen() {
     UiBackgroundWork work;
     uiStatusTimer();
   }));
+  // Counting starts now: what another desk stores from here on is seen at the next look. A timer of
+  // the system's service, so that it ends before the databases close.
+  if (rt::DbConnection* wk = dbConnection(dbDatabaseWk().iHandle)) rt::dbChangedElsewhere(*wk);
+  sysTimerStart(kUiDesksTimer, 1000, [] { uiWindowDesksTick(); });
   b.push_back(
       rt::guiBind(rt::kGuiEventGadget, kUiWinMain, -1, rt::kGuiTypeFocus, [] { uiWindowCallback(); }));
   b.push_back(
@@ -895,6 +908,7 @@ void uiWindowReset() {
   uiClassReset();
   for (long long w : {kUiWinProgress, kUiWinMessage, kUiWinSplash, kUiWinMain})
     if (rt::guiWindowExists(w)) rt::guiWindowClose(w);
+  sysTimerStop(kUiDesksTimer);
   if (rt::guiReady()) rt::guiTimerRemove(kUiWinMain, kUiStatusTimer);
   st().focusCombo = 0;
   st().loadedPages.clear();

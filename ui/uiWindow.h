@@ -19,10 +19,16 @@ constexpr std::int64_t kUiMenuOutput = 2;
 constexpr std::int64_t kUiMenuMode = 3;
 constexpr std::int64_t kUiStatusBar = 4;
 constexpr std::int64_t kUiStatusTimer = 1;
+// Looks every second whether another desk stored something in the competition database.
+constexpr std::int64_t kUiDesksTimer = 2;
 
 // Builds, opens and prepares the main window (hidden until the splash closes); 1, or 0 after
 // telling the user why the window was not made.
 int uiWindowMainOpen();
+// The look of the desks timer: another desk's (or another program's) commit on the competition
+// database refreshes the pages (uiContainerChangedElsewhere). Nothing while a box or the progress
+// window is open or a transaction of this desk runs: the next look finds the change still waiting.
+void uiWindowDesksTick();
 // Registers the UI classes and writes the main window definition; 1.
 int uiWindowDefinition();
 // What is wrong with the definition written, one German line per problem naming its page: a page

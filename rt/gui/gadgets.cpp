@@ -1,6 +1,7 @@
 // Controls: creation by kind, signals to events, text, state, items, columns, colours, dates, canvas.
 #include <QApplication>
 #include <algorithm>
+#include <set>
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -1268,6 +1269,9 @@ int guiGadgetWindowY(long long g) {
 namespace {
 int gBackground = 0;
 long long gBackgroundFocusCalls = 0;
+// Controls with the focus that background work emptied of their items: the choice the user had
+// is gone with them, and the work may choose the record again.
+std::set<long long> gRefilled;
 // The control is the one the user may be typing in while background work runs: its value stays.
 bool keptForUser(const GadgetRec* r) {
   if (gBackground == 0 || !r || !r->widget) return false;
@@ -1280,7 +1284,7 @@ GuiBackground::GuiBackground() {
   ++gBackground;
 }
 GuiBackground::~GuiBackground() {
-  --gBackground;
+  if (--gBackground == 0) gRefilled.clear();
 }
 bool guiInBackground() {
   return gBackground > 0;
@@ -1392,9 +1396,22 @@ std::string guiGetText(long long g) {
   }
 }
 
+namespace {
+// A list with no chosen row (filled anew) holds no choice of the user's to keep: background work
+// may choose the row of the record it showed.
+bool listWithoutChoice(const GadgetRec* r) {
+  switch (r->kind) {
+    case GuiKind::ListIcon:
+    case GuiKind::Tree: return static_cast<QTreeWidget*>(r->widget.data())->currentItem() == nullptr;
+    case GuiKind::ListView: return static_cast<QListWidget*>(r->widget.data())->currentRow() < 0;
+    default: return false;
+  }
+}
+}  // namespace
+
 void guiSetState(long long g, long long state) {
   GadgetRec* r = gadget(g);
-  if (!r || keptForUser(r)) return;
+  if (!r || (keptForUser(r) && !listWithoutChoice(r) && !gRefilled.count(g))) return;
   QWidget* w = r->widget;
   QSignalBlocker block(w);
   switch (r->kind) {
@@ -1785,6 +1802,7 @@ void guiRemoveItem(long long g, int item) {
 void guiClearItems(long long g) {
   GadgetRec* r = gadget(g);
   if (!r) return;
+  if (keptForUser(r)) gRefilled.insert(g);
   QSignalBlocker block(r->widget);
   switch (r->kind) {
     case GuiKind::ComboBox: {
@@ -2140,6 +2158,18 @@ int guiListScrollbarWidth(long long g) {
   if (!v) return 0;
   QScrollBar* bar = v->verticalScrollBar();
   return bar && bar->isVisible() ? bar->width() : 0;
+}
+
+int guiListScrollGet(long long g) {
+  GadgetRec* r = gadget(g);
+  auto* v = r ? qobject_cast<QAbstractItemView*>(r->widget.data()) : nullptr;
+  return v && v->verticalScrollBar() ? v->verticalScrollBar()->value() : 0;
+}
+
+void guiListScrollSet(long long g, int position) {
+  GadgetRec* r = gadget(g);
+  auto* v = r ? qobject_cast<QAbstractItemView*>(r->widget.data()) : nullptr;
+  if (v && v->verticalScrollBar()) v->verticalScrollBar()->setValue(position);
 }
 
 void guiListHitTest(long long g, int x, int y, int& column, int& row) {

@@ -294,7 +294,8 @@ void guiSetFocus(long long gadget);
 long long guiGetFocus();  // control with the keyboard focus in the active window, -1 none
 // Work the program does on its own, at no action of the user (a timer's tick, a watched folder, an
 // upload's report). While one lives the program's focus calls do nothing, and the control with the
-// keyboard focus keeps its text, caret, selection, state and date: the user may be typing there.
+// keyboard focus keeps its text, caret, selection, state and date: the user may be typing there
+// (a list with the focus that was filled anew and has no chosen row may be given one).
 class GuiBackground {
  public:
   GuiBackground();
@@ -368,6 +369,9 @@ constexpr int kGuiAlignLeft = 0, kGuiAlignRight = 1, kGuiAlignCenter = 2;
 void guiSetColumnAlign(long long gadget, int column, int align);
 // Width of the list's vertical scroll bar, 0 when none is shown.
 int guiListScrollbarWidth(long long gadget);
+// The first row the list shows (its vertical scroll position); a list filled anew is put back there.
+int guiListScrollGet(long long gadget);
+void guiListScrollSet(long long gadget, int position);
 // Row and column under a point given in the list's own coordinates; row -1 when no row is there.
 void guiListHitTest(long long gadget, int x, int y, int& column, int& row);
 // Bulk row operations of a list icon for large lists; rows keep their data, state, image, texts

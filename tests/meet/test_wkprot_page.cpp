@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -388,6 +389,33 @@ TEST_F(WkprotPageTest, LeavingTheFieldStoresForTheLaneThatWasLeft) {
   pump();
   EXPECT_FALSE(rt::guiShortcutExists(kUiWinMain, 9));
   EXPECT_EQ(wkprotCurrentLane(), 5);
+}
+
+// Another desk (another program on the same file) stores times of the heat shown: the lanes show
+// them within two seconds, while the lane being typed in keeps what is typed and the focus.
+TEST_F(WkprotPageTest, AnotherDesksTimesShowInTheHeatWhileTheTypedLaneStays) {
+  rt::dbChangedElsewhere(*dbConnection(dbDatabaseWk().iHandle));
+  focusLane(4);
+  keys("3120");
+  const std::string typed = text(lane(4)), before = text(lane(2)) + "|" + text(lane(2, "S"));
+  std::string error;
+  rt::DbHandle other = rt::dbOpen(dbDatabaseWk().zPath, &error);
+  ASSERT_TRUE(other) << error;
+  ASSERT_TRUE(rt::dbExec(*other, "INSERT INTO zwischenzeit (id, start, distanz, zeit) VALUES (90, 1, 50, 2950)", {}, &error))
+      << error;
+  ASSERT_TRUE(rt::dbExec(*other, "INSERT INTO zwischenzeit (id, start, distanz, zeit) VALUES (91, 2, 50, 2999)", {}, &error))
+      << error;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
+  while (std::chrono::steady_clock::now() < end && text(lane(2)) + "|" + text(lane(2, "S")) == before) {
+    QTest::qWait(20);
+    pump();
+  }
+  EXPECT_NE(text(lane(2)) + "|" + text(lane(2, "S")), before) << "lane 2 was not shown anew within two seconds";
+  // The splits line of the lane typed in shows what is stored now; its field keeps what is typed.
+  EXPECT_NE(text("#TXT_WKPROT_ZEITEN").find("0:29,99"), std::string::npos) << text("#TXT_WKPROT_ZEITEN");
+  EXPECT_EQ(text(lane(4)), typed);
+  EXPECT_EQ(focus(), id(lane(4)));
+  EXPECT_EQ(wkprotCurrentLane(), 4);
 }
 
 TEST_F(WkprotPageTest, ASkippedSplitStaysSkippedAfterAReload) {
