@@ -20,6 +20,7 @@
 #include "meet/wkplatz.h"
 #include "meet/wkverexp.h"
 #include "print/exp.h"
+#include "rt/db.h"
 #include "rt/fs.h"
 #include "swim/conv.h"
 
@@ -159,9 +160,24 @@ std::string personText(const WKPLATZ_PERSON& p, const std::string& club) {
 
 }  // namespace
 
+namespace {
+// The reading of one export, ended however it ends.
+struct Snapshot {
+  rt::DbConnection* db = dbConnection(dbDatabaseWk().iHandle);
+  bool begun = false;
+  bool ok = !db || rt::dbBeginSnapshot(*db, begun);
+  ~Snapshot() {
+    if (begun) rt::dbCommit(*db);
+  }
+};
+}  // namespace
+
 int wkergexpCollect(std::int64_t meet, XM_RESULTS& results, std::vector<std::string>* emptyRankings,
                     std::vector<std::string>* unranked) {
   results = XM_RESULTS();
+  // Places, definition and officials read as one state, while other desks store times.
+  const Snapshot snapshot;
+  if (!snapshot.ok) return 0;
   if (emptyRankings) emptyRankings->clear();
   if (unranked) unranked->clear();
   std::vector<WKPLATZ_ROUND> rounds;

@@ -1387,14 +1387,14 @@ void endServerTransaction(DbConnection& db) {
   db.idHints.clear();
 }
 
-bool serverBegin(DbConnection& db, std::string* error) {
+bool serverBegin(DbConnection& db, std::string* error, const char* begin = "BEGIN") {
   std::string e;
   if (db.txDepth == 0 && db.pg->idTransaction) {
     // The transaction of a new id taken just before becomes the program's.
     db.pg->idTransaction = false;
   } else {
     if (db.txDepth == 0 && !serverReady(db, e)) return db.fail(e, error);
-    if (!pg::runPlain(*db.pg, db.txDepth == 0 ? "BEGIN" : "SAVEPOINT quv_" + std::to_string(db.txDepth), e))
+    if (!pg::runPlain(*db.pg, db.txDepth == 0 ? std::string(begin) : "SAVEPOINT quv_" + std::to_string(db.txDepth), e))
       return db.fail(e, error);
   }
   if (db.txDepth == 0) ++db.txSerial;
@@ -1451,6 +1451,18 @@ bool dbBegin(DbConnection& db, std::string* error) {
   if (!dbExec(db, sql, {}, error)) return false;
   if (db.txDepth == 0) ++db.txSerial;
   ++db.txDepth;
+  return true;
+}
+
+bool dbBeginSnapshot(DbConnection& db, bool& begun, std::string* error) {
+  begun = false;
+  // The local file has one desk, whose own statements run in turn; a read lock held there would
+  // only make another program on the same file wait.
+  if (!db.pg || db.txDepth > 0) return true;
+  // Every statement of the reading sees the database as it stood at its first statement, whatever
+  // other desks commit meanwhile.
+  if (!serverBegin(db, error, "BEGIN ISOLATION LEVEL REPEATABLE READ")) return false;
+  begun = true;
   return true;
 }
 

@@ -178,6 +178,29 @@ TEST_F(DbServerTest, AFailedStatementMakesTheCommitFailAndNothingIsStored) {
 
 // Two desks inserting into one table at once: each id is taken under the table's lock, so none is
 // handed out twice, and the ids stay the smallest free ones.
+// A reading of several statements sees one state: another desk's commit between them shows only
+// after the reading ends; inside a transaction nothing new is begun.
+TEST_F(DbServerTest, ASnapshotReadingSeesOneStateWhileAnotherDeskCommits) {
+  exec(*db_, "CREATE TABLE t (id INTEGER PRIMARY KEY NOT NULL, zeit INTEGER)");
+  exec(*db_, "INSERT INTO t (id, zeit) VALUES (1, 100)");
+  rt::DbHandle other = second();
+  ASSERT_TRUE(other);
+  bool begun = false;
+  ASSERT_TRUE(rt::dbBeginSnapshot(*db_, begun));
+  ASSERT_TRUE(begun);
+  EXPECT_EQ(rows(*db_, "SELECT zeit FROM t"), std::vector<std::string>{"100"});
+  exec(*other, "UPDATE t SET zeit = 200 WHERE id = 1");
+  EXPECT_EQ(rows(*db_, "SELECT zeit FROM t"), std::vector<std::string>{"100"});
+  ASSERT_TRUE(rt::dbCommit(*db_));
+  EXPECT_EQ(rows(*db_, "SELECT zeit FROM t"), std::vector<std::string>{"200"});
+  // Within an action's transaction the reading is part of it.
+  ASSERT_TRUE(rt::dbBegin(*db_));
+  ASSERT_TRUE(rt::dbBeginSnapshot(*db_, begun));
+  EXPECT_FALSE(begun);
+  EXPECT_EQ(rt::dbTransactionDepth(*db_), 1);
+  ASSERT_TRUE(rt::dbCommit(*db_));
+}
+
 TEST_F(DbServerTest, TwoConnectionsTakeNewIdsAtOnceWithoutConflict) {
   exec(*db_, "CREATE TABLE t (id INTEGER PRIMARY KEY NOT NULL, who INTEGER)");
   exec(*db_, "INSERT INTO t (id, who) VALUES (1, -1)");
@@ -317,6 +340,18 @@ TEST(DbChangedElsewhereFile, AnotherConnectionsCommitIsHeard) {
   ASSERT_TRUE(a && b) << error;
   ASSERT_TRUE(rt::dbExec(*a, "CREATE TABLE t (id INTEGER PRIMARY KEY NOT NULL)"));
   expectChangesHeard(*a, *b);
+}
+
+// On the local file a snapshot reading begins nothing: a read lock would only hold up another
+// program on the same file.
+TEST(DbSnapshotFile, NothingIsBegunOnTheLocalFile) {
+  std::string error;
+  rt::DbHandle a = rt::dbOpen(rt::sysDataDir() + "snapshot.mdb", &error);
+  ASSERT_TRUE(a) << error;
+  bool begun = true;
+  ASSERT_TRUE(rt::dbBeginSnapshot(*a, begun));
+  EXPECT_FALSE(begun);
+  EXPECT_EQ(rt::dbTransactionDepth(*a), 0);
 }
 
 TEST_F(DbServerTest, AnotherDesksCommitIsAnnouncedByTheServerWithinTwoSeconds) {
