@@ -170,6 +170,8 @@ void rowChosen() {
   wkmeergeditShowRow();
 }
 
+int fillList(bool fresh);
+
 }  // namespace
 
 std::int64_t wkmeergeditRowKind(std::int64_t row) {
@@ -210,14 +212,22 @@ void wkmeergeditFillLanes() {
 }
 
 int wkmeergeditLoadList() {
-  const std::int64_t list = g(LII);
   // What was edited for the start shown is written before the list is built anew.
   uiHoldCommit(g(STR_STARTMELDEZEIT));
+  return fillList(true);
+}
+
+namespace {
+
+// Builds the list of the chosen competition keeping its chosen row. A fresh build shows the chosen
+// row anew by the list's change; otherwise the fields are left to the caller.
+int fillList(bool fresh) {
+  const std::int64_t list = g(LII);
   std::int64_t remembered = 0;
   const bool hadRow = rowKey(-1, remembered);
   uiListClear(list, 0);
   page().rows.clear();
-  page().shownKey = kNoRowShown;
+  if (fresh) page().shownKey = kNoRowShown;
   const std::int64_t wk = competition();
   if (wkpickChosen(g(COM_VERANSTALTUNG)) < 0 || wk < 0) {
     // Nothing chosen any more: the controls follow.
@@ -237,9 +247,11 @@ int wkmeergeditLoadList() {
   if (!ok) return 0;
   if (hadRow) uiSelectByData(list, remembered, -1);
   wkmeergeditMarkConflicts();
-  postListChange();
+  if (fresh) postListChange();
   return 1;
 }
+
+}  // namespace
 
 void wkmeergeditMarkConflicts() {
   const std::int64_t list = g(LII);
@@ -312,6 +324,38 @@ int wkmeergeditMove(int down) {
   if (kind == WKMEERGEDIT_START) return wkmeergeditMoveStart(wkmeergeditRowId(-1), down == 1);
   return 0;
 }
+
+namespace {
+
+// Another desk stored something: the choosers and the list are read anew keeping what is chosen,
+// without writing what the user holds. The fields show the start as stored, unless the user is at
+// them or changed them: then they keep what they hold for the start they were filled for.
+void refreshFromElsewhere() {
+  const std::int64_t meet = wkpickChosen(g(COM_VERANSTALTUNG)), wk = competition();
+  wkpickFillMeets(g(COM_VERANSTALTUNG));
+  if (pagekit::rowOfRecord(g(COM_VERANSTALTUNG), meet) >= 0) pagekit::chooseRecord(g(COM_VERANSTALTUNG), meet);
+  if (wkpickChosen(g(COM_VERANSTALTUNG)) != meet) {
+    meetChosen();
+    return;
+  }
+  wkpickFillCompetitions({g(COM_WETTKAMPF)}, g(COM_VERANSTALTUNG));
+  if (pagekit::rowOfRecord(g(COM_WETTKAMPF), wk) >= 0) pagekit::chooseRecord(g(COM_WETTKAMPF), wk);
+  if (competition() != wk) {
+    competitionChosen();
+    return;
+  }
+  const std::int64_t field = g(STR_STARTMELDEZEIT), focus = rt::guiGetFocus();
+  const bool atStart = uiHoldDue(field) || focus == field || focus == g(COM_STARTLAUF) || focus == g(COM_STARTBAHN);
+  if (!atStart) {
+    wkmeergeditFillHeats();
+    wkmeergeditFillLanes();
+  }
+  fillList(false);
+  wkmeergeditEnableControls();
+  if (!atStart) wkmeergeditShowRow();
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Page definition and events
@@ -392,6 +436,7 @@ void wkmeergeditHookUiLoaded() {
   uiFormAtOnce(g(CON), {g(COM_STARTLAUF), g(COM_STARTBAHN), g(STR_STARTMELDEZEIT)});
   uiFormChoices(g(CON), {g(COM_VERANSTALTUNG), g(COM_WETTKAMPF)});
   uiFormKind(UiFormKind::EntryTime, {g(STR_STARTMELDEZEIT)});
+  uiContainerOnChangeElsewhere(g(CON), [] { refreshFromElsewhere(); });
 }
 
 void wkmeergeditUiEvents(UI_EVENT* event) {

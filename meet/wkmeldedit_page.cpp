@@ -3,6 +3,8 @@
 #include "meet/wkmeldedit_page.h"
 
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -711,35 +713,10 @@ std::string strokeText(std::int64_t stroke) {
   return convStrokeTechnique(num(stroke), "", CONV_DB, CONV_GERMAN, 0);
 }
 
-}  // namespace
-
-int wkmeldeditLoadAthleteEvents(int mode) {
+// The athlete's entries rows as stored, into the emptied list; the detail is left as it is.
+int fillAthleteEvents(std::int64_t meet, std::int64_t athlete) {
   Page& p = page();
-  if (mode == 1) {
-    p.events.clear();
-    p.qualifying.clear();
-    return 1;
-  }
   const std::int64_t list = g(LII_EINZELMELDUNG);
-  disable(LII_EINZELMELDUNG, true);
-  // The bulk buttons act on the events of an athlete: none listed, nothing to act on.
-  for (Id id : {BUT_EINZELMELDEN, BUT_EINZELLOESCHEN}) disable(id, true);
-  uiListClear(list, 0);
-  p.entryStarts.clear();
-  p.entriesMeet = p.entriesAthlete = -1;
-  wkmeldeditShowEntryDetails();
-  const std::int64_t athlete = selectedData(LII_SPORTLER);
-  const std::int64_t meet = chosenMeet();
-  if (athlete < 0 || meet < 0) {
-    rt::guiSetText(g(TXT_SPORTLER), "");
-    rt::guiSetText(g(TXT_SPORTLERSTATUS), "");
-    rt::guiSetColor(g(TXT_SPORTLERSTATUS), rt::kGuiColorBack, -1);
-    return 0;
-  }
-  if (athlete != p.lastAthlete) {
-    rt::guiSetText(g(TXT_SPORTLER), "");
-    rt::guiSetText(g(TXT_SPORTLERSTATUS), "");
-  }
   if (meet != p.eventsMeet || p.events.empty()) {
     if (!wkmeldeditQueryEventCache(meet, false, p.events, p.qualifying)) return 0;
   }
@@ -769,8 +746,43 @@ int wkmeldeditLoadAthleteEvents(int mode) {
   if (rt::guiCountItems(list) > 0) {
     disable(LII_EINZELMELDUNG, false);
     for (Id id : {BUT_EINZELMELDEN, BUT_EINZELLOESCHEN}) disable(id, false);
-    rt::guiSetState(list, -1);
     wkmeldeditMarkEntryTimes();
+  }
+  return 1;
+}
+
+}  // namespace
+
+int wkmeldeditLoadAthleteEvents(int mode) {
+  Page& p = page();
+  if (mode == 1) {
+    p.events.clear();
+    p.qualifying.clear();
+    return 1;
+  }
+  const std::int64_t list = g(LII_EINZELMELDUNG);
+  disable(LII_EINZELMELDUNG, true);
+  // The bulk buttons act on the events of an athlete: none listed, nothing to act on.
+  for (Id id : {BUT_EINZELMELDEN, BUT_EINZELLOESCHEN}) disable(id, true);
+  uiListClear(list, 0);
+  p.entryStarts.clear();
+  p.entriesMeet = p.entriesAthlete = -1;
+  wkmeldeditShowEntryDetails();
+  const std::int64_t athlete = selectedData(LII_SPORTLER);
+  const std::int64_t meet = chosenMeet();
+  if (athlete < 0 || meet < 0) {
+    rt::guiSetText(g(TXT_SPORTLER), "");
+    rt::guiSetText(g(TXT_SPORTLERSTATUS), "");
+    rt::guiSetColor(g(TXT_SPORTLERSTATUS), rt::kGuiColorBack, -1);
+    return 0;
+  }
+  if (athlete != p.lastAthlete) {
+    rt::guiSetText(g(TXT_SPORTLER), "");
+    rt::guiSetText(g(TXT_SPORTLERSTATUS), "");
+  }
+  if (!fillAthleteEvents(meet, athlete)) return 0;
+  if (rt::guiCountItems(list) > 0) {
+    rt::guiSetState(list, -1);
     disableDetail(kIndividual);
   }
   // The rows as built are what is stored: a header click or the filter finds nothing to write.
@@ -919,23 +931,12 @@ int wkmeldeditSaveRelay(int mode) {
   return 1;
 }
 
-int wkmeldeditLoadRelayEntries(int mode) {
+namespace {
+
+// The relay team's entries rows as stored, into the emptied list; the detail is left as it is.
+int fillRelayEntries(std::int64_t meet, std::int64_t relay) {
   Page& p = page();
-  if (mode == 1) {
-    p.relayEvents.clear();
-    p.relayQualifying.clear();
-    return 1;
-  }
   const std::int64_t list = g(LII_STAFFELMELDUNG);
-  disable(LII_STAFFELMELDUNG, true);
-  uiListClear(list, 0);
-  p.relayEntriesMeet = p.relayEntriesTeam = -1;
-  p.relayEventYears.clear();
-  p.relayStarts.clear();
-  wkmeldeditShowRelayEntry();
-  const std::int64_t relay = selectedData(LII_STAFFEL);
-  const std::int64_t meet = chosenMeet();
-  if (relay < 0 || meet < 0) return 0;
   if (meet != p.relayEventsMeet || p.relayEvents.empty()) {
     if (!wkmeldeditQueryEventCache(meet, true, p.relayEvents, p.relayQualifying) ||
         !wkmeldimpQueryMeetAges(meet, p.relayAges))
@@ -962,8 +963,32 @@ int wkmeldeditLoadRelayEntries(int mode) {
   p.relayEntriesTeam = relay;
   if (rt::guiCountItems(list) > 0) {
     disable(LII_STAFFELMELDUNG, false);
-    rt::guiSetState(list, -1);
     wkmeldeditMarkRelayTimes();
+  }
+  return 1;
+}
+
+}  // namespace
+
+int wkmeldeditLoadRelayEntries(int mode) {
+  Page& p = page();
+  if (mode == 1) {
+    p.relayEvents.clear();
+    p.relayQualifying.clear();
+    return 1;
+  }
+  const std::int64_t list = g(LII_STAFFELMELDUNG);
+  disable(LII_STAFFELMELDUNG, true);
+  uiListClear(list, 0);
+  p.relayEntriesMeet = p.relayEntriesTeam = -1;
+  p.relayEventYears.clear();
+  p.relayStarts.clear();
+  wkmeldeditShowRelayEntry();
+  const std::int64_t relay = selectedData(LII_STAFFEL);
+  const std::int64_t meet = chosenMeet();
+  if (relay < 0 || meet < 0 || !fillRelayEntries(meet, relay)) return 0;
+  if (rt::guiCountItems(list) > 0) {
+    rt::guiSetState(list, -1);
     disableDetail(kRelay);
   }
   wkmeldeditRelayEntriesChanged();
@@ -1344,6 +1369,116 @@ void wkmeldeditHookUiDefinition() {
   uiContainerAddMenu("WKMELDEDIT", kMenuPage);
 }
 
+namespace {
+
+// Reads an entries list anew as stored, keeping its chosen row. The row the detail shows keeps its
+// time and status while the user is at the detail or has typed there: field and row agree, so
+// leaving the row writes what was typed and nothing else. Otherwise the detail shows the row as
+// stored now.
+void rereadEntryList(const EntryList& e, std::int64_t event, const std::function<int()>& fill,
+                     int (*apply)(int, std::int64_t), int (*shownIsStored)()) {
+  const std::int64_t list = g(e.list), field = g(e.timeField), focus = rt::guiGetFocus();
+  const bool detail = event >= 0 && !rt::guiDisabled(field);
+  const bool atDetail = detail && (uiHoldDue(field) || focus == field || focus == g(e.statusCombo) ||
+                                   focus == g(e.okButton));
+  const int was = event >= 0 ? pagekit::rowOfRecord(list, event) : -1;
+  const std::string time = was >= 0 ? cell(e.list, was, e.timeCell) : "";
+  const std::string status = was >= 0 ? cell(e.list, was, e.statusCell) : "";
+  uiListClear(list, 0);
+  startsOf(e).clear();
+  if (!fill()) return;
+  const int row = event >= 0 && pagekit::chooseRecord(list, event) ? pagekit::rowOfRecord(list, event) : -1;
+  if (row >= 0 && atDetail) {
+    rt::guiSetItemText(list, row, time, e.timeCell);
+    rt::guiSetItemText(list, row, status, e.statusCell);
+  }
+  markTimes(e);
+  shownIsStored();
+  if (!detail || atDetail) return;
+  if (row < 0) {
+    disableDetail(e);
+    uiHoldRelease(field);
+    return;
+  }
+  showDetail(e);
+  holdDetail(e, event, apply);
+}
+
+// Another desk stored something: the choosers and lists are read anew keeping what is chosen; a
+// typed entry time stays with its row, and the relay team's form keeps what was typed.
+void refreshFromElsewhere() {
+  Page& p = page();
+  const std::int64_t meet = chosenMeet(), club = chosenClub();
+  wkmeldeditFillMeets();
+  if (pagekit::rowOfRecord(g(COM_VERANSTALTUNG), meet) >= 0) pagekit::chooseRecord(g(COM_VERANSTALTUNG), meet);
+  if (chosenMeet() != meet) {
+    meetChanged();
+    return;
+  }
+  wkmeldeditFillClubs();
+  if (pagekit::rowOfRecord(g(COM_VEREIN), club) >= 0) pagekit::chooseRecord(g(COM_VEREIN), club);
+  if (chosenClub() != club) {
+    clubChanged();
+    return;
+  }
+  const std::int64_t focus = rt::guiGetFocus();
+  const auto focusIn = [focus](std::initializer_list<Id> ids) {
+    for (Id id : ids)
+      if (focus == g(id)) return true;
+    return false;
+  };
+  const auto keep = [](Id id, const std::function<void()>& fill) {
+    const std::int64_t record = pagekit::chosenRecord(g(id));
+    fill();
+    if (pagekit::rowOfRecord(g(id), record) >= 0) pagekit::chooseRecord(g(id), record);
+    return pagekit::chosenRecord(g(id));
+  };
+  // Events may have been added or changed too.
+  p.events.clear();
+  p.relayEvents.clear();
+
+  const std::int64_t athleteLoaded = p.athleteLoaded;
+  const std::int64_t athlete = keep(LII_SPORTLER, [] { wkmeldeditLoadAthletes(); });
+  if (athlete >= 0 && athlete == athleteLoaded) p.athleteLoaded = athlete;
+  if (p.entriesAthlete >= 0 && athlete == p.entriesAthlete) {
+    rereadEntryList(kIndividual, p.entryEvent, [athlete, meet] { return fillAthleteEvents(meet, athlete); },
+                    &wkmeldeditApplyEntryDetails, &wkmeldeditEntriesChanged);
+  } else if (p.entriesAthlete >= 0) {
+    wkmeldeditLoadAthleteEvents(0);
+    p.entryEvent = -1;
+  }
+
+  const std::int64_t teamLoaded = p.teamLoaded;
+  const std::int64_t team = keep(LII_STAFFEL, [] { wkmeldeditLoadRelays(); });
+  if (team >= 0 && team == teamLoaded) p.teamLoaded = team;
+  wkmeldeditShowRelay(team >= 0 ? 1 : 0);
+  if (p.relayEntriesTeam >= 0 && team == p.relayEntriesTeam) {
+    rereadEntryList(kRelay, p.relayEntryEvent, [team, meet] { return fillRelayEntries(meet, team); },
+                    &wkmeldeditApplyRelayEntryDetails, &wkmeldeditRelayEntriesChanged);
+    // The line-up's controls are left alone while the user works in them.
+    if (!focusIn({LII_STAFFELSCHWIMMER, STR_STAFFELSUCHE, COM_STAFFELPOSITION}))
+      keep(LII_STAFFELSCHWIMMER, [] { wkmeldeditLoadRelaySwimmers(); });
+  } else if (p.relayEntriesTeam >= 0) {
+    wkmeldeditLoadRelayEntries(0);
+    wkmeldeditLoadRelaySwimmers();
+    p.relayEntryEvent = -1;
+  }
+
+  const std::int64_t official = keep(LII_KARI, [] { wkmeldeditLoadOfficials(); });
+  if (official < 0) {
+    wkmeldeditLoadOfficialSessions();
+  } else if (!focusIn({LII_KARIMELDUNG, COM_KARIEINSATZ, BUT_KARIEINSATZ, CHE_KARIMELDUNG})) {
+    if (keep(LII_KARIMELDUNG, [] { wkmeldeditLoadOfficialSessions(); }) >= 0) {
+      disable(COM_KARIEINSATZ, false);
+      disable(BUT_KARIEINSATZ, false);
+    }
+  }
+  keep(LII_TRAINER, [] { wkmeldeditLoadCoaches(); });
+  wkmeldeditShowFeeSummary();
+}
+
+}  // namespace
+
 void wkmeldeditHookUiLoaded() {
   const std::string text = ".*", integer = "\\d+", time = "\\d{0,2}:?\\d{1,2}:\\d{2},\\d{2}";
   struct Column {
@@ -1429,6 +1564,7 @@ void wkmeldeditHookUiLoaded() {
                         g(LII_EINZELMELDUNG), g(LII_STAFFELMELDUNG), g(COM_STAFFELPOSITION), g(CHE_KARIMELDUNG),
                         g(LII_KARIMELDUNG), g(COM_KARIEINSATZ), g(LII_TRAINER)});
   uiFormKind(UiFormKind::EntryTime, {g(STR_EINZELZEIT), g(STR_STAFFELZEIT)});
+  uiContainerOnChangeElsewhere(g(CON), [] { refreshFromElsewhere(); });
 }
 
 void wkmeldeditUiEvents(UI_EVENT* event) {

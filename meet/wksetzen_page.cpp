@@ -2,6 +2,9 @@
 #include "meet/wksetzen_page.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -80,6 +83,14 @@ const std::vector<Scope>& scopes() {
 
 bool chosen(Id option) {
   return rt::guiGetState(g(option)) == 1;
+}
+
+// The final's choosers as last shown from what is stored (or proposed): what differs from these the
+// user chose, and a refresh keeps it.
+constexpr std::array<Id, 3> kFinalChoosers = {COM_QUALI, COM_FINALLAEUFE, COM_FINALBAHNEN};
+std::array<std::int64_t, 3>& finalShown() {
+  static std::array<std::int64_t, 3> shown = {-1, -1, -1};
+  return shown;
 }
 
 }  // namespace
@@ -216,8 +227,41 @@ int wksetzenFillFinalChoices() {
     rt::guiSetItemData(lanes, item, n);
     if (n == f.iFinalbahnen) rt::guiSetState(lanes, item);
   }
+  for (std::size_t i = 0; i < kFinalChoosers.size(); ++i) finalShown()[i] = wkpickChosen(g(kFinalChoosers[i]));
   return 1;
 }
+
+namespace {
+
+// Another desk stored something: the choosers and the overview are read anew keeping what is
+// chosen; the scope, the options and the final's choices the user made stay.
+void refreshFromElsewhere() {
+  const std::int64_t meet = wkpickChosen(g(COM_VERANSTALTUNG));
+  wksetzenFillMeets();
+  if (pagekit::rowOfRecord(g(COM_VERANSTALTUNG), meet) >= 0) pagekit::chooseRecord(g(COM_VERANSTALTUNG), meet);
+  const auto keep = [](std::initializer_list<Id> ids, const std::function<void()>& fill) {
+    std::vector<std::int64_t> records;
+    for (Id id : ids) records.push_back(pagekit::chosenRecord(g(id)));
+    fill();
+    std::size_t i = 0;
+    for (Id id : ids)
+      if (const std::int64_t record = records[i++]; pagekit::rowOfRecord(g(id), record) >= 0)
+        pagekit::chooseRecord(g(id), record);
+  };
+  keep({COM_ABSCHNITT}, [] { wksetzenFillSessions(); });
+  keep({COM_WETTKAMPF, COM_WETTKAMPFVON, COM_WETTKAMPFBIS}, [] { wksetzenFillCompetitions(); });
+  keep({LII}, [] { wksetzenFillOverview(); });
+  const std::int64_t final = wkpickChosen(g(COM_FINALE));
+  std::array<std::int64_t, 3> picked{}, shown = finalShown();
+  for (std::size_t i = 0; i < kFinalChoosers.size(); ++i) picked[i] = wkpickChosen(g(kFinalChoosers[i]));
+  wksetzenFillFinals();
+  if (wkpickChosen(g(COM_FINALE)) != final) return;
+  for (std::size_t i = 0; i < kFinalChoosers.size(); ++i)
+    if (picked[i] != shown[i] && pagekit::rowOfRecord(g(kFinalChoosers[i]), picked[i]) >= 0)
+      pagekit::chooseRecord(g(kFinalChoosers[i]), picked[i]);
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Page definition and events
@@ -323,6 +367,7 @@ void wksetzenHookUiLoaded() {
                          g(COM_WETTKAMPF), g(OPT_WETTKAMPFFOLGE), g(COM_WETTKAMPFVON), g(COM_WETTKAMPFBIS),
                          g(CHE_ZEITPLAN), g(DAT_DATUM), g(STR_BEMERKUNG), g(COM_FINALE), g(COM_QUALI),
                          g(COM_FINALLAEUFE), g(COM_FINALBAHNEN)});
+  uiContainerOnChangeElsewhere(g(CON), [] { refreshFromElsewhere(); });
 }
 
 void wksetzenUiEvents(UI_EVENT* event) {

@@ -311,6 +311,45 @@ int wkztplanRecalculate() {
   return wkztplanCalcSchedule(meet, -1, 1, &page().plan);
 }
 
+namespace {
+
+// Another desk stored something: the schedule is read anew keeping the chosen entry and element.
+// Changes stored into the working schedule and not yet written keep it as it is; a value being typed
+// stays in its field.
+void refreshFromElsewhere() {
+  Page& p = page();
+  const std::int64_t meet = chosenMeet();
+  wkpickFillMeets(g(COM_VERANSTALTUNG));
+  if (pagekit::rowOfRecord(g(COM_VERANSTALTUNG), meet) >= 0) pagekit::chooseRecord(g(COM_VERANSTALTUNG), meet);
+  const bool sameMeet = chosenMeet() == meet;
+  if (sameMeet && uiHoldDue(g(BUT_NEU))) return;
+  const std::int64_t complete = g(LII_KOMPLETT), focus = rt::guiGetFocus();
+  const int row = static_cast<int>(rt::guiGetState(complete));
+  const std::string key = row >= 0 && row < rt::guiCountItems(complete) ? rt::guiGetItemText(complete, row, 5) : "";
+  const std::int64_t element = pagekit::chosenRecord(g(LII_EINZEL));
+  wkztplanReload();
+  wkztplanFillComplete();
+  if (!sameMeet) {
+    // The meet is gone: what was changed in its schedule has nothing left to be written to.
+    uiHoldRelease(g(BUT_NEU));
+    wkztplanFillElements();
+    wkztplanShowElement();
+    return;
+  }
+  for (int r = 0; !key.empty() && r < rt::guiCountItems(complete); ++r)
+    if (rt::guiGetItemText(complete, r, 5) == key) rt::guiSetState(complete, r);
+  wkztplanFillElements();
+  if (pagekit::rowOfRecord(g(LII_EINZEL), element) >= 0) pagekit::chooseRecord(g(LII_EINZEL), element);
+  // Disabling the field being typed in would take the keys from it.
+  const bool typing = focus == g(STR_WERT1) || focus == g(STR_WERT2) || focus == g(STR_TEXT);
+  if (typing && pagekit::chosenRecord(g(LII_EINZEL)) == element)
+    p.shownElement = element;
+  else
+    wkztplanShowElement();
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Page definition and events
 
@@ -382,6 +421,7 @@ void wkztplanHookUiLoaded() {
                 wkztplanFillElements();
                 return true;
               }});
+  uiContainerOnChangeElsewhere(g(CON), [] { refreshFromElsewhere(); });
 }
 
 void wkztplanUiEvents(UI_EVENT* event) {

@@ -13,8 +13,12 @@
 #include <functional>
 
 #include "db/db.h"
+#include "meet/wkmeergedit.h"
+#include "meet/wkmeldedit_page.h"
+#include "meet/wkpick_page.h"
 #include "meet_page_test.h"
 #include "ui/pagekit.h"
+#include "swim/conv.h"
 #include "ui/uiForm.h"
 #include "tests/db/db_server.h"
 #include "ui/ui.h"
@@ -333,7 +337,261 @@ TEST_P(DesksSaveTest, ThePoolsPageRefreshesAndItsSaveAsksToo) {
   EXPECT_EQ(q("SELECT name, ort FROM anlage WHERE id = 1"), (std::vector<std::string>{"Hallenbad|Kiel-Nord"}));
 }
 
+// The entries page: the athlete's entries as another desk changed them, the entry time being typed
+// kept with its row, and a row shown but not typed in showing what is stored.
+class DesksEntriesTest : public DesksPageTest {
+ protected:
+  void SetUp() override {
+    wkmeldeditReset();
+    DesksPageTest::SetUp();
+    if (HasFatalFailure() || skipped() || IsSkipped()) return;
+    for (int event : {1, 3})
+      wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, anz, distanz, schwimmart, gens, art, meldegeld) VALUES (" +
+              std::to_string(event) + ", 1, " + std::to_string(event) + ", " + std::to_string(event) +
+              ", 1, 100, 0, 2, 0, 0)",
+          "INSERT INTO standardwertung (wettkampf, sortpos, typ, wertmin, wertmax) VALUES (" + std::to_string(event) +
+              ", 1, 1, 0, 0)"});
+    wk({"INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
+        " VALUES (1, 1, -1, 1, 0, 0, 6000, 0, 0)"});
+  }
+  void TearDown() override {
+    wkmeldeditReset();
+    DesksPageTest::TearDown();
+  }
+  void addPageModules() override {
+    DesksPageTest::addPageModules();
+    addModule("wkmeldedit");
+  }
+  static constexpr const char* kAthletes = "#LII_WKMELDEDIT_SPORTLER";
+  static constexpr const char* kEvents = "#LII_WKMELDEDIT_EINZELMELDUNG";
+  static constexpr const char* kTime = "#STR_WKMELDEDIT_EINZELZEIT";
+  static int rowNamed(const std::string& list, const std::string& name) {
+    const std::vector<std::string> names = column(list, 1);
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (names[i] == name) return static_cast<int>(i);
+    return -1;
+  }
+  static std::string entryTime(int row) { return column(kEvents, 4).at(static_cast<std::size_t>(row)); }
+  static std::vector<std::string> stored() {
+    return q("SELECT wettkampf || ':' || meldezeit FROM start WHERE sportler = 1 ORDER BY wettkampf");
+  }
+};
+
+TEST_P(DesksEntriesTest, AnotherDesksEntriesShowWhileTheTimeBeingTypedStaysWithItsRow) {
+  if (skipped()) return;
+  menu(49);
+  ASSERT_EQ(uiContainerStack(3), id("#CON_WKMELDEDIT"));
+  ASSERT_GE(rowNamed(kAthletes, "Adler"), 0);
+  clickRow(kAthletes, rowNamed(kAthletes, "Adler"));
+  ASSERT_EQ(column(kEvents, 0), (std::vector<std::string>{"1", "3"}));
+  ASSERT_EQ(entryTime(0), "1:00,00");
+  clickRow(kEvents, 0);
+  typeKeys(kTime, "1:05,00");
+
+  // The other desk enters her for the second event, changes the time being typed over and adds an
+  // athlete to the club.
+  elsewhere("INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
+            " VALUES (2, 1, -1, 3, 0, 0, 7000, 0, 0)");
+  elsewhere("UPDATE start SET meldezeit = 6200 WHERE id = 1");
+  elsewhere("INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein, nation1, nation2, nation3)"
+            " VALUES (9, 'Aal', 'Ann', 0, 20110101, 0, 1, '', '', '')");
+  ASSERT_TRUE(within(std::chrono::milliseconds(2000), [] { return rowNamed(kAthletes, "Aal") >= 0; }))
+      << "the athletes were not read anew within two seconds";
+  EXPECT_EQ(pagekit::chosenRecord(id(kAthletes)), 1);
+  EXPECT_EQ(entryTime(1), "1:10,00");
+  EXPECT_TRUE((rt::guiGetItemState(id(kEvents), 1) & rt::kGuiItemChecked) != 0);
+  // The row typed in keeps what it showed, the field what was typed, and the keys stay there.
+  EXPECT_EQ(state(kEvents), 0);
+  EXPECT_EQ(entryTime(0), "1:00,00");
+  EXPECT_EQ(text(kTime), "1:05,00");
+  EXPECT_EQ(rt::guiGetFocus(), id(kTime));
+  EXPECT_EQ(stored(), (std::vector<std::string>{"1:6200", "3:7000"}));
+  // Insert takes the typed time; the other desk's entry stays.
+  uiEventPost(kUiEventMenu, kUiWinMain, 70);
+  pump();
+  EXPECT_EQ(stored(), (std::vector<std::string>{"1:6500", "3:7000"}));
+
+  // A row shown in the field but not typed in, the keys elsewhere: field and row show what the other
+  // desk stored, so leaving the row writes no old time back.
+  clickRow(kEvents, 1);
+  ASSERT_TRUE(enabled(kTime));
+  ASSERT_EQ(text(kTime), "1:10,00");
+  widget(kAthletes)->setFocus(Qt::MouseFocusReason);
+  settle();
+  elsewhere("UPDATE start SET meldezeit = 7100 WHERE id = 2");
+  ASSERT_TRUE(within(std::chrono::milliseconds(2000), [] { return entryTime(1) == "1:11,00"; }))
+      << "the entries were not read anew within two seconds";
+  EXPECT_EQ(text(kTime), "1:11,00");
+  EXPECT_EQ(state(kEvents), 1);
+  clickRow(kEvents, 0);
+  EXPECT_EQ(stored(), (std::vector<std::string>{"1:6500", "3:7100"}));
+}
+
+// The seeding page: the overview and the choosers as another desk changed the events, the scope,
+// the competition chosen and the remark being typed kept.
+class DesksSeedingTest : public DesksPageTest {
+ protected:
+  void SetUp() override {
+    DesksPageTest::SetUp();
+    if (HasFatalFailure() || skipped() || IsSkipped()) return;
+    wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, distanz, schwimmart, gens) VALUES (1, 1, 1, 1, 'Lagen', 100, 5, 0)",
+        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, distanz, schwimmart, gens) VALUES (2, 1, 2, 2, 'Brust', 100, 3, 0)"});
+  }
+  void addPageModules() override {
+    DesksPageTest::addPageModules();
+    addModule("wksetzen");
+  }
+};
+
+TEST_P(DesksSeedingTest, TheOverviewShowsAnotherDesksEventsKeepingTheScopeAndTheRemark) {
+  if (skipped()) return;
+  menu(54);
+  ASSERT_EQ(uiContainerStack(3), id("#CON_WKSETZEN"));
+  ASSERT_EQ(column("#LII_WKSETZEN_LISTE", 1), (std::vector<std::string>{"1", "2"}));
+  rt::guiSetState(id("#OPT_WKSETZEN_WETTKAMPF"), 1);
+  click("#OPT_WKSETZEN_WETTKAMPF");
+  choose("#COM_WKSETZEN_WETTKAMPF", 1);
+  ASSERT_EQ(wkpickChosen(id("#COM_WKSETZEN_WETTKAMPF")), 2);
+  choose("#LII_WKSETZEN_LISTE", 1);
+  typeKeys("#STR_WKSETZEN_BEMERKUNG", "Probe");
+
+  elsewhere("INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, distanz, schwimmart, gens)"
+            " VALUES (3, 1, 3, 3, 'Kraul', 100, 1, 0)");
+  elsewhere("UPDATE wettkampf SET name = 'Brust lang' WHERE id = 2");
+  ASSERT_TRUE(within(std::chrono::milliseconds(2000),
+                     [] { return column("#LII_WKSETZEN_LISTE", 1) == std::vector<std::string>{"1", "2", "3"}; }))
+      << "the overview was not read anew within two seconds";
+  EXPECT_EQ(column("#LII_WKSETZEN_LISTE", 2).at(1), "Brust lang");
+  EXPECT_EQ(pagekit::chosenRecord(id("#LII_WKSETZEN_LISTE")), 2);
+  EXPECT_EQ(items("#COM_WKSETZEN_WETTKAMPF").size(), 3u);
+  EXPECT_EQ(wkpickChosen(id("#COM_WKSETZEN_WETTKAMPF")), 2);
+  EXPECT_EQ(state("#OPT_WKSETZEN_WETTKAMPF"), 1);
+  EXPECT_TRUE(enabled("#COM_WKSETZEN_WETTKAMPF"));
+  EXPECT_EQ(text("#STR_WKSETZEN_BEMERKUNG"), "Probe");
+  EXPECT_EQ(rt::guiGetFocus(), id("#STR_WKSETZEN_BEMERKUNG"));
+}
+
+// The start-list editor: the list as another desk changed it, the start being edited left unwritten
+// with what was typed, and a start shown but not edited showing what is stored.
+class DesksStartListTest : public DesksPageTest {
+ protected:
+  void SetUp() override {
+    DesksPageTest::SetUp();
+    if (HasFatalFailure() || skipped() || IsSkipped()) return;
+    wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens)"
+        " VALUES (1, 1, 1, 1, '100 m Freistil', 1, 100, 0, 2)",
+        "INSERT INTO lauf (id, wettkampf, nr, zeit, doppel, pausenach, pausetext) VALUES (11, 1, 1, 0, 0, 0, '')",
+        "INSERT INTO lauf (id, wettkampf, nr, zeit, doppel, pausenach, pausetext) VALUES (12, 1, 2, 0, 0, 0, '')",
+        "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status) VALUES (101, 1, -1, 1, 11, 3, 6000, 0)",
+        "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status) VALUES (102, 2, -1, 1, 11, 4, 6100, 0)"});
+  }
+  void addPageModules() override {
+    DesksPageTest::addPageModules();
+    addModule("wkmeergedit");
+  }
+  static constexpr const char* kList = "#LII_WKMEERGEDIT_WETTKAMPF";
+  static constexpr const char* kTime = "#STR_WKMEERGEDIT_STARTMELDEZEIT";
+  static int rowOfStart(std::int64_t start) {
+    return pagekit::rowOfRecord(id(kList), wkmeergeditKey(WKMEERGEDIT_START, start));
+  }
+  static std::string timeOf(std::int64_t start) {
+    const int row = rowOfStart(start);
+    return row < 0 ? "-" : column(kList, 4).at(static_cast<std::size_t>(row));
+  }
+  static std::string time(std::int64_t hundredths) { return convTime(hundredths, "", CONV_DB, CONV_GERMAN); }
+};
+
+TEST_P(DesksStartListTest, AnotherDesksStartsShowWhileTheStartBeingEditedKeepsWhatWasTyped) {
+  if (skipped()) return;
+  menu(55);
+  ASSERT_EQ(uiContainerStack(3), id("#CON_WKMEERGEDIT"));
+  ASSERT_GE(rowOfStart(101), 0);
+  choose(kList, rowOfStart(101));
+  ASSERT_EQ(text(kTime), time(6000));
+  typeKeys(kTime, QString::fromStdString(time(6200)));
+
+  elsewhere("UPDATE start SET meldezeit = 6300 WHERE id = 102");
+  elsewhere("INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status)"
+            " VALUES (103, 3, -1, 1, 12, 1, 7000, 0)");
+  ASSERT_TRUE(within(std::chrono::milliseconds(2000), [] { return rowOfStart(103) >= 0; }))
+      << "the start list was not read anew within two seconds";
+  EXPECT_EQ(timeOf(102), time(6300));
+  EXPECT_EQ(pagekit::chosenRecord(id(kList)), wkmeergeditKey(WKMEERGEDIT_START, 101));
+  EXPECT_EQ(text(kTime), time(6200));
+  EXPECT_EQ(rt::guiGetFocus(), id(kTime));
+  // The refresh wrote nothing of what is typed; the button does.
+  EXPECT_EQ(q("SELECT meldezeit FROM start WHERE id = 101"), (std::vector<std::string>{"6000"}));
+  click("#BUT_WKMEERGEDIT_STARTSPEICHERN");
+  EXPECT_EQ(q("SELECT id || ':' || meldezeit FROM start ORDER BY id"),
+            (std::vector<std::string>{"101:6200", "102:6300", "103:7000"}));
+
+  // A start shown and not edited, the keys elsewhere: the field shows what the other desk stored.
+  choose(kList, rowOfStart(102));
+  ASSERT_EQ(text(kTime), time(6300));
+  widget(kList)->setFocus(Qt::MouseFocusReason);
+  settle();
+  elsewhere("UPDATE start SET meldezeit = 6400 WHERE id = 102");
+  ASSERT_TRUE(within(std::chrono::milliseconds(2000), [] { return timeOf(102) == time(6400); }));
+  EXPECT_EQ(text(kTime), time(6400));
+  choose(kList, rowOfStart(101));
+  EXPECT_EQ(q("SELECT meldezeit FROM start WHERE id = 102"), (std::vector<std::string>{"6400"}));
+}
+
+// The schedule: read anew keeping the chosen entry and element and the value being typed; changes
+// stored into the working schedule and not yet written keep it as it is.
+class DesksScheduleTest : public DesksPageTest {
+ protected:
+  void SetUp() override {
+    DesksPageTest::SetUp();
+    if (HasFatalFailure() || skipped() || IsSkipped()) return;
+    wk({"UPDATE abschnitt SET beginn = 90000, ende = 0, relativ = '', einlass = 83000 WHERE id = 1",
+        "UPDATE abschnitt SET beginn = 3000, ende = 0, relativ = '' WHERE id = 2",
+        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, distanz, schwimmart, anz, pauselauf, pausenach, pausetext,"
+        " beginn, ende, gens) VALUES (1, 1, 1, 1, 100, 0, 1, 30, 0, '', 0, 0, 2)",
+        "INSERT INTO lauf (id, wettkampf, nr, zeit, doppel, pausenach, pausetext) VALUES (11, 1, 1, 0, 0, 0, '')"});
+  }
+  void addPageModules() override {
+    DesksPageTest::addPageModules();
+    addModule("wkztplan");
+  }
+  static constexpr const char* kComplete = "#LII_WKZTPLAN_KOMPLETT";
+  static constexpr const char* kSingle = "#LII_WKZTPLAN_EINZEL";
+  static bool lists(const std::string& entry) { return rowOf(kComplete, entry) >= 0; }
+};
+
+TEST_P(DesksScheduleTest, TheScheduleIsReadAnewKeepingTheEntryTheElementAndWhatIsTyped) {
+  if (skipped()) return;
+  menu(56);
+  ASSERT_EQ(uiContainerStack(3), id("#CON_WKZTPLAN"));
+  pick(kComplete, "Abschnitt 1");
+  choose(kSingle, 0);  // "Einlass"
+  ASSERT_EQ(text("#STR_WKZTPLAN_WERT1"), "08");
+  typeKeys("#STR_WKZTPLAN_WERT1", "07");
+
+  elsewhere("INSERT INTO lauf (id, wettkampf, nr, zeit, doppel, pausenach, pausetext) VALUES (12, 1, 2, 0, 0, 0, '')");
+  ASSERT_TRUE(within(std::chrono::milliseconds(2000), [] { return lists("      Lauf 2"); }))
+      << "the schedule was not read anew within two seconds";
+  EXPECT_EQ(rowOf(kComplete, "Abschnitt 1"), state(kComplete));
+  EXPECT_EQ(state(kSingle), 0);
+  EXPECT_EQ(text("#STR_WKZTPLAN_WERT1"), "07");
+  EXPECT_EQ(rt::guiGetFocus(), id("#STR_WKZTPLAN_WERT1"));
+
+  // Stored into the working schedule, not yet written: another desk's change waits for it.
+  click("#BUT_WKZTPLAN_SPEICHERN");
+  elsewhere("INSERT INTO lauf (id, wettkampf, nr, zeit, doppel, pausenach, pausetext) VALUES (13, 1, 3, 0, 0, 0, '')");
+  EXPECT_FALSE(within(std::chrono::milliseconds(1500), [] { return lists("      Lauf 3"); }));
+  EXPECT_EQ(column(kSingle, 1).at(0), "07:30 Uhr");
+  // Written by the recalculation, the schedule is read with the other desk's heat.
+  click("#BUT_WKZTPLAN_NEU");
+  EXPECT_EQ(q("SELECT einlass FROM abschnitt WHERE id = 1"), (std::vector<std::string>{"73000"}));
+  EXPECT_TRUE(lists("      Lauf 3"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DesksPageTest, testing::Values(Engine::File, Engine::Server), engineName);
 INSTANTIATE_TEST_SUITE_P(Engines, DesksSaveTest, testing::Values(Engine::File, Engine::Server), engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, DesksEntriesTest, testing::Values(Engine::File, Engine::Server), engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, DesksSeedingTest, testing::Values(Engine::File, Engine::Server), engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, DesksStartListTest, testing::Values(Engine::File, Engine::Server), engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, DesksScheduleTest, testing::Values(Engine::File, Engine::Server), engineName);
 
 }  // namespace
