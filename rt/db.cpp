@@ -1444,24 +1444,32 @@ bool serverRollback(DbConnection& db, std::string* error) {
 }
 }  // namespace
 
-bool dbBegin(DbConnection& db, std::string* error) {
-  if (db.pg) return serverBegin(db, error);
+namespace {
+// The outermost transaction begins with the statement given, a nested one is a savepoint.
+bool fileBegin(DbConnection& db, std::string* error, const char* begin) {
   syncDepth(db);
-  std::string sql = db.txDepth == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT quv_" + std::to_string(db.txDepth);
+  std::string sql = db.txDepth == 0 ? std::string(begin) : "SAVEPOINT quv_" + std::to_string(db.txDepth);
   if (!dbExec(db, sql, {}, error)) return false;
   if (db.txDepth == 0) ++db.txSerial;
   ++db.txDepth;
   return true;
 }
+}  // namespace
+
+bool dbBegin(DbConnection& db, std::string* error) {
+  if (db.pg) return serverBegin(db, error);
+  return fileBegin(db, error, "BEGIN IMMEDIATE");
+}
 
 bool dbBeginSnapshot(DbConnection& db, bool& begun, std::string* error) {
   begun = false;
-  // The local file has one desk, whose own statements run in turn; a read lock held there would
-  // only make another program on the same file wait.
-  if (!db.pg || db.txDepth > 0) return true;
+  if (!db.pg) syncDepth(db);
+  if (db.txDepth > 0) return true;
   // Every statement of the reading sees the database as it stood at its first statement, whatever
-  // other desks commit meanwhile.
-  if (!serverBegin(db, error, "BEGIN ISOLATION LEVEL REPEATABLE READ")) return false;
+  // other desks commit meanwhile. On the file a deferred transaction does so in the write-ahead log
+  // without holding up a writer; on the server it takes REPEATABLE READ.
+  if (!(db.pg ? serverBegin(db, error, "BEGIN ISOLATION LEVEL REPEATABLE READ") : fileBegin(db, error, "BEGIN")))
+    return false;
   begun = true;
   return true;
 }

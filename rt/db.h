@@ -163,8 +163,8 @@ bool dbCommit(DbConnection& db, std::string* error = nullptr);
 bool dbRollback(DbConnection& db, std::string* error = nullptr);
 int dbTransactionDepth(const DbConnection& db);
 // A reading of several statements that must see one state of the database (an export while other
-// desks write): on the server a transaction at REPEATABLE READ, begun only outside a transaction
-// (begun says whether one was; the caller ends it with dbCommit). Nothing to do on the local file.
+// desks write): a read transaction (REPEATABLE READ on the server, deferred on the file), begun
+// only outside a transaction (begun says whether one was; the caller ends it with dbCommit).
 bool dbBeginSnapshot(DbConnection& db, bool& begun, std::string* error = nullptr);
 
 // Begins on construction, rolls back on destruction unless committed.

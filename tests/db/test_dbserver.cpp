@@ -342,16 +342,34 @@ TEST(DbChangedElsewhereFile, AnotherConnectionsCommitIsHeard) {
   expectChangesHeard(*a, *b);
 }
 
-// On the local file a snapshot reading begins nothing: a read lock would only hold up another
-// program on the same file.
-TEST(DbSnapshotFile, NothingIsBegunOnTheLocalFile) {
+// On the local file, in the write-ahead log the program keeps it in, a snapshot reading sees one
+// state too, and another program's write goes through meanwhile.
+TEST(DbSnapshotFile, AnotherProgramsCommitShowsOnlyAfterTheReading) {
+  const std::string path = rt::sysDataDir() + "snapshot.mdb";
   std::string error;
-  rt::DbHandle a = rt::dbOpen(rt::sysDataDir() + "snapshot.mdb", &error);
-  ASSERT_TRUE(a) << error;
-  bool begun = true;
+  rt::DbHandle a = rt::dbOpen(path, &error), b = rt::dbOpen(path, &error);
+  ASSERT_TRUE(a && b) << error;
+  ASSERT_TRUE(rt::dbExec(*a, "PRAGMA journal_mode = WAL"));
+  ASSERT_TRUE(rt::dbExec(*a, "CREATE TABLE t (id INTEGER PRIMARY KEY NOT NULL, zeit INTEGER)"));
+  ASSERT_TRUE(rt::dbExec(*a, "INSERT INTO t (id, zeit) VALUES (1, 100)"));
+  auto zeit = [&] {
+    rt::DbQuery q = rt::dbQuery(*a, "SELECT zeit FROM t");
+    return q && rt::dbNext(q) ? rt::dbGetInt64(q, 0) : -1;
+  };
+  bool begun = false;
+  ASSERT_TRUE(rt::dbBeginSnapshot(*a, begun));
+  ASSERT_TRUE(begun);
+  EXPECT_EQ(zeit(), 100);
+  ASSERT_TRUE(rt::dbExec(*b, "UPDATE t SET zeit = 200 WHERE id = 1", {}, &error)) << error;
+  EXPECT_EQ(zeit(), 100);
+  ASSERT_TRUE(rt::dbCommit(*a));
+  EXPECT_EQ(zeit(), 200);
+  // Within an action's transaction the reading is part of it.
+  ASSERT_TRUE(rt::dbBegin(*a));
   ASSERT_TRUE(rt::dbBeginSnapshot(*a, begun));
   EXPECT_FALSE(begun);
-  EXPECT_EQ(rt::dbTransactionDepth(*a), 0);
+  EXPECT_EQ(rt::dbTransactionDepth(*a), 1);
+  ASSERT_TRUE(rt::dbCommit(*a));
 }
 
 TEST_F(DbServerTest, AnotherDesksCommitIsAnnouncedByTheServerWithinTwoSeconds) {
