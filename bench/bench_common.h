@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,10 @@ namespace bench {
 
 struct Fixture {
   std::string dir;
-  Fixture() {
+  // configure runs before the databases open (e.g. to point the competition database at a server),
+  // closed after they are closed, before the folder goes.
+  explicit Fixture(const std::function<void()>& configure = {}, std::function<void()> closed = {})
+      : closed_(std::move(closed)) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "quv-bench-XXXXXX").string();
     dir = mkdtemp(tmpl.data());
     setenv("QUV_DATA_DIR", (dir + "/").c_str(), 1);
@@ -29,15 +33,20 @@ struct Fixture {
                              const std::string&) -> std::int64_t { return 1; });
     dbReset();
     dbRegister();
+    if (configure) configure();
     if (!dbInit()) std::abort();
   }
   ~Fixture() {
     dbFree();
     dbReset();
+    if (closed_) closed_();
     std::filesystem::remove_all(dir);
   }
   Fixture(const Fixture&) = delete;
   Fixture& operator=(const Fixture&) = delete;
+
+ private:
+  std::function<void()> closed_;
 };
 
 // The engine alone on a database file the program made (same tables and indexes), in the journal

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/sys.h"
+#include "bench/bench_common.h"
 #include "bench/host_meet.h"
 #include "bench/ratio_reporter.h"
 #include "db/db.h"
@@ -61,37 +62,16 @@ rt::DbServer gServer;
 
 // A fresh data folder with the club file and the competition database in a schema of its own on the
 // server, dropped at the end.
-struct ServerFixture {
-  std::string dir;
-  ServerFixture() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "quv-bench-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-    setenv("QUV_DATA_DIR", (dir + "/").c_str(), 1);
-    sysSetMessageHandlers([](const std::string&, const std::string&, std::int64_t) {},
-                          [](const std::string&, const std::string&, std::int64_t, std::int64_t, std::int64_t,
-                             const std::string&, std::int64_t, const std::string&, std::int64_t,
-                             const std::string&) -> std::int64_t { return 1; });
-    dbReset();
-    dbRegister();
-    DB_DATABASE& wk = dbDatabaseWk();
-    wk.iServer = 1;
-    wk.zServerHost = gServer.zHost;
-    wk.iServerPort = gServer.iPort;
-    wk.zServerDatabase = gServer.zDatabase;
-    wk.zServerUser = gServer.zUser;
-    wk.zServerPass = gServer.zPassword;
-    wk.zServerSchema = gServer.zSchema;
-    if (!dbInit()) std::abort();
-  }
-  ~ServerFixture() {
-    dbFree();
-    dbReset();
-    rt::DbServer plain = gServer;
-    plain.zSchema.clear();
-    if (rt::DbHandle db = rt::dbOpenServer(plain)) rt::dbExec(*db, "DROP SCHEMA IF EXISTS " + gServer.zSchema + " CASCADE");
-    std::filesystem::remove_all(dir);
-  }
-};
+std::unique_ptr<bench::Fixture> serverFixture() {
+  return std::make_unique<bench::Fixture>(
+      [] { dbUseServer(dbDatabaseWk(), gServer); },
+      [] {
+        rt::DbServer plain = gServer;
+        plain.zSchema.clear();
+        if (rt::DbHandle db = rt::dbOpenServer(plain))
+          rt::dbExec(*db, "DROP SCHEMA IF EXISTS " + gServer.zSchema + " CASCADE");
+      });
+}
 
 // libpq alone on the same schema.
 struct BarePg {
@@ -139,39 +119,20 @@ struct BarePg {
   }
 };
 
-std::unique_ptr<ServerFixture> gFixture;
+std::unique_ptr<bench::Fixture> gFixture;
 std::int64_t gMeet = -1, gResults = -1;
-
-WKSETZEN_AUFTRAG order() {
-  WKSETZEN_AUFTRAG a;
-  a.iVeranstaltung = gMeet;
-  a.iDatum = 20250614;
-  a.iZeit = 93000;
-  a.zText = "Benchmark";
-  return a;
-}
 
 void setUp() {
   if (gFixture) return;
-  gFixture = std::make_unique<ServerFixture>();
+  gFixture = serverFixture();
   MeetGenSizes z = bench::hostMeet(bench::sized(2000, 200));
   z.mixModes = false;
   gMeet = meetGenerate(127, z).meet;
   if (gMeet < 0) std::abort();
   wksetzenRandom().seed(127);
-  if (wksetzenSeed(order()) != 1) std::abort();
+  if (wksetzenSeed(bench::seedOrder(gMeet)) != 1) std::abort();
   // The meet of the export: results, a responsible person and two rankings per event.
-  gResults = bench::resultMeet(111, bench::sized(2000, 200), "Ergebnismeeting");
-  const std::string mine = bench::competitionsOf(gResults);
-  bench::execAll({
-      "INSERT INTO person (name, vorname, email) VALUES ('Meier', 'Anna', 'anna@example.org')",
-      "UPDATE veranstaltung SET verantwortlicher = (SELECT MAX(id) FROM person) WHERE id = " + std::to_string(gResults),
-      "INSERT INTO standardwertung (wettkampf, sortpos, typ, wertmin, wertmax, name, sieger, unterdruecken,"
-      " keinplatz, tabelle) SELECT id, 1, 0, 0, 0, 'offen', '', 0, 0, -1 FROM wettkampf WHERE id" + mine,
-      "INSERT INTO standardwertung (wettkampf, sortpos, typ, wertmin, wertmax, name, sieger, unterdruecken,"
-      " keinplatz, tabelle) SELECT id, 2, 0, 20080000, 20120000, 'Jahrgang 2008-2012', '', 0, 0, -1"
-      " FROM wettkampf WHERE id" + mine,
-  });
+  gResults = bench::exportMeet(111, bench::sized(2000, 200), "Ergebnismeeting");
 }
 
 std::vector<std::vector<std::string>> rowsOf(const std::string& sql) {
@@ -189,7 +150,7 @@ std::vector<std::vector<std::string>> rowsOf(const std::string& sql) {
 void BM_SeedOnServer(benchmark::State& state) {
   setUp();
   for (auto _ : state)
-    if (wksetzenSeed(order()) != 1) state.SkipWithError("seeding failed");
+    if (wksetzenSeed(bench::seedOrder(gMeet)) != 1) state.SkipWithError("seeding failed");
 }
 
 void BM_BareSeedOnServer(benchmark::State& state) {

@@ -28,28 +28,11 @@ std::int64_t gLarge = -1, gSmall = -1;
 
 const long long kLarge = bench::sized(2000, 80), kSmall = bench::sized(500, 20);
 
-// A meet of the size with results, a responsible person and two rankings (open, born 2008 to
-// 2012) per event.
-std::int64_t meetWithResults(std::uint64_t seed, long long starts, const std::string& name) {
-  const std::int64_t meet = bench::resultMeet(seed, starts, name);
-  const std::string mine = bench::competitionsOf(meet);
-  bench::execAll({
-      "INSERT INTO person (name, vorname, email) VALUES ('Meier', 'Anna', 'anna@example.org')",
-      "UPDATE veranstaltung SET verantwortlicher = (SELECT MAX(id) FROM person) WHERE id = " + std::to_string(meet),
-      "INSERT INTO standardwertung (wettkampf, sortpos, typ, wertmin, wertmax, name, sieger, unterdruecken,"
-      " keinplatz, tabelle) SELECT id, 1, 0, 0, 0, 'offen', '', 0, 0, -1 FROM wettkampf WHERE id" + mine,
-      "INSERT INTO standardwertung (wettkampf, sortpos, typ, wertmin, wertmax, name, sieger, unterdruecken,"
-      " keinplatz, tabelle) SELECT id, 2, 0, 20080000, 20120000, 'Jahrgang 2008-2012', '', 0, 0, -1"
-      " FROM wettkampf WHERE id" + mine,
-  });
-  return meet;
-}
-
 void setUp() {
   if (gFixture) return;
   gFixture = new bench::Fixture;
-  gLarge = meetWithResults(111, kLarge, "Großes Meeting");
-  gSmall = meetWithResults(112, kSmall, "Kleines Meeting");
+  gLarge = bench::exportMeet(111, kLarge, "Großes Meeting");
+  gSmall = bench::exportMeet(112, kSmall, "Kleines Meeting");
 }
 
 std::int64_t meetOf(std::int64_t starts) {

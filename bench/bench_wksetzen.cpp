@@ -12,6 +12,7 @@
 
 #include "app/sys.h"
 #include "bench/bench_common.h"
+#include "bench/host_meet.h"
 #include "bench/ratio_reporter.h"
 #include "db/db.h"
 #include "meet/wksetzen.h"
@@ -23,15 +24,6 @@ namespace {
 std::unique_ptr<bench::Fixture> gFixture;
 long long gStarts = 0;
 std::int64_t gMeet = -1;
-
-WKSETZEN_AUFTRAG order() {
-  WKSETZEN_AUFTRAG a;
-  a.iVeranstaltung = gMeet;
-  a.iDatum = 20250614;
-  a.iZeit = 93000;
-  a.zText = "Benchmark";
-  return a;
-}
 
 void setUp(long long starts) {
   if (gStarts == starts) return;
@@ -50,14 +42,14 @@ void setUp(long long starts) {
   gMeet = meetGenerate(46, z).meet;
   if (gMeet < 0) std::abort();
   wksetzenRandom().seed(46);
-  if (wksetzenSeed(order()) != 1) std::abort();
+  if (wksetzenSeed(bench::seedOrder(gMeet)) != 1) std::abort();
 }
 
 void BM_SeedMeet(benchmark::State& state) {
   setUp(bench::sized(state.range(0), 1400));
   // Seeded already: the re-seed question is answered "Läufe setzen" by the fixture's handler.
   for (auto _ : state)
-    if (wksetzenSeed(order()) != 1) state.SkipWithError("seeding failed");
+    if (wksetzenSeed(bench::seedOrder(gMeet)) != 1) state.SkipWithError("seeding failed");
 }
 
 struct Heat {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "db/db.h"
+#include "meet/wksetzen.h"
 #include "rt/db.h"
 #include "tests/meet/meet_generator.h"
 
@@ -65,6 +66,33 @@ inline std::int64_t resultMeet(std::uint64_t seed, long long starts, const std::
       " (SELECT 1 AS n UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) k WHERE s.wettkampf" + mine,
   });
   return gen.meet;
+}
+
+// The meet of resultMeet with a responsible person and two rankings (open, born 2008 to 2012) per
+// event, as the result export reads it. The meet's id.
+inline std::int64_t exportMeet(std::uint64_t seed, long long starts, const std::string& name) {
+  const std::int64_t meet = resultMeet(seed, starts, name);
+  const std::string mine = competitionsOf(meet);
+  execAll({
+      "INSERT INTO person (name, vorname, email) VALUES ('Meier', 'Anna', 'anna@example.org')",
+      "UPDATE veranstaltung SET verantwortlicher = (SELECT MAX(id) FROM person) WHERE id = " + std::to_string(meet),
+      "INSERT INTO standardwertung (wettkampf, sortpos, typ, wertmin, wertmax, name, sieger, unterdruecken,"
+      " keinplatz, tabelle) SELECT id, 1, 0, 0, 0, 'offen', '', 0, 0, -1 FROM wettkampf WHERE id" + mine,
+      "INSERT INTO standardwertung (wettkampf, sortpos, typ, wertmin, wertmax, name, sieger, unterdruecken,"
+      " keinplatz, tabelle) SELECT id, 2, 0, 20080000, 20120000, 'Jahrgang 2008-2012', '', 0, 0, -1"
+      " FROM wettkampf WHERE id" + mine,
+  });
+  return meet;
+}
+
+// The seeding the benchmarks order for a meet.
+inline WKSETZEN_AUFTRAG seedOrder(std::int64_t meet) {
+  WKSETZEN_AUFTRAG a;
+  a.iVeranstaltung = meet;
+  a.iDatum = 20250614;
+  a.iZeit = 93000;
+  a.zText = "Benchmark";
+  return a;
 }
 
 }  // namespace bench

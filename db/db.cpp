@@ -376,6 +376,16 @@ rt::DbServer dbServerOf(const DB_DATABASE& d) {
   return s;
 }
 
+void dbUseServer(DB_DATABASE& d, const rt::DbServer& s) {
+  d.iServer = 1;
+  d.zServerHost = s.zHost;
+  d.iServerPort = s.iPort;
+  d.zServerDatabase = s.zDatabase;
+  d.zServerUser = s.zUser;
+  d.zServerPass = s.zPassword;
+  d.zServerSchema = s.zSchema;
+}
+
 bool dbIsOpenHandle(std::int64_t handle) {
   return connectionOf(handle) != nullptr;
 }

@@ -68,6 +68,8 @@ struct DB_DATABASE {
 
 // The server of a record's settings.
 rt::DbServer dbServerOf(const DB_DATABASE& d);
+// Points the database at the server (its twin): the fields dbServerOf reads, and the server switch.
+void dbUseServer(DB_DATABASE& d, const rt::DbServer& s);
 
 DB_DATABASE& dbDatabaseVe();
 DB_DATABASE& dbDatabaseWk();

@@ -45,14 +45,7 @@ class DbTest : public testing::Test {
       rt::DbServer server;
       if (!testdb::serverForTest(server)) return;
       server_ = server;
-      DB_DATABASE& wk = dbDatabaseWk();
-      wk.iServer = 1;
-      wk.zServerHost = server.zHost;
-      wk.iServerPort = server.iPort;
-      wk.zServerDatabase = server.zDatabase;
-      wk.zServerUser = server.zUser;
-      wk.zServerPass = server.zPassword;
-      wk.zServerSchema = server.zSchema;
+      dbUseServer(dbDatabaseWk(), server);
     }
   }
 

@@ -374,13 +374,7 @@ class DeskOwnServerTest : public WritersTest {
     if (IsSkipped() || HasFailure()) return;
     if (!onServer()) GTEST_SKIP() << "the desk's database is on a server";
     if (!testdb::ownServerForTest(own_, mine_)) return;
-    DB_DATABASE& wk = dbDatabaseWk();
-    wk.zServerHost = mine_.zHost;
-    wk.iServerPort = mine_.iPort;
-    wk.zServerDatabase = mine_.zDatabase;
-    wk.zServerUser = mine_.zUser;
-    wk.zServerPass = mine_.zPassword;
-    wk.zServerSchema = mine_.zSchema;
+    dbUseServer(dbDatabaseWk(), mine_);
     resInit();
     ASSERT_EQ(startDatabases(), 1);
   }

@@ -38,13 +38,7 @@ class DesksPageTest : public MeetPageTest, public testing::WithParamInterface<En
       if (!testdb::serverForTest(server_)) return;
       DB_DATABASE& wk = dbDatabaseWk();
       dbCloseFile(wk.iHandle, wk.zPath);
-      wk.iServer = 1;
-      wk.zServerHost = server_.zHost;
-      wk.iServerPort = server_.iPort;
-      wk.zServerDatabase = server_.zDatabase;
-      wk.zServerUser = server_.zUser;
-      wk.zServerPass = server_.zPassword;
-      wk.zServerSchema = server_.zSchema;
+      dbUseServer(wk, server_);
       ASSERT_EQ(dbOpenCompetition(), 1);
     }
     // This desk starts counting the other desks' work now, as the main window does at the start.

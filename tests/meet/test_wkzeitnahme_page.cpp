@@ -285,13 +285,7 @@ class WkzeitnahmeServerPageTest : public WkzeitnahmePageTest {
  protected:
   void beforeDatabases() override {
     if (!testdb::ownServerForTest(own, server)) return;
-    DB_DATABASE& wk = dbDatabaseWk();
-    wk.iServer = 1;
-    wk.zServerHost = server.zHost;
-    wk.iServerPort = server.iPort;
-    wk.zServerDatabase = server.zDatabase;
-    wk.zServerUser = server.zUser;
-    wk.zServerSchema = server.zSchema;
+    dbUseServer(dbDatabaseWk(), server);
   }
   void SetUp() override {
     WkzeitnahmePageTest::SetUp();
