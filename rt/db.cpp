@@ -1461,6 +1461,11 @@ bool dbBegin(DbConnection& db, std::string* error) {
   return fileBegin(db, error, "BEGIN IMMEDIATE");
 }
 
+bool dbBeginChecked(DbConnection& db, std::string* error) {
+  if (db.pg) return serverBegin(db, error, "BEGIN ISOLATION LEVEL REPEATABLE READ");
+  return fileBegin(db, error, "BEGIN IMMEDIATE");
+}
+
 bool dbBeginSnapshot(DbConnection& db, bool& begun, std::string* error) {
   begun = false;
   if (!db.pg) syncDepth(db);

@@ -167,6 +167,12 @@ int dbTransactionDepth(const DbConnection& db);
 // only outside a transaction (begun says whether one was; the caller ends it with dbCommit).
 bool dbBeginSnapshot(DbConnection& db, bool& begun, std::string* error = nullptr);
 
+// A compare and write (values read, compared with what the user was shown, then written): a write
+// transaction that sees no commit of another desk after its first statement. On the file it is the
+// write transaction dbBegin takes; on the server REPEATABLE READ, where a write that another desk's
+// commit overtook fails (db/db.h dbOvertaken) instead of writing over it. Nested: a savepoint.
+bool dbBeginChecked(DbConnection& db, std::string* error = nullptr);
+
 // Begins on construction, rolls back on destruction unless committed.
 class DbTransaction {
  public:

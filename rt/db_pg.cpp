@@ -52,16 +52,22 @@ std::string trimmed(std::string s) {
 }
 
 // The server's own words for a failed result: the primary message, else the connection's text.
+std::string sqlState(const PGresult* res) {
+  const char* s = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+  return s ? s : "";
+}
+
+// The server's own words for a failed result: the primary message, else the connection's text. A
+// transaction another desk's commit overtook carries its code, which the server's words (in its own
+// language) do not tell reliably.
 std::string resultError(pg_conn* conn, const PGresult* res) {
   const char* primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
   std::string text = primary ? primary : trimmed(PQerrorMessage(conn));
   if (text.rfind("FATAL:  ", 0) == 0 || text.rfind("ERROR:  ", 0) == 0) text = text.substr(8);
-  return text.empty() ? "unbekannter Fehler des Datenbankservers" : text;
-}
-
-std::string sqlState(const PGresult* res) {
-  const char* s = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
-  return s ? s : "";
+  if (text.empty()) return "unbekannter Fehler des Datenbankservers";
+  const std::string state = sqlState(res);
+  if (state == "40001" || state == "40P01") text += " (SQLSTATE " + state + ")";
+  return text;
 }
 
 bool connectionLost(Link& link) {

@@ -15,6 +15,7 @@
 #include "rt/gui/gui.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
+#include "ui/uiStored.h"
 #include "ui/uiWindow.h"
 
 namespace {
@@ -263,57 +264,40 @@ std::string shownText(std::int64_t g, const std::string& v) {
   return text.empty() ? "(leer)" : "„" + text + "“";
 }
 
-constexpr std::int64_t kKeepMine = 9;
-constexpr std::int64_t kTakeStored = 8;
-constexpr std::int64_t kCancel = 0;
-
-// Asks which values hold where another desk changed the form's record meanwhile, each such field
-// with the user's value and the stored one.
-std::int64_t askChangedMeanwhile(const Form& f, const Check& check, const std::vector<std::size_t>& clash,
-                                 const std::vector<std::string>& typed, const std::vector<std::string>& stored) {
-  std::string text = "Der Datensatz wurde inzwischen an einem anderen Arbeitsplatz geändert.\n";
-  for (std::size_t i : clash) {
-    const std::string name = i < check.names.size() ? check.names[i] : "Feld " + std::to_string(i + 1);
-    const std::int64_t g = f.def.fields[i];
-    text += "\n" + name + ": Ihre Eingabe " + shownText(g, typed[i]) + ", gespeichert " + shownText(g, stored[i]);
-  }
-  text += "\n\nWelche Werte sollen gespeichert werden?";
-  return uiWindowMessageBox(kUiMsgQuestion, "", text, kKeepMine, "Meine Werte", kTakeStored, "Gespeicherte Werte",
-                            kCancel, "Abbrechen", 2, kCancel);
-}
-
-// The save of a form that compares first: inside one transaction of the competition database, the
-// values the form was shown with are compared with those stored now, and the save writes only
-// when no field the user would write over was changed meanwhile. Otherwise the transaction ends
-// before the question (no desk waits on an open question); the answer's values are compared again
-// in a new transaction, so a further change asks again.
+// The save of a form that compares first: the values the form was shown with are compared with
+// those stored now, and the save writes only when no field the user would write over was changed
+// meanwhile; both in one checked transaction of the competition database, with the question and
+// its rounds of the values that are not a form (ui/uiStored.h).
 bool checkedSave(std::int64_t button, const Check& check) {
-  rt::DbConnection* db = dbConnection(dbDatabaseWk().iHandle);
-  for (;;) {
-    std::unique_ptr<rt::DbTransaction> transaction;
-    if (db) transaction = std::make_unique<rt::DbTransaction>(*db);
-    if (transaction && !transaction->ok()) return false;
-    std::vector<std::string> typed = valuesOf(*formOf(button));
-    const std::vector<std::string> stored = storedNow(button, check);
-    Form* f = formOf(button);
-    std::vector<std::size_t> clash;
-    for (std::size_t i = 0; i < stored.size() && i < f->values.size() && i < typed.size(); ++i)
-      if (stored[i] != f->values[i] && typed[i] != stored[i]) clash.push_back(i);
-    if (clash.empty()) {
-      if (!f->def.save()) return false;
-      return !transaction || transaction->commit();
-    }
-    transaction.reset();
-    const std::int64_t answer = askChangedMeanwhile(*f, check, clash, typed, stored);
-    f = formOf(button);
-    if (answer != kKeepMine && answer != kTakeStored) return false;
-    if (answer == kTakeStored) {
-      for (std::size_t i : clash) typed[i] = stored[i];
-      put(f->def.fields, typed);
-    }
-    // The user has seen what is stored now: that is what a further change is told against.
-    f->values = stored;
+  Form* f = formOf(button);
+  const std::vector<std::string> typed = valuesOf(*f);
+  std::vector<UiStoredValue> values;
+  for (std::size_t i = 0; i < f->def.fields.size() && i < f->values.size() && i < typed.size(); ++i) {
+    const std::int64_t g = f->def.fields[i];
+    values.push_back({i < check.names.size() ? check.names[i] : "Feld " + std::to_string(i + 1), f->values[i],
+                      typed[i], "", [g](const std::string& v) { return shownText(g, v); }});
   }
+  bool saved = false;
+  const UiStoredResult result = uiStoredWrite(
+      "", values,
+      [&](std::vector<std::string>& stored) {
+        stored = storedNow(button, check);
+        return true;
+      },
+      [&](bool) {
+        // What the answer took goes into the fields before the page's save reads them.
+        Form* now = formOf(button);
+        std::vector<std::string> mine = valuesOf(*now);
+        for (std::size_t i = 0; i < values.size() && i < mine.size(); ++i) mine[i] = values[i].mine;
+        put(now->def.fields, mine);
+        saved = now->def.save();
+        return saved;
+      });
+  f = formOf(button);
+  // The user has seen what is stored now: that is what a further change is told against.
+  for (std::size_t i = 0; i < values.size() && i < f->values.size(); ++i) f->values[i] = values[i].shown;
+  if (result == UiStoredResult::Cancelled) return false;
+  return result == UiStoredResult::Written && saved;
 }
 
 // Runs the form's save; a save that failed without saying why says so now.
