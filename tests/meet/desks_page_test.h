@@ -1,0 +1,96 @@
+// The page tests of several desks on one competition database: each runs on the file and, where
+// QUV_TEST_PG names a server, on the server; another connection plays the other desk.
+#pragma once
+
+#include <QTest>
+
+#include <chrono>
+#include <functional>
+
+#include "db/db.h"
+#include "meet_page_test.h"
+#include "tests/db/db_server.h"
+#include "ui/pagekit.h"
+
+namespace desks {
+
+enum class Engine { File, Server };
+
+class DesksPageTest : public MeetPageTest, public testing::WithParamInterface<Engine> {
+ protected:
+  void SetUp() override {
+    MeetPageTest::SetUp();
+    if (HasFatalFailure()) return;
+    if (GetParam() == Engine::Server) {
+      // The server run is the ctest run "pg.", which names the server.
+      if (!testdb::serverWanted()) GTEST_SKIP() << "QUV_TEST_PG nennt keinen Server";
+      if (!testdb::serverForTest(server_)) return;
+      DB_DATABASE& wk = dbDatabaseWk();
+      dbCloseFile(wk.iHandle, wk.zPath);
+      dbUseServer(wk, server_);
+      ASSERT_EQ(dbOpenCompetition(), 1);
+    }
+    // This desk starts counting the other desks' work now, as the main window does at the start.
+    rt::dbChangedElsewhere(*dbConnection(dbDatabaseWk().iHandle));
+    meets();
+  }
+  void TearDown() override {
+    other_.reset();
+    MeetPageTest::TearDown();
+    testdb::dropServerSchema(server_);
+  }
+  bool skipped() const { return GetParam() == Engine::Server && server_.zSchema.empty(); }
+
+  // The other desk: a connection of its own to the same database.
+  rt::DbConnection& other() {
+    if (!other_) {
+      std::string error;
+      other_ = GetParam() == Engine::Server ? rt::dbOpenServer(server_, &error)
+                                            : rt::dbOpen(dbDatabaseWk().zPath, &error);
+      EXPECT_TRUE(other_) << error;
+    }
+    return *other_;
+  }
+  void elsewhere(const std::string& sql) {
+    std::string error;
+    ASSERT_TRUE(rt::dbExec(other(), sql, {}, &error)) << sql << ": " << error;
+  }
+
+  // Lets the program run, as it does between the user's keys, until the condition holds or the
+  // time is up; true when it held.
+  static bool within(std::chrono::milliseconds limit, const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      QTest::qWait(20);
+      pump();
+      if (condition()) return true;
+    }
+    return condition();
+  }
+
+  static void openAthletes() {
+    menu(48);
+    ASSERT_EQ(uiContainerStack(3), id("#CON_WKSTAMM"));
+    clickTab("#PAN_WKSTAMM", 1);
+  }
+  // The user types into a field with the keyboard: the old text is selected and typed over.
+  static void typeKeys(const std::string& field, const QString& keys) {
+    QWidget* w = widget(field);
+    w->setFocus(Qt::MouseFocusReason);
+    settle();
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w, keys);
+    settle();
+  }
+  static std::int64_t chosenAthlete() { return pagekit::chosenRecord(id("#LII_WKSTAMM_SPORTLER")); }
+  static bool lists(const std::string& name) { return rowOf("#LII_WKSTAMM_SPORTLER", name) >= 0; }
+
+  rt::DbServer server_;
+  rt::DbHandle other_;
+};
+
+inline std::string engineName(const testing::TestParamInfo<Engine>& info) {
+  return info.param == Engine::File ? "File" : "Server";
+}
+
+}  // namespace desks
