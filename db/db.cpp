@@ -520,10 +520,6 @@ bool dbDataConflict(const std::string& text) {
                      [&lower](const char* c) { return lower.find(c) != std::string::npos; });
 }
 
-bool dbOvertaken(const std::string& text) {
-  return text.find("(SQLSTATE 40001)") != std::string::npos || text.find("(SQLSTATE 40P01)") != std::string::npos;
-}
-
 int dbLog(const std::string& text, int setPath) {
   if (text.empty()) return 0;
   if (setPath) {

@@ -174,10 +174,6 @@ void dbShowHeldError();
 // The engine's text says a rule of a table refused a value or row (unique, not null, type, too
 // long), in either engine's words: a conflict of that record's data, not a failure of the database.
 bool dbDataConflict(const std::string& engineText);
-// The engine's text says another desk's commit overtook this transaction's write (a compare and
-// write on the server, rt::dbBeginChecked) or the two waited on each other: nothing is written, and
-// the compare runs again.
-bool dbOvertaken(const std::string& engineText);
 // setPath not 0: the text becomes the protocol file's path. 0: appends the dated line
 // "(%dd.%mm.%yyyy-%hh:%ii:%ss) : " + text. 1, or 0 for an empty text, no path or a file that
 // cannot be opened.

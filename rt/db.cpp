@@ -776,6 +776,8 @@ struct DbConnection : std::enable_shared_from_this<DbConnection> {
   std::string path;
   std::string lastError;
   int txDepth = 0;
+  // A statement of the outermost transaction was overtaken by another desk's commit.
+  bool overtaken = false;
   // Counts outermost transactions begun by dbBegin.
   std::uint64_t txSerial = 0;
 
@@ -834,6 +836,8 @@ struct DbConnection : std::enable_shared_from_this<DbConnection> {
   }
 
   bool fail(std::string text, std::string* error) {
+    if (text.find("(SQLSTATE 40001)") != std::string::npos || text.find("(SQLSTATE 40P01)") != std::string::npos)
+      overtaken = true;
     lastError = std::move(text);
     if (error) *error = lastError;
     return false;
@@ -1067,6 +1071,8 @@ void dbClose(DbConnection& db) { db.close(); }
 bool dbIsOpen(const DbConnection& db) { return db.open(); }
 const std::string& dbPath(const DbConnection& db) { return db.path; }
 const std::string& dbLastError(const DbConnection& db) { return db.lastError; }
+
+bool dbOvertaken(const DbConnection& db) { return db.overtaken; }
 
 std::int64_t dbChanges(const DbConnection& db) {
   if (db.pg) return db.pg->changes;
@@ -1397,7 +1403,10 @@ bool serverBegin(DbConnection& db, std::string* error, const char* begin = "BEGI
     if (!pg::runPlain(*db.pg, db.txDepth == 0 ? std::string(begin) : "SAVEPOINT quv_" + std::to_string(db.txDepth), e))
       return db.fail(e, error);
   }
-  if (db.txDepth == 0) ++db.txSerial;
+  if (db.txDepth == 0) {
+    ++db.txSerial;
+    db.overtaken = false;
+  }
   ++db.txDepth;
   return true;
 }
@@ -1450,7 +1459,10 @@ bool fileBegin(DbConnection& db, std::string* error, const char* begin) {
   syncDepth(db);
   std::string sql = db.txDepth == 0 ? std::string(begin) : "SAVEPOINT quv_" + std::to_string(db.txDepth);
   if (!dbExec(db, sql, {}, error)) return false;
-  if (db.txDepth == 0) ++db.txSerial;
+  if (db.txDepth == 0) {
+    ++db.txSerial;
+    db.overtaken = false;
+  }
   ++db.txDepth;
   return true;
 }

@@ -66,6 +66,10 @@ std::vector<std::string> dbIndexesOnColumn(DbConnection& db, std::string_view ta
 
 // The driver's text of the last failure on this connection, empty after a success.
 const std::string& dbLastError(const DbConnection& db);
+// Since the outermost transaction began, a statement failed because another desk's commit overtook
+// it (a checked transaction on the server, dbBeginChecked) or the two waited on each other: nothing
+// of the transaction can be written, and its compare runs again.
+bool dbOvertaken(const DbConnection& db);
 
 // A value bound to a positional "?" parameter.
 struct DbValue {
@@ -170,7 +174,7 @@ bool dbBeginSnapshot(DbConnection& db, bool& begun, std::string* error = nullptr
 // A compare and write (values read, compared with what the user was shown, then written): a write
 // transaction that sees no commit of another desk after its first statement. On the file it is the
 // write transaction dbBegin takes; on the server REPEATABLE READ, where a write that another desk's
-// commit overtook fails (db/db.h dbOvertaken) instead of writing over it. Nested: a savepoint.
+// commit overtook fails (dbOvertaken) instead of writing over it. Nested: a savepoint.
 bool dbBeginChecked(DbConnection& db, std::string* error = nullptr);
 
 // Begins on construction, rolls back on destruction unless committed.

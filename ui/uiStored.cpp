@@ -59,8 +59,9 @@ Round writeRound(std::vector<UiStoredValue>& values, bool& gone,
   }
   const bool written = write(gone) && end(true);
   if (written) return Round::Written;
+  const bool overtaken = db && rt::dbOvertaken(*db);
   if (db && rt::dbTransactionDepth(*db) > 0) end(false);
-  if (dbOvertaken(dbHeldError())) {
+  if (overtaken) {
     dbDropHeldError();
     return Round::Overtaken;
   }
