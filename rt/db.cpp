@@ -778,6 +778,8 @@ struct DbConnection : std::enable_shared_from_this<DbConnection> {
   int txDepth = 0;
   // A statement of the outermost transaction was overtaken by another desk's commit.
   bool overtaken = false;
+  // Failed statements and steps, ever: a caller tells a read that failed from one that found nothing.
+  std::uint64_t failures = 0;
   // Counts outermost transactions begun by dbBegin.
   std::uint64_t txSerial = 0;
 
@@ -838,6 +840,7 @@ struct DbConnection : std::enable_shared_from_this<DbConnection> {
   bool fail(std::string text, std::string* error) {
     if (text.find("(SQLSTATE 40001)") != std::string::npos || text.find("(SQLSTATE 40P01)") != std::string::npos)
       overtaken = true;
+    ++failures;
     lastError = std::move(text);
     if (error) *error = lastError;
     return false;
@@ -1073,6 +1076,8 @@ const std::string& dbPath(const DbConnection& db) { return db.path; }
 const std::string& dbLastError(const DbConnection& db) { return db.lastError; }
 
 bool dbOvertaken(const DbConnection& db) { return db.overtaken; }
+
+std::uint64_t dbFailureCount(const DbConnection& db) { return db.failures; }
 
 std::int64_t dbChanges(const DbConnection& db) {
   if (db.pg) return db.pg->changes;

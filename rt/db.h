@@ -70,6 +70,9 @@ const std::string& dbLastError(const DbConnection& db);
 // it (a checked transaction on the server, dbBeginChecked) or the two waited on each other: nothing
 // of the transaction can be written, and its compare runs again.
 bool dbOvertaken(const DbConnection& db);
+// How many statements or steps of the connection have failed so far: a read that found nothing is
+// told from one that failed by the count before and after it.
+std::uint64_t dbFailureCount(const DbConnection& db);
 
 // A value bound to a positional "?" parameter.
 struct DbValue {

@@ -31,7 +31,7 @@ enum class Round { Written, Asked, Overtaken, Failed };
 Round writeRound(std::vector<UiStoredValue>& values, bool& gone,
                  const std::function<bool(std::vector<std::string>&)>& read, const std::function<bool(bool)>& write) {
   rt::DbConnection* db = dbConnection(dbDatabaseWk().iHandle);
-  const DbErrorHold hold;
+  auto hold = std::make_unique<DbErrorHold>();
   if (db && !rt::dbBeginChecked(*db)) {
     dbShowHeldError();
     return Round::Failed;
@@ -44,7 +44,17 @@ Round writeRound(std::vector<UiStoredValue>& values, bool& gone,
     return false;
   };
   std::vector<std::string> stored(values.size());
+  const std::uint64_t failures = db ? rt::dbFailureCount(*db) : 0;
   gone = !read(stored);
+  // A read that failed (the server gone) is no record deleted meanwhile: nothing is asked or written.
+  if (db && rt::dbFailureCount(*db) != failures) {
+    const std::string why = dbHeldError().empty() ? rt::dbLastError(*db) : dbHeldError();
+    end(false);
+    dbDropHeldError();
+    hold.reset();
+    dbErrorReport(why);
+    return Round::Failed;
+  }
   if (gone) stored.assign(values.size(), "");
   stored.resize(values.size());
   bool clash = false;

@@ -196,6 +196,31 @@ TEST_P(DesksStoredTest, AnotherDesksCommitBetweenCompareAndWriteIsNeverWrittenOv
   }
 }
 
+// A read that fails (a broken statement, as when the server is gone) is no record deleted meanwhile:
+// nothing is asked or written, and the failure is said.
+TEST_P(DesksStoredTest, AReadThatFailsAsksNothingAndWritesNothing) {
+  if (skipped()) return;
+  std::vector<UiStoredValue> values = athleteValues("Adler", "Bea");
+  values[0].mine = "Adler-Ost";
+  Write w(1, &values);
+  UiStoredResult result = UiStoredResult::Written;
+  const std::vector<uitest::BoxInfo> boxes = acting(
+      [&] {
+        result = uiStoredWrite("Sportler 1", values,
+                               [](std::vector<std::string>&) {
+                                 rt::DbQuery broken = rt::dbQuery(mine(), "SELECT name FROM keine_tabelle");
+                                 return rt::dbNext(broken);
+                               },
+                               [&](bool gone) { return w(gone); });
+      },
+      {1});
+  EXPECT_EQ(result, UiStoredResult::Failed);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].title + boxes[0].heading + boxes[0].list).find("keine_tabelle"), std::string::npos) << boxes[0].heading;
+  EXPECT_EQ(w.calls, 0);
+  EXPECT_EQ(athlete(1), "Adler|Bea");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DesksStoredTest, testing::Values(Engine::File, Engine::Server), engineName);
 
 }  // namespace
