@@ -40,7 +40,10 @@ enum class UiStoredResult { Written, Cancelled, Failed };
 // "Gespeicherte Werte" puts the stored texts into `mine` of the clashing values and writes those,
 // "Abbrechen" writes nothing (the caller keeps what was typed and shows its record again). After a
 // question `shown` holds what was stored then, and the pair runs again, so a further change asks
-// again. `write` says its own failures; Failed also when the transaction cannot begin or commit.
+// again. `write` says its own failures; Failed also when the transaction cannot begin or commit, or
+// when `read` fails (a failed statement is no record deleted meanwhile). Call it outside any
+// transaction, and take a new row's id inside `write`: on the server an id taken before would
+// have begun the transaction without the isolation the compare needs.
 UiStoredResult uiStoredWrite(const std::string& record, std::vector<UiStoredValue>& values,
                              const std::function<bool(std::vector<std::string>& stored)>& read,
                              const std::function<bool(bool gone)>& write);
