@@ -20,12 +20,13 @@
 #include "meet/wkzeitnahme.h"
 #include "meet_run_fixture.h"
 #include "rt/fs.h"
+#include "rt/zip.h"
 
 namespace deskmeet {
 
-// What the timing system gives for each start of the meet, and what the start holds at the end.
-// `time` empty: the lane's line gives no time; a start whose line is null has no line at all (the
-// swimmer was withdrawn before the heat). Splits as "distance=time;...".
+// What the timing system gives for each start of the meet, and what the start holds at the end. A
+// start without line has none in its heat's file (the swimmer was withdrawn before the heat); its
+// end time stays unwritten (-1).
 struct Swim {
   std::int64_t event;
   const char* who;  // "Name, Vorname" or a relay "Club Nr"
@@ -41,11 +42,11 @@ const Swim kSwims[] = {
     {1, "Frei, Gina", "0:39,55;0:18,90;DS", 3955, -1, "25m: 0:18,90"},  // B types the reason
     {1, "Kern, Lea", "0:33,12;0:15,80;", 3312, -1, "25m: 0:15,80"},     // disqualified by B
     {2, "Dorn, Emil", "0:40,10;0:19,00;", 4010, 0, "25m: 0:19,00"},
-    {2, "Ernst, Finn", nullptr, 0, -3, ""},  // withdrawn by B on the entries before the session
+    {2, "Ernst, Finn", nullptr, -1, -3, ""},  // withdrawn by B on the entries before the session
     {2, "Iser, Jan", "0:41,99;0:20,05;", 4199, 0, "25m: 0:20,05"},
     {3, "SV Nord 1", "2:18,40;0:33,00;1:08,10;1:43,70;", 13840, -1,
      "50m: 0:33,00 | 100m: 1:08,10 | 150m: 1:43,70"},  // disqualified by B
-    {4, "Adler, Bea", nullptr, 0, -3, ""},  // withdrawn by B on the protocol before the session
+    {4, "Adler, Bea", nullptr, -1, -3, ""},  // withdrawn by B on the protocol before the session
     {4, "Dorn, Emil", "1:31,00;0:43,00;", 9100, 0, "50m: 0:43,00"},
 };
 // The split columns of the heat files per event.
@@ -112,7 +113,7 @@ std::int64_t startOf(std::int64_t meet, std::int64_t event, const std::string& w
     found = ids("SELECT start.id" + ofEvent + " JOIN staffel ON staffel.id = start.staffel JOIN verein ON"
                 " verein.id = staffel.verein WHERE abschnitt.veranstaltung = ? AND wettkampf.nr = ? AND"
                 " verein.name = ? AND staffel.nr = ?",
-                {meet, event, who.substr(0, blank), std::stoll(who.substr(blank + 1))});
+                {meet, event, who.substr(0, blank), static_cast<std::int64_t>(std::stoll(who.substr(blank + 1)))});
   }
   return found.size() == 1 ? found[0] : -1;
 }
@@ -285,14 +286,28 @@ std::string exportResults(std::int64_t meet, const std::string& folder) {
   return written.size() >= 3 ? "" : "zu wenige Dateien: " + std::to_string(written.size());
 }
 
-// The files of the folder by name, each without the lines meant to differ between two exports of
-// the same results: none so far.
+// The files of the folder by name with their bytes. What is meant to differ between two exports
+// of the same results is left out: the LENEX file (a zip archive) stands as the names and bytes of
+// its entries, without the archive's own headers, which carry the moment each entry was packed.
+// The DSV7 files carry no date or time of their making and stand whole.
 std::map<std::string, std::string> folderFiles(const std::string& folder) {
   std::map<std::string, std::string> out;
   for (const rt::FsEntry& e : rt::fsList(folder)) {
     if (e.isDir) continue;
+    const std::string path = rt::fsWithSlash(folder) + e.name;
     std::string bytes;
-    EXPECT_TRUE(rt::fsReadFile(rt::fsWithSlash(folder) + e.name, bytes)) << e.name;
+    EXPECT_TRUE(rt::fsReadFile(path, bytes)) << e.name;
+    if (rt::fsExtension(e.name) == "lxf") {
+      std::vector<rt::ZipEntry> entries;
+      std::string error;
+      EXPECT_TRUE(rt::zipList(path, entries, &error)) << e.name << ": " << error;
+      bytes.clear();
+      for (const rt::ZipEntry& z : entries) {
+        std::string content;
+        EXPECT_TRUE(rt::zipRead(path, z.name, content, &error)) << z.name << ": " << error;
+        bytes += "== " + z.name + "\n" + content + "\n";
+      }
+    }
     out[e.name] = bytes;
   }
   return out;
