@@ -25,56 +25,123 @@
 namespace deskmeet {
 
 // What the timing system gives for each start of the meet, and what the start holds at the end. A
-// start without line has none in its heat's file (the swimmer was withdrawn before the heat); its
-// end time stays unwritten (-1).
+// start without line has none in its heat's file (withdrawn before the heat); its end time stays
+// unwritten (-1).
 struct Swim {
   std::int64_t event;
-  const char* who;  // "Name, Vorname" or a relay "Club Nr"
-  const char* line;  // "Zeit;splits...;Status" as the file's line after the lane, or nullptr
+  const char* who;       // "Name, Vorname" or a relay "Club Nr"
+  const char* line;      // "Zeit;splits...;Status" as the file's line after the lane, or nullptr
   std::int64_t endTime;  // stored at the end, hundredths
   std::int64_t status;   // stored at the end
   const char* splits;    // stored at the end, as wkprotSplitLine writes them
 };
-const Swim kSwims[] = {
-    {1, "Adler, Bea", "0:34,87;0:16,50;", 3487, 0, "25m: 0:16,50"},
-    {1, "Berg, Cora", "0:36,01;0:17,20;", 3601, 0, "25m: 0:17,20"},
-    {1, "Cox, Dana", ";;NA", 0, -2, ""},
-    {1, "Frei, Gina", "0:39,55;0:18,90;DS", 3955, -1, "25m: 0:18,90"},  // B types the reason
-    {1, "Kern, Lea", "0:33,12;0:15,80;", 3312, -1, "25m: 0:15,80"},     // disqualified by B
-    {2, "Dorn, Emil", "0:40,10;0:19,00;", 4010, 0, "25m: 0:19,00"},
-    {2, "Ernst, Finn", nullptr, -1, -3, ""},  // withdrawn by B on the entries before the session
-    {2, "Iser, Jan", "0:41,99;0:20,05;", 4199, 0, "25m: 0:20,05"},
-    {3, "SV Nord 1", "2:18,40;0:33,00;1:08,10;1:43,70;", 13840, -1,
-     "50m: 0:33,00 | 100m: 1:08,10 | 150m: 1:43,70"},  // disqualified by B
-    {4, "Adler, Bea", nullptr, -1, -3, ""},  // withdrawn by B on the protocol before the session
-    {4, "Dorn, Emil", "1:31,00;0:43,00;", 9100, 0, "50m: 0:43,00"},
-};
-// The split columns of the heat files per event.
-const std::map<std::int64_t, std::string> kSplitColumns = {{1, "25"}, {2, "25"}, {3, "50;100;150"}, {4, "50"}};
 
-// The work in turn: A takes heat files of a session (event and heat numbers), B works between them.
-struct Step {
-  char desk;                                              // 'A' or 'B'
-  std::int64_t session;                                   // A: the session the files belong to
-  std::vector<std::pair<std::int64_t, std::int64_t>> heats;  // A: event and heat of each file
+// What desk B does to a start: withdraws it on the entries page or on the protocol, disqualifies it
+// with the reason, or types the reason of a disqualification the heat file gave.
+struct Action {
+  enum Kind { WithdrawOnEntries, WithdrawOnProtocol, Disqualify, Reason } kind;
+  std::int64_t event;
+  const char* who;
+  const char* reason = "";
+  std::int64_t at = -1;  // the moment the disqualification was announced, hhmmss
 };
-const std::vector<Step>& steps() {
-  static const std::vector<Step> s = {
-      {'B', 0, {}},                      // Ernst withdrawn from event 2 (entries)
-      {'A', 1, {{1, 1}, {1, 2}}},        // event 1, both heats
-      {'B', 0, {}},                      // Kern disqualified, Frei's reason typed
-      {'A', 1, {{2, 1}}},                // event 2
-      {'B', 0, {}},                      // Adler withdrawn from event 4 (protocol)
-      {'A', 2, {{3, 1}, {4, 1}}},        // the second session
-      {'B', 0, {}},                      // the relay disqualified
+
+// The work in turn: A takes the heat files of a session (event and heat numbers), B works between.
+struct Step {
+  char desk;                                                 // 'A' or 'B'
+  std::int64_t session;                                      // A: the session the files belong to
+  std::vector<std::pair<std::int64_t, std::int64_t>> heats;  // A: event and heat of each file
+  std::vector<Action> work;                                  // B
+};
+
+// A meet of another program's files with the timing system's table and the desks' work on it.
+struct MeetCase {
+  const char* name;
+  std::vector<Swim> swims;
+  std::map<std::int64_t, std::string> splitColumns;  // of the heat files per event
+  std::vector<Step> steps;
+};
+
+// The DSV7 definition and entry list: one club, 4 lanes, 11 starts.
+const MeetCase& dsvMeet() {
+  static const MeetCase c = {
+      "dsv",
+      {
+          {1, "Adler, Bea", "0:34,87;0:16,50;", 3487, 0, "25m: 0:16,50"},
+          {1, "Berg, Cora", "0:36,01;0:17,20;", 3601, 0, "25m: 0:17,20"},
+          {1, "Cox, Dana", ";;NA", 0, -2, ""},
+          {1, "Frei, Gina", "0:39,55;0:18,90;DS", 3955, -1, "25m: 0:18,90"},
+          {1, "Kern, Lea", "0:33,12;0:15,80;", 3312, -1, "25m: 0:15,80"},
+          {2, "Dorn, Emil", "0:40,10;0:19,00;", 4010, 0, "25m: 0:19,00"},
+          {2, "Ernst, Finn", nullptr, -1, -3, ""},
+          {2, "Iser, Jan", "0:41,99;0:20,05;", 4199, 0, "25m: 0:20,05"},
+          {3, "SV Nord 1", "2:18,40;0:33,00;1:08,10;1:43,70;", 13840, -1,
+           "50m: 0:33,00 | 100m: 1:08,10 | 150m: 1:43,70"},
+          {4, "Adler, Bea", nullptr, -1, -3, ""},
+          {4, "Dorn, Emil", "1:31,00;0:43,00;", 9100, 0, "50m: 0:43,00"},
+      },
+      {{1, "25"}, {2, "25"}, {3, "50;100;150"}, {4, "50"}},
+      {
+          {'B', 0, {}, {{Action::WithdrawOnEntries, 2, "Ernst, Finn"}}},
+          {'A', 1, {{1, 1}, {1, 2}}, {}},
+          {'B', 0, {}, {{Action::Disqualify, 1, "Kern, Lea", "Wende: nicht mit der Hand angeschlagen", 101500},
+                        {Action::Reason, 1, "Frei, Gina", "Start: Fehlstart", 101730}}},
+          {'A', 1, {{2, 1}}, {}},
+          {'B', 0, {}, {{Action::WithdrawOnProtocol, 4, "Adler, Bea"}}},
+          {'A', 2, {{3, 1}, {4, 1}}, {}},
+          {'B', 0, {}, {{Action::Disqualify, 3, "SV Nord 1", "Staffelwechsel: Ablösung zu früh (2. Schwimmer)", 143000}}},
+      },
   };
-  return s;
+  return c;
 }
 
-// The reasons B types, with the time they were announced.
-const char* const kReasonKern = "Wende: nicht mit der Hand angeschlagen";
-const char* const kReasonFrei = "Start: Fehlstart";
-const char* const kReasonRelay = "Staffelwechsel: Ablösung zu früh (2. Schwimmer)";
+// The LENEX entries file with its own definition: two clubs, 4 lanes, 22 starts, four of them
+// withdrawn in the file (never in a heat).
+const MeetCase& lenexMeet() {
+  static const MeetCase c = {
+      "lenex",
+      {
+          {1, "Frei, Gina", "0:39,80;0:19,02;", 3980, 0, "25m: 0:19,02"},
+          {1, "Graf, Hanna", "0:36,77;0:17,61;", 3677, 0, "25m: 0:17,61"},
+          {1, "Lang, Mia", ";;NA", 0, -2, ""},
+          {1, "Berg, Cora", "0:35,90;0:17,03;DS", 3590, -1, "25m: 0:17,03"},
+          {1, "Kern, Lea", "0:33,25;0:15,95;", 3325, 0, "25m: 0:15,95"},
+          {1, "Adler, Bea", "0:34,88;0:16,71;", 3488, -1, "25m: 0:16,71"},
+          {1, "Cox, Dana", nullptr, -1, -3, ""},
+          {1, "Horn, Ida", nullptr, -1, -3, ""},
+          {2, "Adler, Bea", "1:29,45;0:42,10;", 8945, 0, "50m: 0:42,10"},
+          {2, "Dorn, Emil", nullptr, -1, -3, ""},
+          {2, "Iser, Jan", "1:27,60;0:41,30;", 8760, 0, "50m: 0:41,30"},
+          {2, "Frei, Gina", ";0:48,00;AU", 0, -4, "50m: 0:48,00"},
+          {3, "SV Nord 1", "2:20,10;0:34,00;1:09,50;1:45,00;", 14010, 0, "50m: 0:34,00 | 100m: 1:09,50 | 150m: 1:45,00"},
+          {3, "TSV Süd 1", "2:25,40;0:35,10;1:12,00;1:48,80;", 14540, -1,
+           "50m: 0:35,10 | 100m: 1:12,00 | 150m: 1:48,80"},
+          {4, "SV Nord 2", "2:40,00;0:41,00;1:22,00;2:01,00;", 16000, 0, "50m: 0:41,00 | 100m: 1:22,00 | 150m: 2:01,00"},
+          {4, "TSV Süd 2", nullptr, -1, -3, ""},
+          {4, "TSV Süd 3", nullptr, -1, -3, ""},
+          {5, "Ernst, Finn", "0:37,50;0:18,20;", 3750, 0, "25m: 0:18,20"},
+          {5, "Dorn, Emil", "0:32,90;0:15,90;DS", 3290, -1, "25m: 0:15,90"},
+          {5, "Iser, Jan", "0:34,40;0:16,80;", 3440, 0, "25m: 0:16,80"},
+          {5, "Moor, Nils", "0:38,95;0:18,99;", 3895, 0, "25m: 0:18,99"},
+          {5, "Jung, Kai", nullptr, -1, -3, ""},
+      },
+      {{1, "25"}, {2, "50"}, {3, "50;100;150"}, {4, "50;100;150"}, {5, "25"}},
+      {
+          {'B', 0, {}, {{Action::WithdrawOnEntries, 2, "Dorn, Emil"}}},
+          {'A', 1, {{1, 1}, {1, 2}}, {}},
+          {'B', 0, {}, {{Action::Reason, 1, "Berg, Cora", "Start: Fehlstart", 93010},
+                        {Action::Disqualify, 1, "Adler, Bea", "Wende: nicht mit der Hand angeschlagen", 93500}}},
+          {'A', 1, {{2, 1}, {3, 1}}, {}},
+          {'B', 0, {}, {{Action::Disqualify, 3, "TSV Süd 1", "Staffelwechsel: Ablösung zu früh (3. Schwimmerin)", 95000},
+                        {Action::WithdrawOnProtocol, 4, "TSV Süd 3"}}},
+          {'A', 2, {{4, 1}, {5, 1}}, {}},
+          {'B', 0, {}, {{Action::Reason, 5, "Dorn, Emil", "Wende: Rückenlage vor der Wende verlassen", 141500}}},
+      },
+  };
+  return c;
+}
+
+const MeetCase& meetCase(const std::string& name) { return name == "lenex" ? lenexMeet() : dsvMeet(); }
 
 rt::DbConnection& competition() { return *dbConnection(dbDatabaseWk().iHandle); }
 
@@ -119,37 +186,43 @@ std::int64_t startOf(std::int64_t meet, std::int64_t event, const std::string& w
 }
 
 // The meet as the host builds it from the other program's files in the folder: the definition, the
-// pool's lanes (DSV files name none), the entry list, seeding with the schedule. "" when done.
-std::string prepareMeet(const std::string& dir) {
-  if (!rt::fsWriteFileAtomic(dir + "herbst-wk.dsv7", meetrun::kDsvDefinition) ||
-      !rt::fsWriteFileAtomic(dir + "sv-nord.dsv7", meetrun::kDsvEntries))
+// pool's lanes where the files name none (DSV), the entries, seeding with the schedule. "" when done.
+std::string prepareMeet(const MeetCase& c, const std::string& dir) {
+  const bool dsv = std::string(c.name) == "dsv";
+  const std::string definition = dir + (dsv ? "herbst-wk.dsv7" : "meeting.lef");
+  const std::string entries = dsv ? dir + "sv-nord.dsv7" : definition;
+  if (!rt::fsWriteFileAtomic(definition, dsv ? std::string(meetrun::kDsvDefinition) : meetrun::lenexMeet()) ||
+      (dsv && !rt::fsWriteFileAtomic(entries, meetrun::kDsvEntries)))
     return "Dateien nicht geschrieben";
   std::string why;
-  const std::int64_t meet = meetrun::importDefinition(dir + "herbst-wk.dsv7", why);
+  const std::int64_t meet = meetrun::importDefinition(definition, why);
   if (meet < 0) return why;
-  const std::vector<std::int64_t> pool = ids("SELECT DISTINCT anlage FROM abschnitt WHERE veranstaltung = ?", {meet});
-  WKANLAGE_POOL p;
-  if (pool.size() != 1 || wkanlageQueryPool(pool[0], p) != 1) return "kein Bad";
-  p.zErsteBahn = "1";
-  p.zLetzteBahn = "4";
-  if (wkanlageSave(p) != 1) return "Bahnen nicht gespeichert";
+  if (dsv) {
+    const std::vector<std::int64_t> pool =
+        ids("SELECT DISTINCT anlage FROM abschnitt WHERE veranstaltung = ?", {meet});
+    WKANLAGE_POOL p;
+    if (pool.size() != 1 || wkanlageQueryPool(pool[0], p) != 1) return "kein Bad";
+    p.zErsteBahn = "1";
+    p.zLetzteBahn = "4";
+    if (wkanlageSave(p) != 1) return "Bahnen nicht gespeichert";
+  }
   std::vector<std::string> checked;
-  if (!meetrun::importEntries(dir + "sv-nord.dsv7", meet, checked, why)) return why;
+  if (!meetrun::importEntries(entries, meet, checked, why)) return why;
   wksetzenRandom().seed(76);
   return meetrun::seed(meet) ? "" : "Setzen schlug fehl";
 }
 
 // The heat files of the meet as seeded, by file name: per heat one line per lane whose start the
 // table gives a line.
-std::map<std::string, std::string> heatFiles(std::int64_t meet) {
+std::map<std::string, std::string> heatFiles(const MeetCase& c, std::int64_t meet) {
   std::map<std::int64_t, const Swim*> byStart;
-  for (const Swim& s : kSwims) {
+  for (const Swim& s : c.swims) {
     const std::int64_t start = startOf(meet, s.event, s.who);
     EXPECT_GE(start, 0) << s.event << " " << s.who;
     byStart[start] = &s;
   }
   std::map<std::string, std::string> files;
-  for (const auto& [event, splits] : kSplitColumns) {
+  for (const auto& [event, splits] : c.splitColumns) {
     const std::vector<std::int64_t> competition = ids(
         "SELECT wettkampf.id FROM wettkampf JOIN abschnitt ON abschnitt.id = wettkampf.abschnitt"
         " WHERE abschnitt.veranstaltung = ? AND wettkampf.nr = ?",
@@ -164,7 +237,7 @@ std::map<std::string, std::string> heatFiles(std::int64_t meet) {
       std::string text = "Bahn;Zeit;" + splits + ";Status\r\n";
       for (const WKPROT_LANE& l : lanes) {
         const auto it = byStart.find(l.iStart);
-        EXPECT_NE(it, byStart.end()) << "Start " << l.iStart << " fehlt in der Tabelle";
+        EXPECT_TRUE(it != byStart.end()) << "Start " << l.iStart << " fehlt in der Tabelle";
         if (it != byStart.end() && it->second->line) text += std::to_string(l.iBahn) + ";" + it->second->line + "\r\n";
       }
       files["W" + std::to_string(event) + "-L" + std::to_string(h.iNr) + ".txt"] = text;
@@ -198,45 +271,50 @@ std::string takeFiles(WKZEITNAHME_WATCH& watch, std::int64_t session, const std:
   return problems;
 }
 
-// Desk B's work of the step (its count among B's steps): withdrawals through the entries and the
-// protocol, disqualifications through the protocol. "" when written.
-std::string deskBWork(std::int64_t meet, int nth) {
-  auto start = [&](std::int64_t event, const char* who) { return startOf(meet, event, who); };
-  auto disqualify = [](std::int64_t s, const char* reason, std::int64_t at) {
-    return wkprotWriteStatus(s, -1) == 1 && wkprotWriteDisqualification(s, reason, at) == 1;
-  };
-  switch (nth) {
-    case 0: {
-      // The entries desk withdraws Ernst: the athlete's entries row with the status "abgemeldet".
-      const std::int64_t s = start(2, "Ernst, Finn");
-      const std::vector<std::int64_t> athlete = ids("SELECT sportler FROM start WHERE id = ?", {s});
-      std::vector<WKMELDEDIT_START> starts;
-      if (athlete.size() != 1 || wkmeldeditQueryStarts(meet, athlete[0], -1, starts) != 1) return "Ernst nicht gelesen";
-      std::vector<WKMELDEDIT_ENTRY> rows;
-      for (const WKMELDEDIT_START& e : starts) {
-        WKMELDEDIT_ENTRY r;
-        r.bChecked = true;
-        r.iStart = e.iId;
-        r.iNr = e.iNr;
-        r.iZeit = e.iMeldezeit;
-        r.iStatus = e.iId == s ? -3 : e.iStatus;
-        r.iWettkampf = e.iWettkampf;
-        rows.push_back(r);
+// Desk B's work of a step: withdrawals through the entries (the athlete's or team's entries rows
+// saved with the status "abgemeldet") and the protocol, disqualifications through the protocol.
+// "" when written.
+std::string deskBWork(std::int64_t meet, const std::vector<Action>& work) {
+  for (const Action& a : work) {
+    const std::int64_t s = startOf(meet, a.event, a.who);
+    const std::string who = std::to_string(a.event) + " " + a.who;
+    if (s < 0) return "kein Start " + who;
+    bool ok = false;
+    switch (a.kind) {
+      case Action::WithdrawOnEntries: {
+        const std::vector<std::int64_t> athlete = ids("SELECT sportler FROM start WHERE id = ?", {s});
+        const std::vector<std::int64_t> relay = ids("SELECT staffel FROM start WHERE id = ?", {s});
+        std::vector<WKMELDEDIT_START> starts;
+        if (athlete.size() != 1 || relay.size() != 1 ||
+            wkmeldeditQueryStarts(meet, athlete[0], relay[0], starts) != 1)
+          return "Meldungen nicht gelesen: " + who;
+        std::vector<WKMELDEDIT_ENTRY> rows;
+        for (const WKMELDEDIT_START& e : starts) {
+          WKMELDEDIT_ENTRY r;
+          r.bChecked = true;
+          r.iStart = e.iId;
+          r.iNr = e.iNr;
+          r.iZeit = e.iMeldezeit;
+          r.iStatus = e.iId == s ? -3 : e.iStatus;
+          r.iWettkampf = e.iWettkampf;
+          rows.push_back(r);
+        }
+        ok = wkmeldeditSaveStarts(meet, athlete[0], relay[0], rows) == 1;
+        break;
       }
-      return wkmeldeditSaveStarts(meet, athlete[0], -1, rows) == 1 ? "" : "Abmeldung von Ernst nicht gespeichert";
+      case Action::WithdrawOnProtocol:
+        ok = wkprotWriteStatus(s, -3) == 1;
+        break;
+      case Action::Disqualify:
+        ok = wkprotWriteStatus(s, -1) == 1 && wkprotWriteDisqualification(s, a.reason, a.at) == 1;
+        break;
+      case Action::Reason:
+        ok = wkprotWriteDisqualification(s, a.reason, a.at) == 1;
+        break;
     }
-    case 1:
-      if (!disqualify(start(1, "Kern, Lea"), kReasonKern, 101500)) return "Kern nicht disqualifiziert";
-      // Frei is disqualified by the file; the desk types the reason.
-      return wkprotWriteDisqualification(start(1, "Frei, Gina"), kReasonFrei, 101730) == 1 ? ""
-                                                                                             : "Grund für Frei nicht gespeichert";
-    case 2:
-      return wkprotWriteStatus(start(4, "Adler, Bea"), -3) == 1 ? "" : "Abmeldung von Adler nicht gespeichert";
-    case 3:
-      return disqualify(start(3, "SV Nord 1"), kReasonRelay, 143000) ? "" : "Staffel nicht disqualifiziert";
-    default:
-      return "kein Schritt " + std::to_string(nth);
+    if (!ok) return "nicht gespeichert: " + who;
   }
+  return "";
 }
 
 // The protocol as a desk reads it through the protocol's data functions: per event, heat and lane
@@ -325,14 +403,16 @@ bool waitFor(const std::string& path, const std::string& failed, int seconds) {
 
 constexpr const char* kDeskTest = "DesksMeetDesk.Work";
 
-// A desk of the meet: A at the heat-file watch, B at the entries and the protocol. Each waits for
-// the go of its steps in the folder QUV_DESK_SYNC and says when it is done; at "go-end" it reads the
-// protocol and exports the results into QUV_DESK_OUT.
+// A desk of the meet QUV_DESK_MEET names: "prepare" builds it, A works at the heat-file watch, B at
+// the entries and the protocol. A and B wait for the go of each of their steps in the folder
+// QUV_DESK_SYNC and say when it is done; at "go-end" each reads the protocol and exports the results
+// into QUV_DESK_OUT.
 class DesksMeetDesk : public testdesk::DeskFixture {};
 
 TEST_F(DesksMeetDesk, Work) {
+  const MeetCase& c = meetCase(std::getenv("QUV_DESK_MEET"));
   if (role_ == "prepare") {
-    EXPECT_EQ(prepareMeet(std::getenv("QUV_DESK_PREPARE")), "");
+    EXPECT_EQ(prepareMeet(c, std::getenv("QUV_DESK_PREPARE")), "");
     return;
   }
   const std::string sync = std::getenv("QUV_DESK_SYNC"), out = std::getenv("QUV_DESK_OUT");
@@ -345,13 +425,9 @@ TEST_F(DesksMeetDesk, Work) {
   ASSERT_GE(meet, 0);
   WKZEITNAHME_WATCH watch;
   watch.zOrdner = std::getenv("QUV_DESK_WATCH");
-  int bSteps = 0;
-  for (std::size_t k = 0; k < steps().size(); ++k) {
-    const Step& step = steps()[k];
-    if (std::string(1, step.desk) != role_) {
-      if (step.desk == 'B') ++bSteps;
-      continue;
-    }
+  for (std::size_t k = 0; k < c.steps.size(); ++k) {
+    const Step& step = c.steps[k];
+    if (std::string(1, step.desk) != role_) continue;
     if (!waitFor(sync + "go-" + std::to_string(k), failed, 60)) return fail("kein Start für Schritt " + std::to_string(k));
     std::string why;
     if (step.desk == 'A') {
@@ -359,7 +435,7 @@ TEST_F(DesksMeetDesk, Work) {
       for (const auto& [event, heat] : step.heats) names.push_back(fileName(event, heat));
       why = takeFiles(watch, sessionOf(meet, step.session), names);
     } else {
-      why = deskBWork(meet, bSteps++);
+      why = deskBWork(meet, step.work);
     }
     if (!why.empty()) return fail(why);
     ASSERT_TRUE(rt::fsWriteFileAtomic(sync + role_ + "-done-" + std::to_string(k), ""));
@@ -371,8 +447,9 @@ TEST_F(DesksMeetDesk, Work) {
   EXPECT_EQ(dbBoxes(), 0u) << (lastDbBox() && !lastDbBox()->messages.empty() ? lastDbBox()->messages[0].text : "");
 }
 
-// The test itself works on the local file, also where the desks' database is on the server.
-class DesksMeetTest : public WritersTest {
+// The test itself works on the local file, also where the desks' database is on the server. Its
+// parameter names the meet.
+class DesksMeetTest : public WritersTest, public testing::WithParamInterface<const char*> {
  protected:
   void SetUp() override {
     DbTest::SetUp();
@@ -384,20 +461,24 @@ class DesksMeetTest : public WritersTest {
     ASSERT_TRUE(rt::fsMakeDirs(dir_));
   }
 
-  // The whole work in turn on the local file in this program, with the same heat files: the
-  // protocol read at the end, the result files in `exported`; the heat files made.
-  void fileRun(std::string& protocol, std::map<std::string, std::string>& files, std::string& seeded) {
-    ASSERT_EQ(prepareMeet(dir_), "");
+  const MeetCase& meetOf() const { return meetCase(GetParam()); }
+
+  // The whole work in turn on the local file in this program: the starts as seeded, the heat files
+  // made of the table, the protocol read at the end; the result files in the folder "export".
+  void fileRun(std::string& seeded, std::map<std::string, std::string>& files, std::string& protocol) {
+    const MeetCase& c = meetOf();
+    ASSERT_EQ(prepareMeet(c, dir_), "");
     const std::int64_t meet = theMeet();
     ASSERT_GE(meet, 0);
     seeded = layout(competition());
-    files = heatFiles(meet);
-    ASSERT_EQ(files.size(), 5u);
+    files = heatFiles(c, meet);
+    std::size_t heats = 0;
+    for (const Step& step : c.steps) heats += step.heats.size();
+    ASSERT_EQ(files.size(), heats);
     WKZEITNAHME_WATCH watch;
     watch.zOrdner = dir_ + "zeitmessung/";
     ASSERT_TRUE(rt::fsMakeDirs(watch.zOrdner));
-    int bSteps = 0;
-    for (const Step& step : steps()) {
+    for (const Step& step : c.steps) {
       if (step.desk == 'A') {
         std::vector<std::string> names;
         for (const auto& [event, heat] : step.heats) {
@@ -406,7 +487,7 @@ class DesksMeetTest : public WritersTest {
         }
         ASSERT_EQ(takeFiles(watch, sessionOf(meet, step.session), names), "");
       } else {
-        ASSERT_EQ(deskBWork(meet, bSteps++), "");
+        ASSERT_EQ(deskBWork(meet, step.work), "");
       }
     }
     protocol = protocolText(meet);
@@ -429,13 +510,14 @@ class DesksMeetTest : public WritersTest {
 
 // The work in turn on the file: each start of the table holds the file's time and splits and the
 // status the file or desk B gave it, with B's reasons; the DSV7 result files pass the strict reader.
-TEST_F(DesksMeetTest, TheHeatFilesAndTheDeskWorkInTurnOnTheFileGiveTheTableProtocolAndStrictResultFiles) {
-  std::string protocol, seeded;
+TEST_P(DesksMeetTest, TheHeatFilesAndTheDeskWorkInTurnOnTheFileGiveTheTableProtocolAndStrictResultFiles) {
+  std::string seeded, protocol;
   std::map<std::string, std::string> files;
-  fileRun(protocol, files, seeded);
+  fileRun(seeded, files, protocol);
   if (HasFatalFailure()) return;
+  const MeetCase& c = meetOf();
   const std::int64_t meet = theMeet();
-  for (const Swim& s : kSwims) {
+  for (const Swim& s : c.swims) {
     SCOPED_TRACE(std::to_string(s.event) + " " + s.who);
     const std::int64_t start = startOf(meet, s.event, s.who);
     WKPROT_START_INFO info;
@@ -448,16 +530,21 @@ TEST_F(DesksMeetTest, TheHeatFilesAndTheDeskWorkInTurnOnTheFileGiveTheTableProto
     EXPECT_EQ(info.iStatus, s.status);
     EXPECT_EQ(wkprotSplitLine(splits), s.splits);
   }
-  std::int64_t status = 0;
-  std::string reason;
-  ASSERT_EQ(wkprotReadStatus(startOf(meet, 1, "Kern, Lea"), status, reason), 1);
-  EXPECT_EQ(reason, kReasonKern);
-  ASSERT_EQ(wkprotReadStatus(startOf(meet, 1, "Frei, Gina"), status, reason), 1);
-  EXPECT_EQ(reason, kReasonFrei);
-  ASSERT_EQ(wkprotReadStatus(startOf(meet, 3, "SV Nord 1"), status, reason), 1);
-  EXPECT_EQ(reason, kReasonRelay);
+  // The reasons B typed, with their moments.
+  std::size_t reasons = 0;
+  for (const Step& step : c.steps)
+    for (const Action& a : step.work) {
+      if (a.kind != Action::Disqualify && a.kind != Action::Reason) continue;
+      ++reasons;
+      WKPROT_START_INFO info;
+      ASSERT_EQ(wkprotQueryStartInfo(startOf(meet, a.event, a.who), info), 1);
+      EXPECT_EQ(info.iStatus, -1) << a.who;
+      EXPECT_EQ(info.zDisqbem, a.reason) << a.who;
+      EXPECT_EQ(info.iDisqzeit, a.at) << a.who;
+    }
+  EXPECT_GE(reasons, 3u);
   // The protocol lists every start of the meet once.
-  EXPECT_EQ(std::count(protocol.begin(), protocol.end(), '\n'), static_cast<std::ptrdiff_t>(std::size(kSwims)))
+  EXPECT_EQ(std::count(protocol.begin(), protocol.end(), '\n'), static_cast<std::ptrdiff_t>(c.swims.size()))
       << protocol;
   const std::map<std::string, std::string> exported = folderFiles(dir_ + "export/");
   std::size_t dsv = 0;
@@ -466,29 +553,28 @@ TEST_F(DesksMeetTest, TheHeatFilesAndTheDeskWorkInTurnOnTheFileGiveTheTableProto
     ++dsv;
     EXPECT_DSV7_STRICT_OK(dir_ + "export/" + name);
   }
-  EXPECT_EQ(dsv, 2u) << testing::PrintToString(exported);
+  EXPECT_GE(dsv, 2u) << testing::PrintToString(exported);
   EXPECT_EQ(dbBoxes(), 0u);
 }
 
-// Two desks on the server, each a program of its own, do the same work side by side: the handshake
+// Two desks on the server, each a program of its own, do the same work side by side; the handshake
 // gives the order of the run in turn. Both read the protocol of the run on the file, and their
-// result files equal its result files byte for byte.
-TEST_F(DesksMeetTest, TwoDesksOnTheServerGiveTheProtocolAndResultFilesOfTheWorkInTurnOnTheFile) {
+// result files equal its result files.
+TEST_P(DesksMeetTest, TwoDesksOnTheServerGiveTheProtocolAndResultFilesOfTheWorkInTurnOnTheFile) {
   if (!onServer()) GTEST_SKIP() << "two desks share a database server";
-  std::string protocol, seeded;
+  const MeetCase& c = meetOf();
+  std::string seeded, protocol;
   std::map<std::string, std::string> files;
-  fileRun(protocol, files, seeded);
+  fileRun(seeded, files, protocol);
   if (HasFatalFailure()) return;
   const std::map<std::string, std::string> exported = folderFiles(dir_ + "export/");
 
   // The meet built on the server by a desk of its own, seeded as on the file.
   const std::string schema = server_.zSchema;
-  const std::string sync = dir_ + "sync/", watch = dir_ + "watch/";
-  ASSERT_TRUE(rt::fsMakeDirs(sync));
-  ASSERT_TRUE(rt::fsMakeDirs(watch));
-  const std::string prepareDir = dir_ + "prepare/";
-  ASSERT_TRUE(rt::fsMakeDirs(prepareDir));
-  ASSERT_EQ(testdesk::run(kDeskTest, "prepare", schema, 0, " QUV_DESK_PREPARE='" + prepareDir + "'"), "");
+  const std::string meetEnv = std::string(" QUV_DESK_MEET=") + c.name;
+  const std::string sync = dir_ + "sync/", watch = dir_ + "watch/", prepareDir = dir_ + "prepare/";
+  for (const std::string& d : {sync, watch, prepareDir, dir_ + "A/", dir_ + "B/"}) ASSERT_TRUE(rt::fsMakeDirs(d));
+  ASSERT_EQ(testdesk::run(kDeskTest, "prepare", schema, 0, meetEnv + " QUV_DESK_PREPARE='" + prepareDir + "'"), "");
   {
     rt::DbHandle db = rt::dbOpenServer(server_);
     ASSERT_TRUE(db);
@@ -499,23 +585,24 @@ TEST_F(DesksMeetTest, TwoDesksOnTheServerGiveTheProtocolAndResultFilesOfTheWorkI
   // each step's heat files into A's folder as the timing system does, and gives the go.
   std::string deskA, deskB;
   auto env = [&](const char* desk) {
-    return " QUV_DESK_SYNC='" + sync + "' QUV_DESK_WATCH='" + watch + "' QUV_DESK_OUT='" + dir_ + desk + "/'";
+    return meetEnv + " QUV_DESK_SYNC='" + sync + "' QUV_DESK_WATCH='" + watch + "' QUV_DESK_OUT='" + dir_ + desk +
+           "/'";
   };
-  ASSERT_TRUE(rt::fsMakeDirs(dir_ + "A/"));
-  ASSERT_TRUE(rt::fsMakeDirs(dir_ + "B/"));
   std::thread a([&] { deskA = testdesk::run(kDeskTest, "A", schema, 0, env("A")); });
   std::thread b([&] { deskB = testdesk::run(kDeskTest, "B", schema, 0, env("B")); });
-  for (std::size_t k = 0; k < steps().size(); ++k) {
-    const Step& step = steps()[k];
+  for (std::size_t k = 0; k < c.steps.size(); ++k) {
+    const Step& step = c.steps[k];
+    bool dropped = true;
     for (const auto& [event, heat] : step.heats)
-      ASSERT_TRUE(rt::fsWriteFileAtomic(watch + fileName(event, heat), files.at(fileName(event, heat))));
-    ASSERT_TRUE(rt::fsWriteFileAtomic(sync + "go-" + std::to_string(k), ""));
-    if (!waitFor(sync + std::string(1, step.desk) + "-done-" + std::to_string(k), sync + "failed", 90)) {
+      dropped = dropped && rt::fsWriteFileAtomic(watch + fileName(event, heat), files.at(fileName(event, heat)));
+    if (!dropped || !rt::fsWriteFileAtomic(sync + "go-" + std::to_string(k), "") ||
+        !waitFor(sync + std::string(1, step.desk) + "-done-" + std::to_string(k), sync + "failed", 90)) {
       ADD_FAILURE() << "Schritt " << k << " nicht getan";
+      rt::fsWriteFileAtomic(sync + "failed", "Schritt " + std::to_string(k));
       break;
     }
   }
-  ASSERT_TRUE(rt::fsWriteFileAtomic(sync + "go-end", ""));
+  EXPECT_TRUE(rt::fsWriteFileAtomic(sync + "go-end", ""));
   a.join();
   b.join();
   ASSERT_EQ(deskA, "");
@@ -534,5 +621,8 @@ TEST_F(DesksMeetTest, TwoDesksOnTheServerGiveTheProtocolAndResultFilesOfTheWorkI
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Meets, DesksMeetTest, testing::Values("dsv", "lenex"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace deskmeet
