@@ -1,8 +1,9 @@
-// A meet of another program's files (the DSV7 definition and entry list of the whole-meet run) built
-// on the database server, and two desks on it: desk A takes the timing system's heat files session
-// by session from its watched folder, desk B withdraws swimmers and types disqualifications between
-// A's files. The result files and the protocol both desks read at the end are those of the same work
-// done in turn on the local file. The run on the file alone checks that work against its table.
+// A meet of another program's files (the DSV7 definition and entry list, or the LENEX entries file
+// with its own definition, of the whole-meet run) built on the database server, and two desks on
+// it: desk A takes the timing system's heat files session by session from its watched folder, desk
+// B withdraws swimmers and types disqualifications between A's files. The result files and the
+// protocol both desks read at the end are those of the same work done in turn on the local file.
+// The run on the file alone checks that work against its table.
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -89,7 +90,8 @@ const MeetCase& dsvMeet() {
           {'A', 1, {{2, 1}}, {}},
           {'B', 0, {}, {{Action::WithdrawOnProtocol, 4, "Adler, Bea"}}},
           {'A', 2, {{3, 1}, {4, 1}}, {}},
-          {'B', 0, {}, {{Action::Disqualify, 3, "SV Nord 1", "Staffelwechsel: Ablösung zu früh (2. Schwimmer)", 143000}}},
+          {'B', 0, {},
+           {{Action::Disqualify, 3, "SV Nord 1", "Staffelwechsel: Ablösung zu früh (2. Schwimmer)", 143000}}},
       },
   };
   return c;
@@ -113,10 +115,12 @@ const MeetCase& lenexMeet() {
           {2, "Dorn, Emil", nullptr, -1, -3, ""},
           {2, "Iser, Jan", "1:27,60;0:41,30;", 8760, 0, "50m: 0:41,30"},
           {2, "Frei, Gina", ";0:48,00;AU", 0, -4, "50m: 0:48,00"},
-          {3, "SV Nord 1", "2:20,10;0:34,00;1:09,50;1:45,00;", 14010, 0, "50m: 0:34,00 | 100m: 1:09,50 | 150m: 1:45,00"},
+          {3, "SV Nord 1", "2:20,10;0:34,00;1:09,50;1:45,00;", 14010, 0,
+           "50m: 0:34,00 | 100m: 1:09,50 | 150m: 1:45,00"},
           {3, "TSV Süd 1", "2:25,40;0:35,10;1:12,00;1:48,80;", 14540, -1,
            "50m: 0:35,10 | 100m: 1:12,00 | 150m: 1:48,80"},
-          {4, "SV Nord 2", "2:40,00;0:41,00;1:22,00;2:01,00;", 16000, 0, "50m: 0:41,00 | 100m: 1:22,00 | 150m: 2:01,00"},
+          {4, "SV Nord 2", "2:40,00;0:41,00;1:22,00;2:01,00;", 16000, 0,
+           "50m: 0:41,00 | 100m: 1:22,00 | 150m: 2:01,00"},
           {4, "TSV Süd 2", nullptr, -1, -3, ""},
           {4, "TSV Süd 3", nullptr, -1, -3, ""},
           {5, "Ernst, Finn", "0:37,50;0:18,20;", 3750, 0, "25m: 0:18,20"},
@@ -132,8 +136,9 @@ const MeetCase& lenexMeet() {
           {'B', 0, {}, {{Action::Reason, 1, "Berg, Cora", "Start: Fehlstart", 93010},
                         {Action::Disqualify, 1, "Adler, Bea", "Wende: nicht mit der Hand angeschlagen", 93500}}},
           {'A', 1, {{2, 1}, {3, 1}}, {}},
-          {'B', 0, {}, {{Action::Disqualify, 3, "TSV Süd 1", "Staffelwechsel: Ablösung zu früh (3. Schwimmerin)", 95000},
-                        {Action::WithdrawOnProtocol, 4, "TSV Süd 3"}}},
+          {'B', 0, {},
+           {{Action::Disqualify, 3, "TSV Süd 1", "Staffelwechsel: Ablösung zu früh (3. Schwimmerin)", 95000},
+            {Action::WithdrawOnProtocol, 4, "TSV Süd 3"}}},
           {'A', 2, {{4, 1}, {5, 1}}, {}},
           {'B', 0, {}, {{Action::Reason, 5, "Dorn, Emil", "Wende: Rückenlage vor der Wende verlassen", 141500}}},
       },
@@ -173,7 +178,8 @@ std::int64_t startOf(std::int64_t meet, std::int64_t event, const std::string& w
   const std::size_t comma = who.find(", ");
   if (comma != std::string::npos) {
     found = ids("SELECT start.id" + ofEvent + " JOIN sportler ON sportler.id = start.sportler"
-                " WHERE abschnitt.veranstaltung = ? AND wettkampf.nr = ? AND sportler.name = ? AND sportler.vorname = ?",
+                " WHERE abschnitt.veranstaltung = ? AND wettkampf.nr = ? AND sportler.name = ?"
+                " AND sportler.vorname = ?",
                 {meet, event, who.substr(0, comma), who.substr(comma + 2)});
   } else {
     const std::size_t blank = who.rfind(' ');
@@ -212,6 +218,10 @@ std::string prepareMeet(const MeetCase& c, const std::string& dir) {
   return meetrun::seed(meet) ? "" : "Setzen schlug fehl";
 }
 
+std::string fileName(std::int64_t event, std::int64_t heat) {
+  return "W" + std::to_string(event) + "-L" + std::to_string(heat) + ".txt";
+}
+
 // The heat files of the meet as seeded, by file name: per heat one line per lane whose start the
 // table gives a line.
 std::map<std::string, std::string> heatFiles(const MeetCase& c, std::int64_t meet) {
@@ -223,14 +233,14 @@ std::map<std::string, std::string> heatFiles(const MeetCase& c, std::int64_t mee
   }
   std::map<std::string, std::string> files;
   for (const auto& [event, splits] : c.splitColumns) {
-    const std::vector<std::int64_t> competition = ids(
+    const std::vector<std::int64_t> round = ids(
         "SELECT wettkampf.id FROM wettkampf JOIN abschnitt ON abschnitt.id = wettkampf.abschnitt"
         " WHERE abschnitt.veranstaltung = ? AND wettkampf.nr = ?",
         {meet, event});
-    EXPECT_EQ(competition.size(), 1u) << event;
-    if (competition.size() != 1) continue;
+    EXPECT_EQ(round.size(), 1u) << event;
+    if (round.size() != 1) continue;
     std::vector<WKPROT_HEAT> heats;
-    EXPECT_EQ(wkprotQueryHeats(competition[0], heats), 1);
+    EXPECT_EQ(wkprotQueryHeats(round[0], heats), 1);
     for (const WKPROT_HEAT& h : heats) {
       std::vector<WKPROT_LANE> lanes;
       EXPECT_EQ(wkprotQueryHeat(h.iId, lanes), 1);
@@ -240,14 +250,10 @@ std::map<std::string, std::string> heatFiles(const MeetCase& c, std::int64_t mee
         EXPECT_TRUE(it != byStart.end()) << "Start " << l.iStart << " fehlt in der Tabelle";
         if (it != byStart.end() && it->second->line) text += std::to_string(l.iBahn) + ";" + it->second->line + "\r\n";
       }
-      files["W" + std::to_string(event) + "-L" + std::to_string(h.iNr) + ".txt"] = text;
+      files[fileName(event, h.iNr)] = text;
     }
   }
   return files;
-}
-
-std::string fileName(std::int64_t event, std::int64_t heat) {
-  return "W" + std::to_string(event) + "-L" + std::to_string(heat) + ".txt";
 }
 
 // Desk A at the watch: looks at the folder for the session until each of the files is taken (a
@@ -410,6 +416,7 @@ constexpr const char* kDeskTest = "DesksMeetDesk.Work";
 class DesksMeetDesk : public testdesk::DeskFixture {};
 
 TEST_F(DesksMeetDesk, Work) {
+  ASSERT_NE(std::getenv("QUV_DESK_MEET"), nullptr);
   const MeetCase& c = meetCase(std::getenv("QUV_DESK_MEET"));
   if (role_ == "prepare") {
     EXPECT_EQ(prepareMeet(c, std::getenv("QUV_DESK_PREPARE")), "");
@@ -428,7 +435,8 @@ TEST_F(DesksMeetDesk, Work) {
   for (std::size_t k = 0; k < c.steps.size(); ++k) {
     const Step& step = c.steps[k];
     if (std::string(1, step.desk) != role_) continue;
-    if (!waitFor(sync + "go-" + std::to_string(k), failed, 60)) return fail("kein Start für Schritt " + std::to_string(k));
+    if (!waitFor(sync + "go-" + std::to_string(k), failed, 60))
+      return fail("kein Start für Schritt " + std::to_string(k));
     std::string why;
     if (step.desk == 'A') {
       std::vector<std::string> names;
