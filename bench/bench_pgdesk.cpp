@@ -11,10 +11,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,32 +28,17 @@
 #include "meet/wkprot.h"
 #include "meet/wksetzen.h"
 #include "rt/db.h"
+#include "tests/db/db_server_conninfo.h"
 
 namespace {
 
-// The server of QUV_TEST_PG (a libpq connection text, or a file holding one); false when none.
+// The server of QUV_TEST_PG (as the tests read it) with a schema of the benchmark's own; false
+// when none is named.
 bool serverOf(rt::DbServer& s) {
-  const char* v = std::getenv("QUV_TEST_PG");
-  if (!v || !*v) return false;
-  std::string text = v;
-  if (text[0] == '/') {
-    std::ifstream in(text);
-    if (!std::getline(in, text)) return false;
-  }
-  std::istringstream words(text);
-  std::string item;
-  while (words >> item) {
-    const std::size_t eq = item.find('=');
-    if (eq == std::string::npos) continue;
-    const std::string key = item.substr(0, eq), value = item.substr(eq + 1);
-    if (key == "host") s.zHost = value;
-    else if (key == "port") s.iPort = std::atoll(value.c_str());
-    else if (key == "user") s.zUser = value;
-    else if (key == "dbname") s.zDatabase = value;
-    else if (key == "password") s.zPassword = value;
-  }
+  std::string why;
+  if (!testdb::parseServer(testdb::serverText(), s, why)) return false;
   s.zSchema = "bench_pgdesk_" + std::to_string(::getpid());
-  return !s.zHost.empty() && !s.zUser.empty() && !s.zDatabase.empty();
+  return true;
 }
 
 rt::DbServer gServer;

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "../db/writers_test.h"
+#include "desk_process.h"
 #include "db/wkcore.h"
 #include "exchange/model/results.h"
 #include "meet/wkergexp.h"
@@ -181,21 +182,7 @@ std::string torn(const std::string& text) {
 }
 
 // One desk: this program run again with the role and the schema of the database in the environment.
-class DeskProcess : public WritersTest {
- protected:
-  void SetUp() override {
-    const char* role = std::getenv("QUV_DESK_ROLE");
-    if (!role || !*role) GTEST_SKIP() << "runs only as a desk of a test of two desks";
-    role_ = role;
-    DbTest::SetUp();
-    if (IsSkipped() || HasFailure()) return;
-    ASSERT_TRUE(onServer());
-    dbDatabaseWk().zServerSchema = std::getenv("QUV_DESK_SCHEMA");
-    resInit();
-    ASSERT_EQ(startDatabases(), 1);
-  }
-  std::string role_;
-};
+class DeskProcess : public testdesk::DeskFixture {};
 
 TEST_F(DeskProcess, Work) {
   // Desks started together begin at one moment, past their start-up.
@@ -252,19 +239,7 @@ class TwoDesksTest : public WritersTest {
   // Runs a desk to its end; "" when it did its work, else what it wrote.
   static std::string desk(const std::string& role, const std::string& schema, std::int64_t atMs = 0,
                           const std::string& more = "") {
-    char exe[4096] = {};
-    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return "Programm nicht gefunden";
-    const std::string out = rt::sysDataDir() + "desk-" + role + "-" + schema + ".txt";
-    const std::string cmd = "QUV_DESK_ROLE=" + role + " QUV_DESK_SCHEMA=" + schema +
-                            (atMs > 0 ? " QUV_DESK_AT=" + std::to_string(atMs) : std::string()) + more + " '" +
-                            std::string(exe, n) +
-                            "' --gtest_filter=" + kDeskTest + " >'" + out + "' 2>&1";
-    const int rc = std::system(cmd.c_str());
-    std::string text;
-    rt::fsReadFile(out, text);
-    if (rc == 0 && text.find(std::string("[       OK ] ") + kDeskTest) != std::string::npos) return "";
-    return role + ": " + text;
+    return testdesk::run(kDeskTest, role, schema, atMs, more);
   }
 
   static std::vector<std::string> table(const rt::DbServer& s, const std::string& sql) {

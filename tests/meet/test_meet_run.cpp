@@ -10,6 +10,7 @@
 #include "../common/dsv7_check.h"
 #include "../db/writers_test.h"
 #include "../print/test_preview_fixture.h"
+#include "meet_run_fixture.h"
 #include "app/log.h"
 #include "meet/wkanlage.h"
 #include "meet/wkmeergedit.h"
@@ -32,88 +33,6 @@ using Lines = std::vector<std::string>;
 // ---------------------------------------------------------------------------------------------
 // Fixtures
 
-// A LENEX entries file with its own definition, as meet programs send it to clubs and get it back:
-// no FACILITY, the lanes only in MEET/POOL (1 to 4); event 2 without gender; the relay events 3
-// and 4 without AGEGROUP; two clubs whose entries carry WDR and "DNS".
-std::string lenexAthlete(int id, const std::string& last, const std::string& first, const std::string& gender,
-                         const std::string& born, const std::string& entries) {
-  return "<ATHLETE athleteid=\"" + std::to_string(id) + "\" lastname=\"" + last + "\" firstname=\"" + first +
-         "\" gender=\"" + gender + "\" birthdate=\"" + born + "\" license=\"" + std::to_string(100000 + id) +
-         "\" nation=\"GER\"><ENTRIES>" + entries + "</ENTRIES></ATHLETE>";
-}
-std::string lenexEntry(int event, const std::string& time, const std::string& status = "") {
-  return "<ENTRY eventid=\"" + std::to_string(event) + "\"" + (time.empty() ? "" : " entrytime=\"" + time + "\"") +
-         (status.empty() ? "" : " status=\"" + status + "\"") + "/>";
-}
-std::string lenexRelay(int number, const std::string& gender, int event, const std::string& time,
-                       const std::vector<int>& swimmers, const std::string& status = "") {
-  std::string positions;
-  for (std::size_t i = 0; i < swimmers.size(); ++i)
-    positions += "<RELAYPOSITION athleteid=\"" + std::to_string(swimmers[i]) + "\" number=\"" +
-                 std::to_string(i + 1) + "\"/>";
-  return "<RELAY number=\"" + std::to_string(number) + "\" gender=\"" + gender +
-         "\" agemin=\"-1\" agemax=\"-1\" agetotalmin=\"-1\" agetotalmax=\"-1\"><ENTRIES><ENTRY eventid=\"" +
-         std::to_string(event) + "\" entrytime=\"" + time + "\"" + (status.empty() ? "" : " status=\"" + status + "\"") +
-         "><RELAYPOSITIONS>" + positions + "</RELAYPOSITIONS></ENTRY></ENTRIES></RELAY>";
-}
-
-std::string lenexMeet() {
-  const std::string groups1014 =
-      "<AGEGROUPS><AGEGROUP agegroupid=\"1\" agemin=\"10\" agemax=\"14\" name=\"10 bis 14 Jahre\"/></AGEGROUPS>";
-  const std::string events1 =
-      "<EVENT eventid=\"11\" number=\"1\" order=\"1\" gender=\"F\" round=\"TIM\"><SWIMSTYLE distance=\"50\" "
-      "relaycount=\"1\" stroke=\"FREE\"/><FEE currency=\"EUR\" value=\"400\"/>" + groups1014 + "</EVENT>"
-      "<EVENT eventid=\"12\" number=\"2\" order=\"2\" round=\"TIM\"><SWIMSTYLE distance=\"100\" relaycount=\"1\" "
-      "stroke=\"BREAST\"/><FEE currency=\"EUR\" value=\"450\"/>"
-      "<AGEGROUPS><AGEGROUP agegroupid=\"2\" agemin=\"-1\" agemax=\"-1\" name=\"offen\"/></AGEGROUPS></EVENT>"
-      "<EVENT eventid=\"13\" number=\"3\" order=\"3\" gender=\"F\" round=\"TIM\"><SWIMSTYLE distance=\"50\" "
-      "relaycount=\"4\" stroke=\"FREE\"/><FEE currency=\"EUR\" value=\"800\"/></EVENT>";
-  const std::string events2 =
-      "<EVENT eventid=\"14\" number=\"4\" order=\"1\" gender=\"X\" round=\"TIM\"><SWIMSTYLE distance=\"50\" "
-      "relaycount=\"4\" stroke=\"MEDLEY\"/><FEE currency=\"EUR\" value=\"800\"/></EVENT>"
-      "<EVENT eventid=\"15\" number=\"5\" order=\"2\" gender=\"M\" round=\"TIM\"><SWIMSTYLE distance=\"50\" "
-      "relaycount=\"1\" stroke=\"BACK\"/><FEE currency=\"EUR\" value=\"400\"/>" +
-      std::string(
-          "<AGEGROUPS><AGEGROUP agegroupid=\"3\" agemin=\"10\" agemax=\"14\" name=\"10 bis 14 Jahre\"/></AGEGROUPS>") +
-      "</EVENT>";
-  const std::string nord =
-      "<CLUB name=\"SV Nord\" code=\"1234\" nation=\"GER\" region=\"17\">"
-      "<CONTACT name=\"Meier, Anna\" email=\"anna@example.org\"/><ATHLETES>" +
-      lenexAthlete(1, "Adler", "Bea", "F", "2011-03-05",
-                   lenexEntry(11, "00:00:35.10") + lenexEntry(12, "00:01:30.00")) +
-      lenexAthlete(2, "Berg", "Cora", "F", "2012-06-01", lenexEntry(11, "00:00:36.20")) +
-      lenexAthlete(3, "Cox", "Dana", "F", "2011-01-01", lenexEntry(11, "00:00:34.00", "WDR")) +
-      lenexAthlete(4, "Dorn", "Emil", "M", "2010-02-02", lenexEntry(12, "00:01:25.00") + lenexEntry(15, "00:00:33.00")) +
-      lenexAthlete(5, "Ernst", "Finn", "M", "2012-05-05", lenexEntry(15, "00:00:38.00")) +
-      lenexAthlete(6, "Frei", "Gina", "F", "2013-07-07", lenexEntry(11, "00:00:40.00") + lenexEntry(12, "")) +
-      "</ATHLETES><RELAYS>" + lenexRelay(1, "F", 13, "00:02:30.00", {1, 2, 3, 6}) +
-      lenexRelay(2, "X", 14, "00:02:50.00", {1, 4, 2, 5}) + "</RELAYS></CLUB>";
-  const std::string sued =
-      "<CLUB name=\"TSV Süd\" code=\"5678\" nation=\"GER\" region=\"17\"><ATHLETES>" +
-      lenexAthlete(11, "Graf", "Hanna", "F", "2011-04-04", lenexEntry(11, "00:00:37.00")) +
-      lenexAthlete(12, "Horn", "Ida", "F", "2012-08-08", lenexEntry(11, "00:00:38.50", "DNS")) +
-      lenexAthlete(13, "Iser", "Jan", "M", "2011-09-09", lenexEntry(15, "00:00:34.50") + lenexEntry(12, "00:01:28.00")) +
-      lenexAthlete(14, "Jung", "Kai", "M", "2012-10-10", lenexEntry(15, "00:00:36.00", "WDR")) +
-      lenexAthlete(15, "Kern", "Lea", "F", "2010-11-11", lenexEntry(11, "00:00:33.50")) +
-      lenexAthlete(16, "Lang", "Mia", "F", "2013-12-12", lenexEntry(11, "00:00:39.90")) +
-      lenexAthlete(17, "Moor", "Nils", "M", "2013-01-15", lenexEntry(15, "00:00:39.00")) +
-      "</ATHLETES><RELAYS>" + lenexRelay(1, "F", 13, "00:02:40.00", {11, 12, 15, 16}) +
-      lenexRelay(2, "X", 14, "00:02:55.00", {13, 14, 15, 16}, "WDR") + lenexRelay(3, "X", 14, "00:03:05.00", {13, 17, 11, 16}) +
-      "</RELAYS></CLUB>";
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<LENEX version=\"3.0\"><CONSTRUCTOR name=\"Fremdprogramm\" version=\"2.1\"><CONTACT "
-         "email=\"info@example.org\"/></CONSTRUCTOR><MEETS>"
-         "<MEET name=\"Frühlingsmeeting\" city=\"Kiel\" nation=\"GER\" course=\"SCM\" timing=\"AUTOMATIC\" "
-         "deadline=\"2024-04-20\" organizer=\"SV Nord\">"
-         "<AGEDATE type=\"YEAR\" value=\"2024-12-31\"/><POOL lanemin=\"1\" lanemax=\"4\"/>"
-         "<CONTACT name=\"Meier, Anna\" city=\"Kiel\" email=\"anna@example.org\"/>"
-         "<SESSIONS>"
-         "<SESSION number=\"1\" date=\"2024-05-04\" daytime=\"09:00\" warmupfrom=\"08:00\"><EVENTS>" + events1 +
-         "</EVENTS></SESSION>"
-         "<SESSION number=\"2\" date=\"2024-05-04\" daytime=\"14:00\"><EVENTS>" + events2 +
-         "</EVENTS></SESSION></SESSIONS><CLUBS>" + nord + sued + "</CLUBS></MEET></MEETS></LENEX>\n";
-}
-
 // A LENEX entries file with the gaps other programs leave in relays: SC Beispiel's first team names
 // an athlete of SV Zwei on leg 3, its second team has no number, Berg has no birth date, and every
 // team states its ages as "-1". The relay event has no AGEGROUP; the NT team has no entry time.
@@ -128,12 +47,14 @@ std::string lenexGapsMeet() {
   };
   const std::string beispiel =
       "<CLUB name=\"SC Beispiel\" code=\"4711\" nation=\"GER\"><ATHLETES>" +
-      lenexAthlete(1, "Adler", "Anna", "F", "2011-02-03", lenexEntry(21, "00:00:35.00")) +
+      meetrun::lenexAthlete(1, "Adler", "Anna", "F", "2011-02-03", meetrun::lenexEntry(21, "00:00:35.00")) +
       "<ATHLETE athleteid=\"2\" lastname=\"Berg\" firstname=\"Berta\" gender=\"F\" license=\"100002\"><ENTRIES>" +
-      lenexEntry(21, "00:00:36.00") + "</ENTRIES></ATHLETE>" +
-      lenexAthlete(3, "Cramer", "Clara", "F", "2010-05-05", "") + lenexAthlete(4, "Dietz", "Dora", "F", "2012-01-01", "") +
-      lenexAthlete(5, "Ernst", "Emma", "F", "2011-07-07", "") + lenexAthlete(6, "Fink", "Frida", "F", "2010-08-08", "") +
-      lenexAthlete(8, "Gerber", "Gabi", "F", "2012-09-09", "") +
+      meetrun::lenexEntry(21, "00:00:36.00") + "</ENTRIES></ATHLETE>" +
+      meetrun::lenexAthlete(3, "Cramer", "Clara", "F", "2010-05-05", "") +
+      meetrun::lenexAthlete(4, "Dietz", "Dora", "F", "2012-01-01", "") +
+      meetrun::lenexAthlete(5, "Ernst", "Emma", "F", "2011-07-07", "") +
+      meetrun::lenexAthlete(6, "Fink", "Frida", "F", "2010-08-08", "") +
+      meetrun::lenexAthlete(8, "Gerber", "Gabi", "F", "2012-09-09", "") +
       "</ATHLETES><RELAYS>"
       "<RELAY number=\"1" + relayAges + "<ENTRIES><ENTRY eventid=\"22\" entrytime=\"00:02:30.00\">" + legs({1, 2, 7, 3}) +
       "</ENTRY></ENTRIES></RELAY>"
@@ -141,7 +62,7 @@ std::string lenexGapsMeet() {
       "</ENTRY></ENTRIES></RELAY></RELAYS></CLUB>";
   const std::string zwei =
       "<CLUB name=\"SV Zwei\" code=\"815\" nation=\"GER\"><ATHLETES>" +
-      lenexAthlete(7, "Zorn", "Zoe", "F", "2011-01-01", lenexEntry(21, "00:00:34.00")) +
+      meetrun::lenexAthlete(7, "Zorn", "Zoe", "F", "2011-01-01", meetrun::lenexEntry(21, "00:00:34.00")) +
       "</ATHLETES><RELAYS><RELAY number=\"1" + relayAges + "<ENTRIES><ENTRY eventid=\"22\" entrytime=\"00:02:35.00\">" +
       legs({7}) + "</ENTRY></ENTRIES></RELAY></RELAYS></CLUB>";
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -157,74 +78,6 @@ std::string lenexGapsMeet() {
          "relaycount=\"4\" stroke=\"FREE\"/></EVENT>"
          "</EVENTS></SESSION></SESSIONS><CLUBS>" + beispiel + zwei + "</CLUBS></MEET></MEETS></LENEX>\n";
 }
-
-// A DSV7 definition: events 1 and 2 in session 1, the relay 3 and event 4 in session 2; only the
-// meet-wide fees, but for event 4; a qualifying time for event 1. DSV files name no lanes.
-const char* const kDsvDefinition =
-    "FORMAT:Wettkampfdefinitionsliste;7;\r\n"
-    "ERZEUGER:Fremdprogramm;2.1;info@example.org;\r\n"
-    "VERANSTALTUNG:Herbstpokal;Kiel;25;AUTOMATISCH;\r\n"
-    "VERANSTALTUNGSORT:Hallenbad Nord;Hafen 1;24103;Kiel;GER;;;;\r\n"
-    "AUSSCHREIBUNGIMNETZ:https://example.org/herbst;\r\n"
-    "VERANSTALTER:SV Nord;\r\n"
-    "AUSRICHTER:SV Nord;Berg, Hans;Weg 2;24104;Kiel;GER;0431 3;;hans@example.org;\r\n"
-    "MELDEADRESSE:Meier, Anna;Hafen 1;24103;Kiel;GER;0431 1;;anna@example.org;\r\n"
-    "MELDESCHLUSS:20.09.2024;18:00;\r\n"
-    "ABSCHNITT:1;05.10.2024;08:00;08:30;09:00;N;\r\n"
-    "ABSCHNITT:2;05.10.2024;;;14:00;N;\r\n"
-    "WETTKAMPF:1;E;1;;50;F;GL;W;SW;;;\r\n"
-    "WETTKAMPF:2;E;1;;50;B;GL;M;SW;;;\r\n"
-    "WETTKAMPF:3;E;2;4;50;F;GL;X;SW;;;\r\n"
-    "WETTKAMPF:4;E;2;;100;L;GL;X;SW;;;\r\n"
-    "WERTUNG:1;E;1;JG;2010;2014;;Jahrgang 2010-2014;\r\n"
-    "WERTUNG:2;E;2;JG;2010;2014;;Jahrgang 2010-2014;\r\n"
-    "WERTUNG:3;E;3;JG;2008;2014;;Jugend;\r\n"
-    "WERTUNG:4;E;4;JG;0;0;;offen;\r\n"
-    "PFLICHTZEIT:1;E;JG;2010;2014;00:00:45,00;;\r\n"
-    "MELDEGELD:Einzelmeldegeld;4,00;;\r\n"
-    "MELDEGELD:Staffelmeldegeld;8,00;;\r\n"
-    "MELDEGELD:Wkmeldegeld;3,00;4;\r\n"
-    "DATEIENDE\r\n";
-
-// The entry list of one club for it: five swimmers in event 1, three in event 2, a relay with its
-// four swimmers in event 3, two in event 4 (one without entry time).
-const char* const kDsvEntries =
-    "FORMAT:Vereinsmeldeliste;7;\r\n"
-    "ERZEUGER:Vereinsprogramm;1.0;verein@example.org;\r\n"
-    "VERANSTALTUNG:Herbstpokal;Kiel;25;AUTOMATISCH;\r\n"
-    "ABSCHNITT:1;05.10.2024;09:00;N;\r\n"
-    "ABSCHNITT:2;05.10.2024;14:00;N;\r\n"
-    "WETTKAMPF:1;E;1;;50;F;GL;W;;;\r\n"
-    "WETTKAMPF:2;E;1;;50;B;GL;M;;;\r\n"
-    "WETTKAMPF:3;E;2;4;50;F;GL;X;;;\r\n"
-    "WETTKAMPF:4;E;2;;100;L;GL;X;;;\r\n"
-    "VEREIN:SV Nord;1234;17;GER;\r\n"
-    "ANSPRECHPARTNER:Müller, Anna;Weg 1;24103;Kiel;GER;0431 1;;anna@example.org;\r\n"
-    "PNMELDUNG:Adler, Bea;100001;1;W;2011;;;GER;;;\r\n"
-    "PNMELDUNG:Berg, Cora;100002;2;W;2012;;;GER;;;\r\n"
-    "PNMELDUNG:Cox, Dana;100003;3;W;2011;;;GER;;;\r\n"
-    "PNMELDUNG:Frei, Gina;100006;6;W;2013;;;GER;;;\r\n"
-    "PNMELDUNG:Kern, Lea;100015;15;W;2010;;;GER;;;\r\n"
-    "PNMELDUNG:Dorn, Emil;100004;4;M;2010;;;GER;;;\r\n"
-    "PNMELDUNG:Ernst, Finn;100005;5;M;2012;;;GER;;;\r\n"
-    "PNMELDUNG:Iser, Jan;100013;13;M;2011;;;GER;;;\r\n"
-    "STARTPN:1;1;00:00:35,10;\r\n"
-    "STARTPN:2;1;00:00:36,20;\r\n"
-    "STARTPN:3;1;00:00:34,00;\r\n"
-    "STARTPN:6;1;00:00:40,00;\r\n"
-    "STARTPN:15;1;00:00:33,50;\r\n"
-    "STARTPN:4;2;00:00:41,00;\r\n"
-    "STARTPN:5;2;00:00:44,00;\r\n"
-    "STARTPN:13;2;00:00:42,50;\r\n"
-    "STARTPN:1;4;00:01:30,00;\r\n"
-    "STARTPN:4;4;;\r\n"
-    "STMELDUNG:1;7;JG;2010;2013;SV Nord I;\r\n"
-    "STARTST:7;3;00:02:20,00;\r\n"
-    "STAFFELPERSON:7;3;1;1;\r\n"
-    "STAFFELPERSON:7;3;4;2;\r\n"
-    "STAFFELPERSON:7;3;2;3;\r\n"
-    "STAFFELPERSON:7;3;5;4;\r\n"
-    "DATEIENDE\r\n";
 
 // ---------------------------------------------------------------------------------------------
 
@@ -243,12 +96,7 @@ class MeetRunTest : public WritersTest {
     return dir + name;
   }
 
-  static std::string protocol(const char* name) {
-    std::string out;
-    if (LOG_PROTOCOL* p = logProtocol(name))
-      for (const LOG_ENTRY& e : p->entries) out += std::to_string(e.kind) + "|" + e.title + "|" + e.description + "\n";
-    return out;
-  }
+  static std::string protocol(const char* name) { return meetrun::protocolText(name); }
   // The texts of every box shown so far.
   std::vector<std::string> boxes() const {
     std::vector<std::string> out;
@@ -261,54 +109,22 @@ class MeetRunTest : public WritersTest {
     return std::find(all.begin(), all.end(), text) != all.end();
   }
 
-  // Definition import as the import page runs it: read, then write a new meet with the pool from
-  // the file. The id of the new meet.
+  // The host's steps of the shared fixture, each checked.
   std::int64_t importDefinition(const std::string& path) {
-    WKVERIMP_DEFINITION d;
-    EXPECT_EQ(wkverimpReadFile(d, path), 1) << protocol(kWkverimpProtocol);
-    EXPECT_EQ(wkverimpImport(d, 0, -1), 1) << testing::PrintToString(boxes());
-    const std::string id =
-        value(DB_COMPETITION, "SELECT id FROM veranstaltung WHERE name = '" + d.Veranstaltung.zName + "'");
-    EXPECT_FALSE(id.empty()) << d.Veranstaltung.zName;
-    return id.empty() ? -1 : std::stoll(id);
+    std::string why;
+    const std::int64_t meet = meetrun::importDefinition(path, why);
+    EXPECT_GE(meet, 0) << why << testing::PrintToString(boxes());
+    return meet;
   }
-
-  // Entry import as the page runs it: read the file with the check against the meet, then import
-  // every club as a new club. The check's verdict per entry, "club|name|event|code|remark".
   Lines importEntries(const std::string& path, std::int64_t meet) {
-    WKMELDIMP_VEREINE& clubs = wkmeldimpVereine();
-    EXPECT_EQ(wkmeldimpReadFiles(clubs, path, 1, meet), 1);
     Lines checked;
-    for (const WKMELDIMP_VEREIN& c : clubs) {
-      for (const WKMELDIMP_SPORTLER& a : c.mSportler)
-        for (const WKMELDIMP_START& s : a.mStarts)
-          checked.push_back(c.zName + "|" + a.zName + "|" + std::to_string(s.iWkNr) + "|" + std::to_string(s.iStatus) +
-                            "|" + s.zBemerkung);
-      for (const WKMELDIMP_STAFFEL& r : c.mStaffeln)
-        for (const WKMELDIMP_START& s : r.mStarts)
-          checked.push_back(c.zName + "|Staffel " + std::to_string(r.iNr) + "|" + std::to_string(s.iWkNr) + "|" +
-                            std::to_string(s.iStatus) + "|" + s.zBemerkung);
-    }
-    while (!clubs.empty()) {
-      const std::size_t before = clubs.size();
-      EXPECT_EQ(wkmeldimpImportClub(clubs, meet, 0, WKMELDIMP_OPTIONEN{}), 1) << protocol(kWkmeldimpProtocol);
-      if (clubs.size() == before) {
-        ADD_FAILURE() << "Verein nicht importiert: " << clubs.front().zName << "\n" << protocol(kWkmeldimpProtocol);
-        break;
-      }
-    }
+    std::string why;
+    EXPECT_TRUE(meetrun::importEntries(path, meet, checked, why)) << why;
     return checked;
   }
-
-  // Seeding of the whole meet with the schedule, as the seeding window runs it.
   void seed(std::int64_t meet) {
-    WKSETZEN_AUFTRAG a;
-    a.iVeranstaltung = meet;
-    a.bZeitplan = true;
-    EXPECT_EQ(wksetzenSeed(a), 1) << testing::PrintToString(boxes());
+    EXPECT_TRUE(meetrun::seed(meet)) << testing::PrintToString(boxes());
     EXPECT_TRUE(told("Die Läufe wurden erfolgreich gesetzt.")) << testing::PrintToString(boxes());
-    // The schedule page's run over the whole meet.
-    EXPECT_EQ(wkztplanCalcSchedule(meet, -1, 1, nullptr), 1);
   }
 
   // The seeding rules over every start of the meet.
@@ -470,7 +286,7 @@ class MeetRunTest : public WritersTest {
 
 TEST_F(MeetRunTest, ALenexEntriesFileWithItsOwnDefinitionRunsAsAMeet) {
   if (!previewtest::havePoppler()) GTEST_SKIP() << "pdftotext missing";
-  const std::string file = write("meeting.lef", lenexMeet());
+  const std::string file = write("meeting.lef", meetrun::lenexMeet());
 
   // Definition: the lanes of MEET/POOL make the pool of both sessions.
   const std::int64_t meet = importDefinition(file);
@@ -627,8 +443,8 @@ TEST_F(MeetRunTest, LenexRelayGapsAreWarnedOnceEachAndEveryTeamReadsByClubAndNum
 
 TEST_F(MeetRunTest, ADsvDefinitionAndEntryListRunAsAMeet) {
   if (!previewtest::havePoppler()) GTEST_SKIP() << "pdftotext missing";
-  const std::string definition = write("herbst-wk.dsv7", kDsvDefinition);
-  const std::string entryFile = write("sv-nord.dsv7", kDsvEntries);
+  const std::string definition = write("herbst-wk.dsv7", meetrun::kDsvDefinition);
+  const std::string entryFile = write("sv-nord.dsv7", meetrun::kDsvEntries);
   EXPECT_DSV7_STRICT_OK(definition);
   EXPECT_DSV7_STRICT_OK(entryFile);
 
@@ -688,7 +504,7 @@ TEST_F(MeetRunTest, ADsvDefinitionAndEntryListRunAsAMeet) {
 // (100 m for 50 m Freistil, 200 m for 50 m Brust, 4 x 100 m for the 4 x 50 m relay, 200 m for
 // 100 m Lagen): every entry is refused naming both races, none is written, seeding places nobody.
 TEST_F(MeetRunTest, AnEntryFileOfAnotherMeetIsRefusedAndSeedsNothing) {
-  std::string other = kDsvEntries;
+  std::string other = meetrun::kDsvEntries;
   auto replace = [&other](const std::string& from, const std::string& to) {
     const std::size_t at = other.find(from);
     ASSERT_NE(at, std::string::npos) << from;
@@ -702,7 +518,7 @@ TEST_F(MeetRunTest, AnEntryFileOfAnotherMeetIsRefusedAndSeedsNothing) {
   const std::string entryFile = write("sv-nord-fruehjahr.dsv7", other);
   EXPECT_DSV7_STRICT_OK(entryFile);
 
-  const std::int64_t meet = importDefinition(write("herbst-wk.dsv7", kDsvDefinition));
+  const std::int64_t meet = importDefinition(write("herbst-wk.dsv7", meetrun::kDsvDefinition));
   ASSERT_GE(meet, 0);
   wk({"UPDATE anlage SET erstebahn = 1, letztebahn = 4"});
 
@@ -800,7 +616,8 @@ TEST_F(MeetRunExportTest, TheExportedDefinitionReadsBackTheSame) {
     SCOPED_TRACE(std::string(c.source) + " -> " + c.exported);
     wk({"DELETE FROM pflichtzeit", "DELETE FROM standardwertung", "DELETE FROM wettkampf", "DELETE FROM abschnitt",
         "DELETE FROM veranstaltung", "DELETE FROM anlage", "DELETE FROM person"});
-    const std::string source = std::string(c.source) == "meeting.lef" ? lenexMeet() : std::string(kDsvDefinition);
+    const std::string source =
+        std::string(c.source) == "meeting.lef" ? meetrun::lenexMeet() : std::string(meetrun::kDsvDefinition);
     const std::int64_t original = importDefinition(write(c.source, source));
     ASSERT_GE(original, 0);
     const Lines before = definition(original);

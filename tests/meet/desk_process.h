@@ -1,0 +1,54 @@
+// Tests of several desks run each desk as a program of its own: the test program started again with
+// one test chosen, the desk's role and the schema of the server database in its environment.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "../db/writers_test.h"
+#include "rt/fs.h"
+#include "rt/sys.h"
+
+namespace testdesk {
+
+// Runs the test `test` of this program as the desk `role` on the schema to its end; "" when it did
+// its work, else what it wrote. `atMs` (milliseconds since the epoch) is the common moment desks
+// started together begin at; `more` adds settings to the environment (" NAME='value'").
+inline std::string run(const std::string& test, const std::string& role, const std::string& schema,
+                       std::int64_t atMs = 0, const std::string& more = "") {
+  char exe[4096] = {};
+  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return "Programm nicht gefunden";
+  const std::string out = rt::sysDataDir() + "desk-" + role + "-" + schema + ".txt";
+  const std::string cmd = "QUV_DESK_ROLE=" + role + " QUV_DESK_SCHEMA=" + schema +
+                          (atMs > 0 ? " QUV_DESK_AT=" + std::to_string(atMs) : std::string()) + more + " '" +
+                          std::string(exe, n) + "' --gtest_filter=" + test + " >'" + out + "' 2>&1";
+  const int rc = std::system(cmd.c_str());
+  std::string text;
+  rt::fsReadFile(out, text);
+  if (rc == 0 && text.find("[       OK ] " + test) != std::string::npos) return "";
+  return role + ": " + text;
+}
+
+// The fixture of a desk: skipped unless started as one; the competition database in the schema
+// the environment names, on the server of the tests.
+class DeskFixture : public WritersTest {
+ protected:
+  void SetUp() override {
+    const char* role = std::getenv("QUV_DESK_ROLE");
+    if (!role || !*role) GTEST_SKIP() << "runs only as a desk of a test of several desks";
+    role_ = role;
+    DbTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    ASSERT_TRUE(onServer());
+    dbDatabaseWk().zServerSchema = std::getenv("QUV_DESK_SCHEMA");
+    resInit();
+    ASSERT_EQ(startDatabases(), 1);
+  }
+  std::string role_;
+};
+
+}  // namespace testdesk
