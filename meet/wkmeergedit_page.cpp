@@ -213,8 +213,12 @@ void renewHeld() {
 int saveStartFor(std::int64_t start) {
   const std::int64_t field = g(STR_STARTMELDEZEIT);
   uiHoldDone(field);
-  page().cancelled = false;
   Held& held = page().held;
+  // Asked and cancelled already in this step (leaving the page commits twice): not asked again.
+  if (page().cancelled) {
+    uiHoldTyped(field);
+    return 0;
+  }
   if (held.row.iId != start) return 0;
   // The page was left after a cancel: what it holds waits for it, no other page asks about it.
   if (uiContainerStack(3) != g(CON) || rt::guiHidden(g(CON))) {

@@ -102,6 +102,10 @@ class DesksStartListPageTest : public desks::DesksPageTest {
         QTest::mouseClick(widget(kSave), Qt::LeftButton);
         break;
       case Path::Enter:
+        // The key goes to the window the field is in, as the user's does.
+        rt::guiWindowActivate(kUiWinMain);
+        QTest::mouseClick(widget(kTime), Qt::LeftButton);
+        settle();
         QTest::keyClick(widget(kTime), Qt::Key_Return);
         break;
       case Path::NewHeat:
@@ -229,7 +233,10 @@ TEST_P(DesksStartListAnswerTest, APageLeftWithCancelKeepsWhatWasTypedForItsStart
   ASSERT_EQ(acting([] { menu(48); }, {3}).size(), 1u);
   EXPECT_EQ(uiContainerStack(3), id("#CON_WKSTAMM"));
   // On another page the start's held write waits: that page's choosers ask nothing about it.
-  acting([] { pick("#LII_WKSTAMM_SPORTLER", "Berg, Carl"); });
+  acting([] {
+    clickTab("#PAN_WKSTAMM", 1);
+    pick("#LII_WKSTAMM_SPORTLER", "Berg, Carl");
+  });
   EXPECT_EQ(place(101), place("1|3|6300"));
   // Shown again (the other desk's work may be read on the way; a question then is answered with
   // "Abbrechen" as well): the start, what was typed, and a save that asks.
