@@ -223,6 +223,42 @@ TEST_P(DesksStartListAnswerTest, EachPathAsksWithBothValuesAndEachAnswerWritesWh
   }
 }
 
+// "Abbrechen" before a step that shows other starts or changes the list: the step is not taken.
+TEST_P(DesksStartListAnswerTest, ACancelledWriteKeepsThePageAtItsStart) {
+  if (skipped()) return;
+  const char* const controls[] = {"#COM_WKMEERGEDIT_VERANSTALTUNG", "#BIM_WKMEERGEDIT_DOWN",
+                                  "#BUT_WKMEERGEDIT_LAUFADDV", "#BUT_WKMEERGEDIT_LAUFDELETE",
+                                  "#BUT_WKMEERGEDIT_STARTLOESCHEN"};
+  for (const char* control : controls) {
+    SCOPED_TRACE(control);
+    reset();
+    uiHoldDone(id(kTime));
+    openAt(101);
+    if (HasFatalFailure()) return;
+    const std::int64_t meet = pagekit::chosenRecord(id("#COM_WKMEERGEDIT_VERANSTALTUNG"));
+    typeKeys(kTime, QString::fromStdString(time(6200)));
+    elsewhere("UPDATE start SET meldezeit = 6300 WHERE id = 101");
+    // Only the changed-meanwhile question: no delete question follows.
+    const std::vector<uitest::BoxInfo> boxes = acting(
+        [&] {
+          if (std::string(control).rfind("#COM_", 0) == 0)
+            pickIndex(control, state(control) == 0 ? 1 : 0);
+          else
+            QTest::mouseClick(widget(control), Qt::LeftButton);
+          settle();
+        },
+        {3});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].heading.find("Meldezeit: Ihre Eingabe"), std::string::npos) << boxes[0].heading;
+    EXPECT_EQ(pagekit::chosenRecord(id("#COM_WKMEERGEDIT_VERANSTALTUNG")), meet);
+    EXPECT_EQ(chosenStart(), 101);
+    EXPECT_EQ(text(kTime), time(6200));
+    EXPECT_EQ(q("SELECT id || '|' || nr FROM lauf ORDER BY id"), (std::vector<std::string>{"11|1", "12|2"}));
+    EXPECT_EQ(place(101), place("1|3|6300"));
+    EXPECT_EQ(place(102), place("1|4|6100"));
+  }
+}
+
 // A page left with "Abbrechen" shows the start with what was typed when it is shown again, and its
 // write still asks.
 TEST_P(DesksStartListAnswerTest, APageLeftWithCancelKeepsWhatWasTypedForItsStart) {
