@@ -19,8 +19,7 @@ const char* const kTitle = "Meldeergebnis bearbeiten";
 constexpr std::int64_t kX = DB_IGNORE_INT;
 
 // The integers of the first row of a query; false when there is none or the query failed.
-bool firstRow(const std::string& sql, const rt::DbParams& params, std::vector<std::int64_t>& out,
-              int columns) {
+bool firstRow(const std::string& sql, const rt::DbParams& params, std::vector<std::int64_t>& out, int columns) {
   dbSelect(DB_COMPETITION);
   if (!dbExecute(sql, "", 0, -1, params)) return false;
   const bool found = dbNextRow() != 0;
@@ -80,25 +79,23 @@ int wkmeergeditQueryRows(std::int64_t competition, std::vector<WKMEERGEDIT_ROW>&
   auto emptyHeat = [&](std::int64_t nr) {
     auto it = numbers.find(nr);
     const std::string name = "Lauf " + std::to_string(nr);
-    rows.push_back(it == numbers.end()
-                       ? heatRow(WKMEERGEDIT_KEY_GAP, -1, name)
-                       : heatRow(wkmeergeditKey(WKMEERGEDIT_HEAT, it->second), it->second, name));
+    rows.push_back(it == numbers.end() ? heatRow(WKMEERGEDIT_KEY_GAP, -1, name)
+                                       : heatRow(wkmeergeditKey(WKMEERGEDIT_HEAT, it->second), it->second, name));
   };
 
   // A start whose heat is gone counts as without heat; those come first.
-  if (!dbExecute(
-          "SELECT COALESCE(lauf.id, -1), lauf.nr, start.id, start.bahn, start.meldezeit, start.sportler,"
-          " sportler.name, sportler.vorname, sportler.datum, v1.name, staffel.name, v2.name,"
-          " COALESCE(staffel.nr, -1)"
-          " FROM start"
-          " LEFT JOIN lauf ON (start.lauf = lauf.id AND start.lauf >= 0)"
-          " LEFT JOIN sportler ON start.sportler = sportler.id"
-          " LEFT JOIN staffel ON start.staffel = staffel.id"
-          " LEFT JOIN verein v1 ON sportler.verein = v1.id"
-          " LEFT JOIN verein v2 ON staffel.verein = v2.id"
-          " WHERE start.wettkampf = ?"
-          " ORDER BY lauf.nr, lauf.id, start.bahn, start.meldezeit, start.id",
-          "", 0, -1, {competition}))
+  if (!dbExecute("SELECT COALESCE(lauf.id, -1), lauf.nr, start.id, start.bahn, start.meldezeit, start.sportler,"
+                 " sportler.name, sportler.vorname, sportler.datum, v1.name, staffel.name, v2.name,"
+                 " COALESCE(staffel.nr, -1)"
+                 " FROM start"
+                 " LEFT JOIN lauf ON (start.lauf = lauf.id AND start.lauf >= 0)"
+                 " LEFT JOIN sportler ON start.sportler = sportler.id"
+                 " LEFT JOIN staffel ON start.staffel = staffel.id"
+                 " LEFT JOIN verein v1 ON sportler.verein = v1.id"
+                 " LEFT JOIN verein v2 ON staffel.verein = v2.id"
+                 " WHERE start.wettkampf = ?"
+                 " ORDER BY lauf.nr, lauf.id, start.bahn, start.meldezeit, start.id",
+                 "", 0, -1, {competition}))
     return 0;
   std::int64_t next = 1;
   std::int64_t previous = 0;
@@ -124,8 +121,7 @@ int wkmeergeditQueryRows(std::int64_t competition, std::vector<WKMEERGEDIT_ROW>&
     r.zTexts[0] = r.iBahn < 0 ? "keine" : std::to_string(r.iBahn);
     if (dbGetLong(5) < 0) {
       // Two teams of one club in a heat must read apart, also when the file gave them no name.
-      if (dbGetLong(12) >= 0)
-        r.zTexts[1] = wkmeergexpTeamName(dbGetString(10), dbGetString(11), dbGetLong(12));
+      if (dbGetLong(12) >= 0) r.zTexts[1] = wkmeergexpTeamName(dbGetString(10), dbGetString(11), dbGetLong(12));
       r.zTexts[3] = dbGetString(11);
     } else {
       r.zTexts[1] = miscFormatName(dbGetString(6), dbGetString(7));
@@ -172,12 +168,11 @@ WKMEERGEDIT_ENABLE wkmeergeditEnabling(const WKMEERGEDIT_ROW* row) {
   return e;
 }
 
-int wkmeergeditQueryHeats(std::int64_t competition,
-                          std::vector<std::pair<std::int64_t, std::int64_t>>& heats) {
+int wkmeergeditQueryHeats(std::int64_t competition, std::vector<std::pair<std::int64_t, std::int64_t>>& heats) {
   heats.clear();
   dbSelect(DB_COMPETITION);
-  if (!dbExecute("SELECT lauf.id, lauf.nr FROM lauf WHERE lauf.wettkampf = ? ORDER BY lauf.nr, lauf.id", "",
-                 0, -1, {competition}))
+  if (!dbExecute("SELECT lauf.id, lauf.nr FROM lauf WHERE lauf.wettkampf = ? ORDER BY lauf.nr, lauf.id", "", 0, -1,
+                 {competition}))
     return 0;
   while (dbNextRow()) heats.emplace_back(dbGetLong(0), dbGetLong(1));
   dbFinishQuery();
@@ -197,11 +192,9 @@ int wkmeergeditQueryLanes(std::int64_t competition, std::int64_t& first, std::in
   return 1;
 }
 
-int wkmeergeditQueryStart(std::int64_t start, std::int64_t& lauf, std::int64_t& bahn,
-                          std::int64_t& meldezeit) {
+int wkmeergeditQueryStart(std::int64_t start, std::int64_t& lauf, std::int64_t& bahn, std::int64_t& meldezeit) {
   std::vector<std::int64_t> v;
-  if (!firstRow("SELECT start.lauf, start.bahn, start.meldezeit FROM start WHERE start.id = ?", {start}, v,
-                3))
+  if (!firstRow("SELECT start.lauf, start.bahn, start.meldezeit FROM start WHERE start.id = ?", {start}, v, 3))
     return 0;
   lauf = v[0];
   bahn = v[1];
@@ -211,13 +204,11 @@ int wkmeergeditQueryStart(std::int64_t start, std::int64_t& lauf, std::int64_t& 
 
 int wkmeergeditQueryStartRow(std::int64_t start, WKMEERGEDIT_STARTROW& out) {
   dbSelect(DB_COMPETITION);
-  if (!dbExecute(
-          "SELECT start.id, start.wettkampf, start.sportler, start.staffel, start.lauf, COALESCE(lauf.nr, "
-          "-1),"
-          " start.bahn, start.meldezeit, start.endzeit, start.einlauf, start.lenpunkte, start.status,"
-          " start.disqzeit, start.ersatz, start.disqbem"
-          " FROM start LEFT JOIN lauf ON (start.lauf = lauf.id AND start.lauf >= 0) WHERE start.id = ?",
-          "", 0, -1, {start}))
+  if (!dbExecute("SELECT start.id, start.wettkampf, start.sportler, start.staffel, start.lauf,"
+                 " COALESCE(lauf.nr, -1), start.bahn, start.meldezeit, start.endzeit, start.einlauf,"
+                 " start.lenpunkte, start.status, start.disqzeit, start.ersatz, start.disqbem"
+                 " FROM start LEFT JOIN lauf ON (start.lauf = lauf.id AND start.lauf >= 0) WHERE start.id = ?",
+                 "", 0, -1, {start}))
     return 0;
   const bool found = dbNextRow() != 0;
   if (found) {
@@ -239,10 +230,9 @@ int wkmeergeditEnterStart(const WKMEERGEDIT_STARTROW& s, std::int64_t meldezeit)
                         s.iEndzeit, s.iEinlauf, s.iLenpunkte, s.iStatus, s.zDisqbem, s.iDisqzeit))
     return 0;
   dbSelect(DB_COMPETITION);
-  return s.iErsatz == 0 ||
-                 dbExecute("UPDATE start SET ersatz = ? WHERE id = ?", "", 1, -1, {s.iErsatz, s.iId})
-             ? 1
-             : 0;
+  // The substitute mark is no column of the writer.
+  if (s.iErsatz == 0) return 1;
+  return dbExecute("UPDATE start SET ersatz = ? WHERE id = ?", "", 1, -1, {s.iErsatz, s.iId}) ? 1 : 0;
 }
 
 int wkmeergeditWriteStart(std::int64_t start, std::int64_t lauf, std::int64_t bahn, std::int64_t meldezeit,
@@ -256,8 +246,7 @@ int wkmeergeditWriteStart(std::int64_t start, std::int64_t lauf, std::int64_t ba
   const int done = inOneUnit([&] {
     placed = wkcorePlaceStart(start, lauf, bahn, taken, &full);
     if (placed != 1) return placed == 0;
-    return wkcoreWriteStart(DB_WRITE_UPDATE, kX, start, kX, kX, kX, kX, meldezeit, kX, kX, kX, kX, keep,
-                            kX) != 0;
+    return wkcoreWriteStart(DB_WRITE_UPDATE, kX, start, kX, kX, kX, kX, meldezeit, kX, kX, kX, kX, keep, kX) != 0;
   });
   if (!done) return 0;
   if (placed == 0) {
@@ -276,13 +265,11 @@ int wkmeergeditRemoveStart(std::int64_t start) {
 int wkmeergeditAddHeat(std::int64_t competition, std::int64_t heat, bool after) {
   if (competition < 0 || heat < 0) return 0;
   std::vector<std::int64_t> ref;
-  if (!firstRow("SELECT lauf.nr, lauf.doppel, lauf.zeit, lauf.pausenach FROM lauf WHERE lauf.id = ?", {heat},
-                ref, 4))
+  if (!firstRow("SELECT lauf.nr, lauf.doppel, lauf.zeit, lauf.pausenach FROM lauf WHERE lauf.id = ?", {heat}, ref, 4))
     return 0;
   const std::int64_t nr = after ? ref[0] + 1 : ref[0];
   return inOneUnit([&] {
-    return dbExecute("UPDATE lauf SET nr = nr + 1 WHERE nr >= ? AND wettkampf = ?", "", 1, -1,
-                     {nr, competition}) &&
+    return dbExecute("UPDATE lauf SET nr = nr + 1 WHERE nr >= ? AND wettkampf = ?", "", 1, -1, {nr, competition}) &&
            wkcoreWriteLauf(DB_WRITE_INSERT, -1, competition, nr, ref[2], ref[1], ref[3], "");
   });
 }
@@ -293,8 +280,7 @@ int wkmeergeditRemoveHeat(std::int64_t competition, std::int64_t heat) {
   if (!firstRow("SELECT lauf.nr FROM lauf WHERE id = ?", {heat}, v, 1)) return 0;
   return inOneUnit([&] {
     return wkcoreWriteLauf(DB_WRITE_DELETE, heat, kX, kX, kX, kX, kX, std::string(DB_IGNORE_TEXT)) &&
-           dbExecute("UPDATE lauf SET nr = nr - 1 WHERE nr > ? AND wettkampf = ?", "", 1, -1,
-                     {v[0], competition});
+           dbExecute("UPDATE lauf SET nr = nr - 1 WHERE nr > ? AND wettkampf = ?", "", 1, -1, {v[0], competition});
   });
 }
 
@@ -315,8 +301,7 @@ int wkmeergeditMoveHeat(std::int64_t competition, std::int64_t heat, bool down) 
 int wkmeergeditMoveStart(std::int64_t start, bool down) {
   if (start < 0) return 0;
   std::vector<std::int64_t> s;
-  if (!firstRow("SELECT start.bahn, start.lauf, start.wettkampf FROM start WHERE start.id = ?", {start}, s,
-                3))
+  if (!firstRow("SELECT start.bahn, start.lauf, start.wettkampf FROM start WHERE start.id = ?", {start}, s, 3))
     return 0;
   const std::int64_t bahn = s[0], heat = s[1];
   if (bahn < 0 || heat < 0) return 0;

@@ -49,14 +49,12 @@ struct WKMEERGEDIT_ENABLE {
 WKMEERGEDIT_ENABLE wkmeergeditEnabling(const WKMEERGEDIT_ROW* row);
 
 // Heats of a competition by number as (id, nr). 1, or 0 after a reported failure.
-int wkmeergeditQueryHeats(std::int64_t competition,
-                          std::vector<std::pair<std::int64_t, std::int64_t>>& heats);
+int wkmeergeditQueryHeats(std::int64_t competition, std::vector<std::pair<std::int64_t, std::int64_t>>& heats);
 // First and last lane of the pool of the competition's session. 1, 0 without pool or after a
 // reported failure.
 int wkmeergeditQueryLanes(std::int64_t competition, std::int64_t& first, std::int64_t& last);
 // Heat, lane and entry time of a start. 1, or 0 when it is gone or the query failed.
-int wkmeergeditQueryStart(std::int64_t start, std::int64_t& lauf, std::int64_t& bahn,
-                          std::int64_t& meldezeit);
+int wkmeergeditQueryStart(std::int64_t start, std::int64_t& lauf, std::int64_t& bahn, std::int64_t& meldezeit);
 
 // A start as stored, for the compare before a write and for entering it again after another desk
 // deleted it meanwhile. iLaufNr: the number of its heat, -1 without heat (or with a heat gone).

@@ -46,20 +46,20 @@ static int wkmeergeditMove(int down);
 
 namespace {
 
-#define WKMEERGEDIT_IDS(X)                                 \
-  X(CON, "#CON_WKMEERGEDIT")                               \
-  X(COM_VERANSTALTUNG, "#COM_WKMEERGEDIT_VERANSTALTUNG")   \
-  X(COM_WETTKAMPF, "#COM_WKMEERGEDIT_WETTKAMPF")           \
-  X(LII, "#LII_WKMEERGEDIT_WETTKAMPF")                     \
-  X(BIM_UP, "#BIM_WKMEERGEDIT_UP")                         \
-  X(BIM_DOWN, "#BIM_WKMEERGEDIT_DOWN")                     \
-  X(BUT_LAUFADDV, "#BUT_WKMEERGEDIT_LAUFADDV")             \
-  X(BUT_LAUFADDN, "#BUT_WKMEERGEDIT_LAUFADDN")             \
-  X(BUT_LAUFDELETE, "#BUT_WKMEERGEDIT_LAUFDELETE")         \
-  X(COM_STARTLAUF, "#COM_WKMEERGEDIT_STARTLAUF")           \
-  X(COM_STARTBAHN, "#COM_WKMEERGEDIT_STARTBAHN")           \
-  X(STR_STARTMELDEZEIT, "#STR_WKMEERGEDIT_STARTMELDEZEIT") \
-  X(BUT_STARTSPEICHERN, "#BUT_WKMEERGEDIT_STARTSPEICHERN") \
+#define WKMEERGEDIT_IDS(X)                                   \
+  X(CON, "#CON_WKMEERGEDIT")                                 \
+  X(COM_VERANSTALTUNG, "#COM_WKMEERGEDIT_VERANSTALTUNG")     \
+  X(COM_WETTKAMPF, "#COM_WKMEERGEDIT_WETTKAMPF")             \
+  X(LII, "#LII_WKMEERGEDIT_WETTKAMPF")                       \
+  X(BIM_UP, "#BIM_WKMEERGEDIT_UP")                           \
+  X(BIM_DOWN, "#BIM_WKMEERGEDIT_DOWN")                       \
+  X(BUT_LAUFADDV, "#BUT_WKMEERGEDIT_LAUFADDV")               \
+  X(BUT_LAUFADDN, "#BUT_WKMEERGEDIT_LAUFADDN")               \
+  X(BUT_LAUFDELETE, "#BUT_WKMEERGEDIT_LAUFDELETE")           \
+  X(COM_STARTLAUF, "#COM_WKMEERGEDIT_STARTLAUF")             \
+  X(COM_STARTBAHN, "#COM_WKMEERGEDIT_STARTBAHN")             \
+  X(STR_STARTMELDEZEIT, "#STR_WKMEERGEDIT_STARTMELDEZEIT")   \
+  X(BUT_STARTSPEICHERN, "#BUT_WKMEERGEDIT_STARTSPEICHERN")   \
   X(BUT_STARTLOESCHEN, "#BUT_WKMEERGEDIT_STARTLOESCHEN")
 QUV_DECLARE_IDS(wkmeergedit, WKMEERGEDIT_IDS)
 
@@ -402,8 +402,7 @@ int fillList(bool fresh) {
     for (int c = 0; c < 5; ++c) line += (c ? "\n" : "") + r.zTexts[c];
     const int item = rt::guiAddItem(list, -1, line);
     rt::guiSetItemData(list, item, r.iKey);
-    if (wkmeergeditKeyKind(r.iKey) != WKMEERGEDIT_START)
-      rt::guiSetItemColor(list, item, rt::kGuiColorBack, kBlue);
+    if (wkmeergeditKeyKind(r.iKey) != WKMEERGEDIT_START) rt::guiSetItemColor(list, item, rt::kGuiColorBack, kBlue);
   }
   page().rows = std::move(rows);
   if (!ok) return 0;
@@ -467,8 +466,7 @@ int wkmeergeditSaveStart() {
 int wkmeergeditDeleteStart() {
   if (wkmeergeditRowKind(-1) != WKMEERGEDIT_START) return 0;
   uiMessageAdd(kDeleteKey, "Soll der aktuelle Start wirklich gelöscht werden?", kUiMsgWarning);
-  if (sysMessageAskDelete("Start löschen", kDeleteKey, kUiMsgWarning, 1, "Löschen", 0, "Abbrechen") != 1)
-    return 0;
+  if (sysMessageAskDelete("Start löschen", kDeleteKey, kUiMsgWarning, 1, "Löschen", 0, "Abbrechen") != 1) return 0;
   return wkmeergeditRemoveStart(wkmeergeditRowId(-1));
 }
 
@@ -481,12 +479,10 @@ int wkmeergeditInsertHeat(int after) {
 int wkmeergeditDeleteHeat() {
   const std::int64_t heat = wkmeergeditRowHeat(-1);
   if (competition() < 0 || heat < 0) return 0;
-  uiMessageAdd(
-      kDeleteKey,
-      "Soll der aktuelle Lauf wirklich gelöscht werden? Die ihm zugeordneten Starts bleiben erhalten.",
-      kUiMsgWarning);
-  if (sysMessageAskDelete("Lauf löschen", kDeleteKey, kUiMsgWarning, 1, "Löschen", 0, "Abbrechen") != 1)
-    return 0;
+  uiMessageAdd(kDeleteKey,
+               "Soll der aktuelle Lauf wirklich gelöscht werden? Die ihm zugeordneten Starts bleiben erhalten.",
+               kUiMsgWarning);
+  if (sysMessageAskDelete("Lauf löschen", kDeleteKey, kUiMsgWarning, 1, "Löschen", 0, "Abbrechen") != 1) return 0;
   return wkmeergeditRemoveHeat(competition(), heat);
 }
 
@@ -505,8 +501,7 @@ namespace {
 void refreshFromElsewhere() {
   const std::int64_t meet = wkpickChosen(g(COM_VERANSTALTUNG)), wk = competition();
   wkpickFillMeets(g(COM_VERANSTALTUNG));
-  if (pagekit::rowOfRecord(g(COM_VERANSTALTUNG), meet) >= 0)
-    pagekit::chooseRecord(g(COM_VERANSTALTUNG), meet);
+  if (pagekit::rowOfRecord(g(COM_VERANSTALTUNG), meet) >= 0) pagekit::chooseRecord(g(COM_VERANSTALTUNG), meet);
   if (wkpickChosen(g(COM_VERANSTALTUNG)) != meet) {
     meetChosen();
     return;
@@ -518,8 +513,7 @@ void refreshFromElsewhere() {
     return;
   }
   const std::int64_t field = g(STR_STARTMELDEZEIT), focus = rt::guiGetFocus();
-  const bool atStart =
-      uiHoldDue(field) || focus == field || focus == g(COM_STARTLAUF) || focus == g(COM_STARTBAHN);
+  const bool atStart = uiHoldDue(field) || focus == field || focus == g(COM_STARTLAUF) || focus == g(COM_STARTBAHN);
   if (!atStart) {
     wkmeergeditFillHeats();
     wkmeergeditFillLanes();
@@ -605,8 +599,8 @@ void wkmeergeditHookUiLoaded() {
   uiEventWantLostFocus(g(STR_STARTMELDEZEIT));
   // What makes the page show another start or change the list: an edited start is saved first. The
   // list itself is left to the page, so that a click on a column header saves nothing.
-  for (Id id : {COM_VERANSTALTUNG, COM_WETTKAMPF, BIM_UP, BIM_DOWN, BUT_LAUFADDV, BUT_LAUFADDN,
-                BUT_LAUFDELETE, BUT_STARTLOESCHEN})
+  for (Id id : {COM_VERANSTALTUNG, COM_WETTKAMPF, BIM_UP, BIM_DOWN, BUT_LAUFADDV, BUT_LAUFADDN, BUT_LAUFDELETE,
+                BUT_STARTLOESCHEN})
     uiHoldContext(g(id));
   // A start's heat, lane and entry time are written by the hold of the time field for the start they
   // were chosen for; the meet and the event only choose the list.
