@@ -226,6 +226,13 @@ int wkmeergeditQueryStartRow(std::int64_t start, WKMEERGEDIT_STARTROW& out) {
 
 int wkmeergeditEnterStart(const WKMEERGEDIT_STARTROW& s, std::int64_t meldezeit) {
   if (s.iId < 0) return 0;
+  // Its event, athlete or team deleted with it: nothing to enter it into.
+  std::vector<std::int64_t> n;
+  if (!firstRow("SELECT (SELECT COUNT(*) FROM wettkampf WHERE id = ?) + (SELECT COUNT(*) FROM sportler WHERE id = ?)"
+                " + (SELECT COUNT(*) FROM staffel WHERE id = ?)",
+                {s.iWettkampf, s.iSportler, s.iStaffel}, n, 1) ||
+      n[0] != 2)
+    return 0;
   if (!wkcoreWriteStart(DB_WRITE_INSERT, s.iWettkampf, s.iId, s.iSportler, s.iStaffel, -1, -1, meldezeit,
                         s.iEndzeit, s.iEinlauf, s.iLenpunkte, s.iStatus, s.zDisqbem, s.iDisqzeit))
     return 0;

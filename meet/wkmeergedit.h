@@ -67,7 +67,8 @@ struct WKMEERGEDIT_STARTROW {
 // 1, or 0 when it is gone or the query failed.
 int wkmeergeditQueryStartRow(std::int64_t start, WKMEERGEDIT_STARTROW& out);
 // Enters the start again under its id as it was read, out of every heat, with the entry time; the
-// caller places it. 1, or 0 when refused (its athlete or team entered again meanwhile) or failed.
+// caller places it. 1, or 0 when refused (its event, athlete or team gone, or entered again
+// meanwhile) or failed.
 int wkmeergeditEnterStart(const WKMEERGEDIT_STARTROW& start, std::int64_t meldezeit);
 
 // The edits. 1 when done; 0 when there was nothing to do or a failure was reported (nothing changed).

@@ -283,7 +283,8 @@ int saveStartFor(std::int64_t start) {
     if (refused)
       sysMessageShow(
           "Der Start konnte nicht wieder eingetragen werden: der Schwimmer oder die Staffel ist in diesem "
-          "Wettkampf inzwischen wieder gemeldet. Es wurde nichts gespeichert.",
+          "Wettkampf inzwischen wieder gemeldet, oder der Wettkampf oder der Meldende ist gelöscht. Es wurde "
+          "nichts gespeichert.",
           "", kUiMsgError, 0, 1, "OK");
     return 0;
   }

@@ -369,6 +369,25 @@ TEST_P(DesksStartListAnswerTest, AStartDeletedMeanwhile) {
   }
 }
 
+// Entered again elsewhere meanwhile (a new start of the same athlete): "Meine Werte" cannot enter
+// the deleted start again; the user is told and nothing is written.
+TEST_P(DesksStartListAnswerTest, AStartEnteredAnewElsewhereIsNotEnteredTwice) {
+  if (skipped()) return;
+  openAt(101);
+  typeKeys(kTime, QString::fromStdString(time(6200)));
+  elsewhere("DELETE FROM start WHERE id = 101");
+  elsewhere(
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status)"
+      " VALUES (105, 1, -1, 1, 12, 1, 5900, 0)");
+  const std::vector<uitest::BoxInfo> boxes = press(kSave, {1, 1});
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[0].heading.find("gelöscht"), std::string::npos) << boxes[0].heading;
+  EXPECT_NE((boxes[1].heading + boxes[1].list).find("konnte nicht wieder eingetragen werden"), std::string::npos)
+      << boxes[1].heading << boxes[1].list;
+  EXPECT_EQ(q("SELECT id FROM start WHERE sportler = 1"), (std::vector<std::string>{"105"}));
+  EXPECT_EQ(place(105), place("2|1|5900"));
+}
+
 // The swap question comes after the changed-meanwhile question and is asked against the lanes as
 // stored then: a lane the other desk filled asks, one it freed does not.
 TEST_P(DesksStartListAnswerTest, TheSwapQuestionFollowsAgainstTheLanesAsStoredThen) {
