@@ -202,6 +202,46 @@ int wkmeergeditQueryStart(std::int64_t start, std::int64_t& lauf, std::int64_t& 
   return 1;
 }
 
+int wkmeergeditQueryStartRow(std::int64_t start, WKMEERGEDIT_STARTROW& out) {
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT start.id, start.wettkampf, start.sportler, start.staffel, start.lauf,"
+                 " COALESCE(lauf.nr, -1), start.bahn, start.meldezeit, start.endzeit, start.einlauf,"
+                 " start.lenpunkte, start.status, start.disqzeit, start.ersatz, start.disqbem"
+                 " FROM start LEFT JOIN lauf ON (start.lauf = lauf.id AND start.lauf >= 0) WHERE start.id = ?",
+                 "", 0, -1, {start}))
+    return 0;
+  const bool found = dbNextRow() != 0;
+  if (found) {
+    WKMEERGEDIT_STARTROW s;
+    std::int64_t* ints[] = {&s.iId,        &s.iWettkampf, &s.iSportler,  &s.iStaffel, &s.iLauf,
+                            &s.iLaufNr,    &s.iBahn,      &s.iMeldezeit, &s.iEndzeit, &s.iEinlauf,
+                            &s.iLenpunkte, &s.iStatus,    &s.iDisqzeit,  &s.iErsatz};
+    for (int i = 0; i < 14; ++i) *ints[i] = dbGetLong(i);
+    s.zDisqbem = dbGetString(14);
+    out = std::move(s);
+  }
+  dbFinishQuery();
+  return found ? 1 : 0;
+}
+
+int wkmeergeditEnterStart(const WKMEERGEDIT_STARTROW& s, std::int64_t meldezeit) {
+  if (s.iId < 0) return 0;
+  // Its event, athlete or team deleted with it: nothing to enter it into.
+  std::vector<std::int64_t> n;
+  if (!firstRow("SELECT (SELECT COUNT(*) FROM wettkampf WHERE id = ?) + (SELECT COUNT(*) FROM sportler WHERE id = ?)"
+                " + (SELECT COUNT(*) FROM staffel WHERE id = ?)",
+                {s.iWettkampf, s.iSportler, s.iStaffel}, n, 1) ||
+      n[0] != 2)
+    return 0;
+  if (!wkcoreWriteStart(DB_WRITE_INSERT, s.iWettkampf, s.iId, s.iSportler, s.iStaffel, -1, -1, meldezeit,
+                        s.iEndzeit, s.iEinlauf, s.iLenpunkte, s.iStatus, s.zDisqbem, s.iDisqzeit))
+    return 0;
+  dbSelect(DB_COMPETITION);
+  // The substitute mark is no column of the writer.
+  if (s.iErsatz == 0) return 1;
+  return dbExecute("UPDATE start SET ersatz = ? WHERE id = ?", "", 1, -1, {s.iErsatz, s.iId}) ? 1 : 0;
+}
+
 int wkmeergeditWriteStart(std::int64_t start, std::int64_t lauf, std::int64_t bahn, std::int64_t meldezeit,
                           WkcoreTaken taken, std::int64_t* holder) {
   if (holder) *holder = -1;

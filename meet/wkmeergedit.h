@@ -56,6 +56,21 @@ int wkmeergeditQueryLanes(std::int64_t competition, std::int64_t& first, std::in
 // Heat, lane and entry time of a start. 1, or 0 when it is gone or the query failed.
 int wkmeergeditQueryStart(std::int64_t start, std::int64_t& lauf, std::int64_t& bahn, std::int64_t& meldezeit);
 
+// A start as stored, for the compare before a write and for entering it again after another desk
+// deleted it meanwhile. iLaufNr: the number of its heat, -1 without heat (or with a heat gone).
+struct WKMEERGEDIT_STARTROW {
+  std::int64_t iId = -1, iWettkampf = -1, iSportler = -1, iStaffel = -1, iLauf = -1, iLaufNr = -1, iBahn = -1;
+  std::int64_t iMeldezeit = 0, iEndzeit = 0, iEinlauf = 0, iLenpunkte = 0, iStatus = 0, iDisqzeit = 0,
+               iErsatz = 0;
+  std::string zDisqbem;
+};
+// 1, or 0 when it is gone or the query failed.
+int wkmeergeditQueryStartRow(std::int64_t start, WKMEERGEDIT_STARTROW& out);
+// Enters the start again under its id as it was read, out of every heat, with the entry time; the
+// caller places it. 1, or 0 when refused (its event, athlete or team gone, or entered again
+// meanwhile) or failed.
+int wkmeergeditEnterStart(const WKMEERGEDIT_STARTROW& start, std::int64_t meldezeit);
+
 // The edits. 1 when done; 0 when there was nothing to do or a failure was reported (nothing changed).
 // Writes heat, lane and entry time of a start in one unit; its heat and lane through the one rule of
 // the lanes (wkcorePlaceStart): onto a full lane `taken` Refuse writes nothing and gives -1 with the

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ids.h"
@@ -26,6 +27,7 @@
 #include "ui/uiHold.h"
 #include "ui/uiList.h"
 #include "ui/uiPicture.h"
+#include "ui/uiStored.h"
 #include "ui/uiWindow.h"
 
 // Rebuilds the list and keeps the chosen row by its key; 1, or 0 without meet or competition or
@@ -69,8 +71,20 @@ constexpr std::int64_t kNoRowShown = INT64_MIN;
 // Enter in the entry-time field: the entries editors' item for it.
 constexpr std::int64_t kMenuReturn = kEntrykitMenuReturn;
 
+// The start the fields show, as it was read, with heat, lane and entry time as the page showed them
+// (renewed by a refresh for the values the user did not change), and the question's line for it.
+struct Held {
+  WKMEERGEDIT_STARTROW row;
+  std::string heat, lane, time;
+  std::string record;
+  std::int64_t meet = -1;
+};
+
 // The page record: the rows of the last build, found by the key of a list row.
 struct Page {
+  Held held;
+  // The last write of the held start was cancelled: the step that led to it does not go on.
+  bool cancelled = false;
   std::vector<WKMEERGEDIT_ROW> rows;
   // The key of the row whose start the fields show; kNoRowShown after a build, whose change event
   // shows the chosen row anew.
@@ -117,6 +131,8 @@ void postListChange() {
 }
 
 void competitionChosen() {
+  // The held start is written before its heat and lane choosers are filled for another competition.
+  if (uiHoldCommit(g(STR_STARTMELDEZEIT)) && page().cancelled) return;
   wkmeergeditFillHeats();
   wkmeergeditFillLanes();
   wkmeergeditLoadList();
@@ -129,31 +145,174 @@ void meetChosen() {
   if (!wkpickFillCompetitions({g(COM_WETTKAMPF)}, g(COM_VERANSTALTUNG), variant)) competitionChosen();
 }
 
+// Heat, lane and entry time in the form the page shows them, the texts the compare with another
+// desk's work uses: "Lauf 3", "Bahn 4", "1:02,34"; none is empty.
+std::string heatText(std::int64_t nr) {
+  return nr < 0 ? "" : "Lauf " + std::to_string(nr);
+}
+
+std::string laneText(std::int64_t lane) {
+  return lane < 0 ? "" : "Bahn " + std::to_string(lane);
+}
+
+std::string timeText(std::int64_t hundredths) {
+  return convTime(hundredths, "", CONV_DB, CONV_GERMAN);
+}
+
+// The heat's text as the heat chooser shows it: the held heat by the text it was shown with.
+std::string chosenHeatText() {
+  const std::int64_t heat = wkpickChosen(g(COM_STARTLAUF));
+  if (heat < 0) return "";
+  if (heat == page().held.row.iLauf) return page().held.heat;
+  return rt::guiGetText(g(COM_STARTLAUF));
+}
+
+// Heat, lane and/or entry time of the held start into their fields. A heat or lane the lists do not
+// have (a lane beyond the pool's) is shown as stored and kept.
+void showHeld(bool heat, bool lane, bool time) {
+  const Held& held = page().held;
+  if (heat) uiSelectByData(g(COM_STARTLAUF), held.row.iLauf, kUiSelectAsStored, held.heat);
+  if (lane)
+    uiSelectByData(g(COM_STARTBAHN), held.row.iBahn, kUiSelectAsStored, held.row.iBahn > 0 ? held.lane : "");
+  if (time) rt::guiSetText(g(STR_STARTMELDEZEIT), held.time);
+}
+
+// Another desk's change of a value the user did not change shows in its field and is what the write
+// compares with from now on; a value the user changed, or a field he is in, keeps both.
+void renewHeld() {
+  Held& held = page().held;
+  WKMEERGEDIT_STARTROW now;
+  if (held.row.iId < 0 || !wkmeergeditQueryStartRow(held.row.iId, now)) return;
+  const std::int64_t focus = rt::guiGetFocus();
+  const bool heat = focus != g(COM_STARTLAUF) && chosenHeatText() == held.heat;
+  const bool lane = focus != g(COM_STARTBAHN) && laneText(wkpickChosen(g(COM_STARTBAHN))) == held.lane;
+  const bool time = focus != g(STR_STARTMELDEZEIT) && rt::guiGetText(g(STR_STARTMELDEZEIT)) == held.time;
+  const WKMEERGEDIT_STARTROW before = held.row;
+  held.row = now;
+  if (heat) {
+    held.heat = heatText(now.iLaufNr);
+  } else {
+    held.row.iLauf = before.iLauf;
+    held.row.iLaufNr = before.iLaufNr;
+  }
+  if (lane)
+    held.lane = laneText(now.iBahn);
+  else
+    held.row.iBahn = before.iBahn;
+  if (time)
+    held.time = timeText(now.iMeldezeit);
+  else
+    held.row.iMeldezeit = before.iMeldezeit;
+  showHeld(heat, lane, time);
+}
+
+// The hold's write for the start shown; what it showed is compared with what is stored now (another
+// desk may have moved the start, changed its entry time or deleted it), and the user chooses when
+// the two differ. A write cancelled there leaves `page().cancelled` set for the step that led to it.
 // Writes heat, lane and entry time as the fields show them for the start they were filled for.
 int saveStartFor(std::int64_t start) {
-  uiHoldDone(g(STR_STARTMELDEZEIT));
-  std::int64_t meldezeit = 0;
-  if (!uiClassReadTime(g(STR_STARTMELDEZEIT), meldezeit)) return 0;
-  std::int64_t lauf = -1, bahn = -1, stored = 0;
-  if (!wkmeergeditQueryStart(start, lauf, bahn, stored)) return 0;
-  if (meldezeit != stored && !entrykitFastTimeConfirmed(meldezeit, wkprotRaceDistance(competition()))) {
-    // "Nein" keeps the stored time; a heat or lane chosen with it is still written.
-    meldezeit = stored;
-    rt::guiSetText(g(STR_STARTMELDEZEIT), convTime(stored, "", CONV_DB, CONV_GERMAN));
+  const std::int64_t field = g(STR_STARTMELDEZEIT);
+  uiHoldDone(field);
+  Held& held = page().held;
+  // Asked and cancelled already in this step (leaving the page commits twice): not asked again.
+  if (page().cancelled) {
+    uiHoldTyped(field);
+    return 0;
   }
+  if (held.row.iId != start) return 0;
+  // The page was left after a cancel: what it holds waits for it, no other page asks about it.
+  if (uiContainerStack(3) != g(CON) || rt::guiHidden(g(CON))) {
+    uiHoldTyped(field);
+    page().cancelled = true;
+    return 0;
+  }
+  std::int64_t meldezeit = 0;
+  if (!uiClassReadTime(field, meldezeit)) return 0;
   const std::int64_t heat = wkpickChosen(g(COM_STARTLAUF)), lane = wkpickChosen(g(COM_STARTBAHN));
-  std::int64_t holder = -1;
-  const int written = wkmeergeditWriteStart(start, heat, lane, meldezeit, WkcoreTaken::Refuse, &holder);
-  if (written != -1) return written;
-  // The lane of that heat is taken: the two starts swap their places, or nothing is written.
+  std::vector<UiStoredValue> values = {{"Lauf", held.heat, chosenHeatText(), ""},
+                                       {"Bahn", held.lane, laneText(lane), ""},
+                                       {"Meldezeit", held.time, timeText(meldezeit), ""}};
+  if (values[2].mine != values[2].shown &&
+      !entrykitFastTimeConfirmed(meldezeit, wkprotRaceDistance(held.row.iWettkampf))) {
+    // "Nein" keeps the time shown; a heat or lane chosen with it is still written.
+    meldezeit = held.row.iMeldezeit;
+    values[2].mine = held.time;
+    rt::guiSetText(field, held.time);
+  }
+  bool changed = false;
+  for (const UiStoredValue& v : values) changed = changed || v.mine != v.shown;
+  if (!changed) return 0;
+  const std::vector<std::string> mine = {values[0].mine, values[1].mine, values[2].mine};
+  WKMEERGEDIT_STARTROW now;
+  // What is written: a value the answer took from the stored start takes the stored one.
+  std::int64_t lauf = heat, bahn = lane, zeit = meldezeit, holder = -1;
+  int placed = 0;
+  bool refused = false;
+  const UiStoredResult result = uiStoredWrite(
+      held.record, values,
+      [&](std::vector<std::string>& stored) {
+        if (!wkmeergeditQueryStartRow(start, now)) return false;
+        stored = {heatText(now.iLaufNr), laneText(now.iBahn), timeText(now.iMeldezeit)};
+        return true;
+      },
+      [&](bool gone) {
+        lauf = values[0].mine == mine[0] ? heat : now.iLauf;
+        bahn = values[1].mine == mine[1] ? lane : now.iBahn;
+        zeit = values[2].mine == mine[2] ? meldezeit : now.iMeldezeit;
+        // Deleted meanwhile and "Meine Werte": entered again, then placed where the user put it.
+        if (gone && !wkmeergeditEnterStart(held.row, zeit)) {
+          refused = true;
+          return false;
+        }
+        placed = wkmeergeditWriteStart(start, lauf, bahn, zeit, WkcoreTaken::Refuse, &holder);
+        return placed != 0;
+      });
+  // What the question showed as stored is what a further write is compared with.
+  held.heat = values[0].shown;
+  held.lane = values[1].shown;
+  held.time = values[2].shown;
+  if (result == UiStoredResult::Cancelled) {
+    // Nothing written; the fields keep what the user has, for the start they hold, shown again.
+    page().cancelled = true;
+    uiHoldTyped(field);
+    if (!pagekit::chooseRecord(g(LII), wkmeergeditKey(WKMEERGEDIT_START, start))) rt::guiSetState(g(LII), -1);
+    wkmeergeditEnableControls();
+    return 0;
+  }
+  if (result == UiStoredResult::Failed) {
+    if (refused)
+      sysMessageShow(
+          "Der Start konnte nicht wieder eingetragen werden: der Schwimmer oder die Staffel ist in diesem "
+          "Wettkampf inzwischen wieder gemeldet, oder der Wettkampf oder der Meldende ist gelöscht. Es wurde "
+          "nichts gespeichert.",
+          "", kUiMsgError, 0, 1, "OK");
+    return 0;
+  }
+  if (placed != -1) return placed;
+  // The lane of that heat was taken as stored at the write: the two starts swap their places, or the
+  // start stays where it is.
   std::string who = "ein anderer Start";
   for (const WKMEERGEDIT_ROW& r : page().rows)
     if (r.iKey == wkmeergeditKey(WKMEERGEDIT_START, holder) && !r.zTexts[1].empty()) who = r.zTexts[1];
-  const std::string text = "Auf Bahn " + std::to_string(lane) + " von " + rt::guiGetText(g(COM_STARTLAUF)) +
-                           " startet schon " + who +
-                           ". Sollen die beiden Starts ihre Plätze tauschen? Sonst bleibt der Start, wo er ist.";
+  const std::string text =
+      "Auf Bahn " + std::to_string(bahn) + " von " + values[0].mine + " startet schon " + who +
+      ". Sollen die beiden Starts ihre Plätze tauschen? Sonst bleibt der Start, wo er ist.";
   if (sysMessageShow(text, "", kUiMsgQuestion, 0, 1, "Tauschen", 0, "Abbrechen") != 1) return 0;
-  return wkmeergeditWriteStart(start, heat, lane, meldezeit, WkcoreTaken::Swap) == 1 ? 1 : 0;
+  return wkmeergeditWriteStart(start, lauf, bahn, zeit, WkcoreTaken::Swap) == 1 ? 1 : 0;
+}
+
+// The write of the start held, then the list read anew; nothing more after a cancel, which keeps
+// the fields and shows their start again.
+void saveHeld(std::int64_t start) {
+  saveStartFor(start);
+  if (!page().cancelled) wkmeergeditLoadList();
+}
+
+// "Änderungen speichern" and Enter: the start shown is written and the list read anew; a cancel
+// keeps the fields as they are.
+void saveShown() {
+  wkmeergeditSaveStart();
+  if (!std::exchange(page().cancelled, false)) wkmeergeditLoadList();
 }
 
 // A click on a row: a start edited and not saved is saved for the start it was edited for first.
@@ -167,6 +326,8 @@ void rowChosen() {
   }
   uiHoldCommit(g(STR_STARTMELDEZEIT));
   wkmeergeditEnableControls();
+  // A cancelled write chose the held row again and kept what the fields hold.
+  if (std::exchange(page().cancelled, false)) return;
   wkmeergeditShowRow();
 }
 
@@ -212,8 +373,9 @@ void wkmeergeditFillLanes() {
 }
 
 int wkmeergeditLoadList() {
-  // What was edited for the start shown is written before the list is built anew.
-  uiHoldCommit(g(STR_STARTMELDEZEIT));
+  // What was edited for the start shown is written before the list is built anew; a cancelled write
+  // keeps the list and the fields as they are.
+  if (uiHoldCommit(g(STR_STARTMELDEZEIT)) && page().cancelled) return 0;
   return fillList(true);
 }
 
@@ -265,7 +427,11 @@ void wkmeergeditEnableControls() {
   enable({BIM_UP, BIM_DOWN}, e.bMove);
   enable({BUT_LAUFADDV, BUT_LAUFADDN}, e.bInsert);
   enable({BUT_LAUFDELETE}, e.bDeleteHeat);
-  enable({COM_STARTLAUF, COM_STARTBAHN, STR_STARTMELDEZEIT, BUT_STARTSPEICHERN, BUT_STARTLOESCHEN}, e.bStart);
+  // Fields holding what the user changed for their start stay open also when its row is gone (another
+  // desk deleted the start), so that their write can ask.
+  const bool held = uiHoldDue(g(STR_STARTMELDEZEIT)) && page().held.row.iId >= 0;
+  enable({COM_STARTLAUF, COM_STARTBAHN, STR_STARTMELDEZEIT, BUT_STARTSPEICHERN}, e.bStart || held);
+  enable({BUT_STARTLOESCHEN}, e.bStart);
 }
 
 void wkmeergeditShowRow() {
@@ -276,23 +442,26 @@ void wkmeergeditShowRow() {
   uiHoldRelease(field);
   if (wkmeergeditRowKind(-1) != WKMEERGEDIT_START) return;
   const std::int64_t start = wkmeergeditRowId(-1);
-  std::int64_t lauf = -1, bahn = -1, meldezeit = 0;
-  if (!wkmeergeditQueryStart(start, lauf, bahn, meldezeit)) return;
-  // A heat or lane the lists do not have (a lane beyond the pool's) is shown as stored and kept.
-  uiSelectByData(g(COM_STARTLAUF), lauf, kUiSelectAsStored);
-  uiSelectByData(g(COM_STARTBAHN), bahn, kUiSelectAsStored, bahn > 0 ? "Bahn " + std::to_string(bahn) : "");
-  rt::guiSetText(field, convTime(meldezeit, "", CONV_DB, CONV_GERMAN));
+  WKMEERGEDIT_STARTROW row;
+  if (!wkmeergeditQueryStartRow(start, row)) return;
+  Held& held = page().held;
+  held.row = row;
+  held.heat = heatText(row.iLaufNr);
+  held.lane = laneText(row.iBahn);
+  held.time = timeText(row.iMeldezeit);
+  const WKMEERGEDIT_ROW* shown = rowOf(-1);
+  held.record = rt::guiGetText(g(COM_WETTKAMPF)) + (shown ? ": " + shown->zTexts[1] : "");
+  held.meet = wkpickChosen(g(COM_VERANSTALTUNG));
+  showHeld(true, true, true);
   // A time typed, or a heat or lane chosen, and not saved is saved for this start before another row,
   // competition or meet is shown, a heat or start is moved, inserted or deleted, or the page is left.
-  uiHoldBind(field, [start] {
-    saveStartFor(start);
-    wkmeergeditLoadList();
-  });
+  uiHoldBind(field, [start] { saveHeld(start); });
 }
 
 int wkmeergeditSaveStart() {
-  if (wkmeergeditRowKind(-1) != WKMEERGEDIT_START) return 0;
-  return saveStartFor(wkmeergeditRowId(-1));
+  // The start the fields show, also when another desk's deletion took its row.
+  if (wkmeergeditKeyKind(page().shownKey) != WKMEERGEDIT_START) return 0;
+  return saveStartFor(wkmeergeditKeyId(page().shownKey));
 }
 
 int wkmeergeditDeleteStart() {
@@ -352,7 +521,10 @@ void refreshFromElsewhere() {
   }
   fillList(false);
   wkmeergeditEnableControls();
-  if (!atStart) wkmeergeditShowRow();
+  if (atStart)
+    renewHeld();
+  else
+    wkmeergeditShowRow();
 }
 
 }  // namespace
@@ -442,6 +614,15 @@ void wkmeergeditHookUiLoaded() {
 void wkmeergeditUiEvents(UI_EVENT* event) {
   const std::int64_t gadget = uiEventGetGadget(event);
   auto is = [&](Id id) { return gadget == g(id); };
+  // The held start's write, run before this event reached the page, was cancelled: the step the
+  // event asks for does not happen, the page stays at that start.
+  const bool cancelled = std::exchange(page().cancelled, false);
+  if (cancelled && (is(COM_VERANSTALTUNG) || is(COM_WETTKAMPF))) {
+    pagekit::chooseRecord(g(COM_VERANSTALTUNG), page().held.meet);
+    pagekit::chooseRecord(g(COM_WETTKAMPF), page().held.row.iWettkampf);
+    return;
+  }
+  if (cancelled && uiEventAction(event) == UiAction::Click) return;
   switch (uiEventAction(event)) {
     case UiAction::Focus:
     case UiAction::LostFocus:
@@ -455,8 +636,7 @@ void wkmeergeditUiEvents(UI_EVENT* event) {
       break;
     case UiAction::Menu:
       if (uiEventGetMenu(event) == kMenuReturn && rt::guiGetFocus() == g(STR_STARTMELDEZEIT)) {
-        wkmeergeditSaveStart();
-        wkmeergeditLoadList();
+        saveShown();
       }
       break;
     case UiAction::Opened: {
@@ -479,8 +659,7 @@ void wkmeergeditUiEvents(UI_EVENT* event) {
       break;
     case UiAction::Click:
       if (is(BUT_STARTSPEICHERN)) {
-        wkmeergeditSaveStart();
-        wkmeergeditLoadList();
+        saveShown();
       } else if (is(BUT_STARTLOESCHEN)) {
         wkmeergeditDeleteStart();
         wkmeergeditLoadList();
