@@ -83,8 +83,6 @@ struct Held {
 // The page record: the rows of the last build, found by the key of a list row.
 struct Page {
   Held held;
-  // The last write of the held start was cancelled: the step that led to it does not go on.
-  bool cancelled = false;
   std::vector<WKMEERGEDIT_ROW> rows;
   // The key of the row whose start the fields show; kNoRowShown after a build, whose change event
   // shows the chosen row anew.
@@ -132,7 +130,7 @@ void postListChange() {
 
 void competitionChosen() {
   // The held start is written before its heat and lane choosers are filled for another competition.
-  if (uiHoldCommit(g(STR_STARTMELDEZEIT)) && page().cancelled) return;
+  if (uiHoldCommit(g(STR_STARTMELDEZEIT)) && uiHoldKeptNow()) return;
   wkmeergeditFillHeats();
   wkmeergeditFillLanes();
   wkmeergeditLoadList();
@@ -208,14 +206,15 @@ void renewHeld() {
 
 // The hold's write for the start shown; what it showed is compared with what is stored now (another
 // desk may have moved the start, changed its entry time or deleted it), and the user chooses when
-// the two differ. A write cancelled there leaves `page().cancelled` set for the step that led to it.
+// the two differ. A write cancelled there keeps the value (uiHoldKept): the step that led to it does
+// not go on.
 // Writes heat, lane and entry time as the fields show them for the start they were filled for.
 int saveStartFor(std::int64_t start) {
   const std::int64_t field = g(STR_STARTMELDEZEIT);
   uiHoldDone(field);
   Held& held = page().held;
-  // Asked and cancelled already in this step (leaving the page commits twice): not asked again.
-  if (page().cancelled) {
+  // Asked and cancelled already in this step: not asked again.
+  if (uiHoldKeptNow()) {
     uiHoldTyped(field);
     return 0;
   }
@@ -223,7 +222,6 @@ int saveStartFor(std::int64_t start) {
   // The page was left after a cancel: what it holds waits for it, no other page asks about it.
   if (uiContainerStack(3) != g(CON) || rt::guiHidden(g(CON))) {
     uiHoldTyped(field);
-    page().cancelled = true;
     return 0;
   }
   std::int64_t meldezeit = 0;
@@ -273,8 +271,7 @@ int saveStartFor(std::int64_t start) {
   held.time = values[2].shown;
   if (result == UiStoredResult::Cancelled) {
     // Nothing written; the fields keep what the user has, for the start they hold, shown again.
-    page().cancelled = true;
-    uiHoldTyped(field);
+    uiHoldKept(field);
     if (!pagekit::chooseRecord(g(LII), wkmeergeditKey(WKMEERGEDIT_START, start))) rt::guiSetState(g(LII), -1);
     wkmeergeditEnableControls();
     return 0;
@@ -305,14 +302,14 @@ int saveStartFor(std::int64_t start) {
 // the fields and shows their start again.
 void saveHeld(std::int64_t start) {
   saveStartFor(start);
-  if (!page().cancelled) wkmeergeditLoadList();
+  if (!uiHoldKeptNow()) wkmeergeditLoadList();
 }
 
 // "Änderungen speichern" and Enter: the start shown is written and the list read anew; a cancel
 // keeps the fields as they are.
 void saveShown() {
   wkmeergeditSaveStart();
-  if (!std::exchange(page().cancelled, false)) wkmeergeditLoadList();
+  if (!uiHoldKeptNow()) wkmeergeditLoadList();
 }
 
 // A click on a row: a start edited and not saved is saved for the start it was edited for first.
@@ -327,7 +324,7 @@ void rowChosen() {
   uiHoldCommit(g(STR_STARTMELDEZEIT));
   wkmeergeditEnableControls();
   // A cancelled write chose the held row again and kept what the fields hold.
-  if (std::exchange(page().cancelled, false)) return;
+  if (uiHoldKeptNow()) return;
   wkmeergeditShowRow();
 }
 
@@ -375,7 +372,7 @@ void wkmeergeditFillLanes() {
 int wkmeergeditLoadList() {
   // What was edited for the start shown is written before the list is built anew; a cancelled write
   // keeps the list and the fields as they are.
-  if (uiHoldCommit(g(STR_STARTMELDEZEIT)) && page().cancelled) return 0;
+  if (uiHoldCommit(g(STR_STARTMELDEZEIT)) && uiHoldKeptNow()) return 0;
   return fillList(true);
 }
 
@@ -616,7 +613,7 @@ void wkmeergeditUiEvents(UI_EVENT* event) {
   auto is = [&](Id id) { return gadget == g(id); };
   // The held start's write, run before this event reached the page, was cancelled: the step the
   // event asks for does not happen, the page stays at that start.
-  const bool cancelled = std::exchange(page().cancelled, false);
+  const bool cancelled = uiHoldKeptNow();
   if (cancelled && (is(COM_VERANSTALTUNG) || is(COM_WETTKAMPF))) {
     pagekit::chooseRecord(g(COM_VERANSTALTUNG), page().held.meet);
     pagekit::chooseRecord(g(COM_WETTKAMPF), page().held.row.iWettkampf);

@@ -214,8 +214,10 @@ int uiEventDispatch(UI_EVENT* event) {
 namespace {
 
 // What the user typed into the focused control of the page and did not leave yet is taken as
-// leaving it takes it; then every held value is written for its record.
-void takeTyped(std::int64_t container) {
+// leaving it takes it; then every held value is written for its record. False when the user
+// cancelled a write on the way (uiHoldKept): the step that asked does not go on.
+bool takeTyped(std::int64_t container) {
+  uiHoldKeepNone();
   const std::int64_t focused = rt::guiGetFocus();
   // A date typed and not yet left (the page left by a menu or a key) belongs to this page: it is
   // taken and routed as the user's change before its record is settled.
@@ -238,24 +240,27 @@ void takeTyped(std::int64_t container) {
       break;
     }
   }
+  if (uiHoldKeptNow()) return false;
   uiHoldCommit(-1);
+  return !uiHoldKeptNow();
 }
 
 }  // namespace
 
 bool uiEventPageLeft(std::int64_t container) {
-  takeTyped(container);
-  if (!uiFormLeave(container)) return false;
+  // A value whose write the user cancelled keeps the page, as a form kept open does.
+  if (!takeTyped(container) || !uiFormLeave(container)) return false;
   // A form saved on the way may have held its value for writing (a schedule's element).
   uiHoldCommit(-1);
-  return true;
+  return !uiHoldKeptNow();
 }
 
 void uiEventExit() {
-  // What the user typed is settled before the program is asked to end: a form kept open keeps it.
-  takeTyped(uiContainerStack(3));
-  if (!uiFormQuit()) return;
+  // What the user typed is settled before the program is asked to end: a form kept open keeps it,
+  // and so does a value whose write the user cancelled.
+  if (!takeTyped(uiContainerStack(3)) || !uiFormQuit()) return;
   uiHoldCommit(-1);
+  if (uiHoldKeptNow()) return;
   // What background work had to say is read before the program ends.
   uiWindowShowLaterBoxes();
   sysExit(1);

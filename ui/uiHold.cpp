@@ -20,6 +20,8 @@ struct HoldState {
   std::map<std::int64_t, Hold> holds;
   std::set<std::int64_t> contexts;
   std::uint64_t next = 1;
+  bool kept = false;  // uiHoldKept since the event's routing or the outermost commit began
+  int depth = 0;      // commits running (a procedure may commit again)
 };
 
 HoldState& st() {
@@ -68,7 +70,25 @@ void uiHoldRelease(std::int64_t field) {
   st().holds.erase(field);
 }
 
+void uiHoldKept(std::int64_t field) {
+  uiHoldTyped(field);
+  st().kept = true;
+}
+
+bool uiHoldKeptNow() {
+  return st().kept;
+}
+
+void uiHoldKeepNone() {
+  st().kept = false;
+}
+
 int uiHoldCommit(std::int64_t field) {
+  if (st().depth == 0) st().kept = false;
+  ++st().depth;
+  struct Out {
+    ~Out() { --st().depth; }
+  } out;
   if (field >= 0) return run(field) ? 1 : 0;
   std::vector<std::pair<std::uint64_t, std::int64_t>> due;
   for (const auto& [f, hold] : st().holds)
@@ -84,6 +104,7 @@ void uiHoldContext(std::int64_t gadget) {
 }
 
 void uiHoldRoute(std::int64_t gadget, std::int64_t type) {
+  st().kept = false;
   if (type == rt::kGuiTypeChange) uiHoldTyped(gadget);
   const bool acts = type == rt::kGuiTypeChange || type == rt::kGuiTypeLeftClick || type == rt::kGuiTypeLeftDoubleClick;
   if (acts && st().contexts.count(gadget)) uiHoldCommit(-1);

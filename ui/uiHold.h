@@ -32,6 +32,15 @@ void uiHoldRelease(std::int64_t field);
 // Runs the procedure of the field when its hold is due; -1 runs every due hold, in the order they
 // became due. A hold is no longer due when its procedure runs. The number of procedures run.
 int uiHoldCommit(std::int64_t field = -1);
+// The procedure running now kept its value unwritten (the user cancelled a question about it): the
+// hold stays due, and the step that committed it does not go on -- the page is not left, the
+// program does not end, and uiHoldKeptNow says so to the page until the next event is routed or
+// the next commit begins.
+void uiHoldKept(std::int64_t field);
+// A procedure of the commit running or last run, in the routing of the event now, kept its value.
+bool uiHoldKeptNow();
+// A step of the user's own (a page left, the program ended) begins: nothing is kept in it yet.
+void uiHoldKeepNone();
 // A control whose events make the page show other records: the routing commits every due hold
 // before an event of it (a click, a change or a double click) reaches the page.
 void uiHoldContext(std::int64_t gadget);

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/sys.h"
 #include "desks_page_test.h"
 #include "meet/wkmeergedit.h"
 #include "swim/conv.h"
 #include "ui/pagekit.h"
+#include "ui/uiEvent.h"
 #include "ui/uiHold.h"
 
 // A namespace of its own: the test programs are built as unity files.
@@ -187,17 +189,13 @@ TEST_P(DesksStartListAnswerTest, EachPathAsksWithBothValuesAndEachAnswerWritesWh
       EXPECT_EQ(place(101), place(a.stored));
       EXPECT_EQ(place(102), place("1|4|6100"));
       const bool cancelled = a.button == 3;
-      // A cancel is the step not taken: no heat inserted, the page not left... except that a page
-      // is left all the same (the fields keep what was typed for when it is shown again).
+      // A cancel is the step not taken: no heat inserted, the page not left.
       EXPECT_EQ(q("SELECT COUNT(*) FROM lauf"),
                 (std::vector<std::string>{p.path == Path::NewHeat && !cancelled ? "3" : "2"}));
       if (p.path == Path::LeavePage) {
-        EXPECT_EQ(uiContainerStack(3), id("#CON_WKSTAMM"));
+        EXPECT_EQ(uiContainerStack(3), id(cancelled ? "#CON_WKMEERGEDIT" : "#CON_WKSTAMM"));
         EXPECT_EQ(uiHoldDue(id(kTime)), cancelled);
-        if (cancelled) {
-          EXPECT_EQ(text(kTime), time(6200));
-        }
-        continue;
+        if (!cancelled) continue;
       }
       if (staysAtStart(p.path) || cancelled) {
         EXPECT_EQ(chosenStart(), 101);
@@ -259,29 +257,30 @@ TEST_P(DesksStartListAnswerTest, ACancelledWriteKeepsThePageAtItsStart) {
   }
 }
 
-// A page left with "Abbrechen" shows the start with what was typed when it is shown again, and its
-// write still asks.
-TEST_P(DesksStartListAnswerTest, APageLeftWithCancelKeepsWhatWasTypedForItsStart) {
+// "Abbrechen" keeps the page and the program as a kept form does: the menu shows no other page,
+// the end of the program is not taken, and the next write still asks.
+TEST_P(DesksStartListAnswerTest, ACancelKeepsThePageAndTheProgram) {
   if (skipped()) return;
   openAt(101);
   typeKeys(kTime, QString::fromStdString(time(6200)));
   elsewhere("UPDATE start SET meldezeit = 6300 WHERE id = 101");
   ASSERT_EQ(acting([] { menu(48); }, {3}).size(), 1u);
-  EXPECT_EQ(uiContainerStack(3), id("#CON_WKSTAMM"));
-  // On another page the start's held write waits: that page's choosers ask nothing about it.
-  acting([] {
-    clickTab("#PAN_WKSTAMM", 1);
-    pick("#LII_WKSTAMM_SPORTLER", "Berg, Carl");
-  });
-  EXPECT_EQ(place(101), place("1|3|6300"));
-  // Shown again (the other desk's work may be read on the way; a question then is answered with
-  // "Abbrechen" as well): the start, what was typed, and a save that asks.
-  answering([] { menu(55); }, {3});
-  ASSERT_EQ(uiContainerStack(3), id("#CON_WKMEERGEDIT"));
+  EXPECT_EQ(uiContainerStack(3), id("#CON_WKMEERGEDIT"));
   EXPECT_EQ(chosenStart(), 101);
   EXPECT_EQ(text(kTime), time(6200));
+  // The program's end asks the same question; cancelled, it does not end and nothing is written.
+  sysExitReset();
+  ASSERT_EQ(acting([] { uiEventExit(); }, {3}).size(), 1u);
+  EXPECT_EQ(sysExit(-1), 0);
+  EXPECT_EQ(uiContainerStack(3), id("#CON_WKMEERGEDIT"));
+  EXPECT_EQ(text(kTime), time(6200));
+  EXPECT_EQ(place(101), place("1|3|6300"));
+  // A click on the page after the kept leave is the user's, not swallowed: the save asks.
   ASSERT_EQ(press(kSave, {1}).size(), 1u);
   EXPECT_EQ(place(101), place("1|3|6200"));
+  // Nothing held now: the page is left without a question.
+  acting([] { menu(48); });
+  EXPECT_EQ(uiContainerStack(3), id("#CON_WKSTAMM"));
 }
 
 // No question where nothing clashes: another desk's work on other starts or on values of this start
