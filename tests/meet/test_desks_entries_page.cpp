@@ -29,7 +29,7 @@ constexpr const char* kTime = "#STR_WKMELDEDIT_EINZELZEIT";
 constexpr const char* kStatus = "#COM_WKMELDEDIT_EINZELSTATUS";
 
 // The ways the row's detail is written, each as the user does it.
-enum class Path { ClickAnotherRow, ArrowDown, Enter, Insert, SaveButton, AnotherAthlete, LeaveThePage };
+enum class Path { ClickAnotherRow, ArrowDown, Enter, Insert, SaveButton, AnotherAthlete, AnotherTab, LeaveThePage };
 
 // Adler (athlete 1) is entered for the events 1 (1:00,00) and 3 (1:10,00); Berg (athlete 2) for
 // none.
@@ -74,6 +74,7 @@ class DesksEntriesPageTest : public DesksPageTest {
     ASSERT_EQ(uiContainerStack(3), id("#CON_WKMELDEDIT"));
     // The keys go to the focused control of the active window.
     realinput::activate(widget("#CON_WKMELDEDIT"));
+    clickTab("#PAN_WKMELDEDIT", 0);
     ASSERT_GE(athleteRow("Adler"), 0);
     clickRow(kAthletes, athleteRow("Adler"));
     ASSERT_EQ(column(kEvents, 0), (std::vector<std::string>{"1", "3"}));
@@ -108,6 +109,7 @@ class DesksEntriesPageTest : public DesksPageTest {
       case Path::Insert: key(Qt::Key_Insert); break;
       case Path::SaveButton: click("#BUT_WKMELDEDIT_EINZELOK"); settle(); break;
       case Path::AnotherAthlete: clickRow(kAthletes, athleteRow("Berg")); break;
+      case Path::AnotherTab: clickTab("#PAN_WKMELDEDIT", 1); break;
       case Path::LeaveThePage: menu(48); break;
     }
   }
@@ -128,6 +130,7 @@ const PathCase kPaths[] = {
     {"Insert", Path::Insert},
     {"SaveButton", Path::SaveButton},
     {"AnotherAthlete", Path::AnotherAthlete},
+    {"AnotherTab", Path::AnotherTab},
     {"LeaveThePage", Path::LeaveThePage},
 };
 
@@ -173,7 +176,7 @@ TEST_P(DesksEntriesPageTest, EachAnswerThroughEveryPathStoresWhatItSays) {
         continue;
       }
       if (a.button != 3) {
-        if (path.path != Path::AnotherAthlete) {
+        if (path.path != Path::AnotherAthlete && path.path != Path::AnotherTab) {
           EXPECT_EQ(cellOf(0, 4), a.row);
           // Written: nothing more to write, and no question.
           clickRow(kEvents, 0);
@@ -185,6 +188,7 @@ TEST_P(DesksEntriesPageTest, EachAnswerThroughEveryPathStoresWhatItSays) {
       // "Abbrechen": the row is chosen again with Adler, the time typed stays in its field, the keys
       // there; a further write asks again.
       EXPECT_EQ(pagekit::chosenRecord(id(kAthletes)), 1);
+      EXPECT_EQ(state("#PAN_WKMELDEDIT"), 0);
       EXPECT_EQ(column(kEvents, 0), (std::vector<std::string>{"1", "3"}));
       EXPECT_EQ(state(kEvents), 0);
       EXPECT_EQ(cellOf(0, 4), a.row);
@@ -298,6 +302,122 @@ TEST_P(DesksEntriesPageTest, AStartDeletedMeanwhileReadsAsGone) {
       EXPECT_EQ(stored(), (std::vector<std::string>{"1:6500:0", "3:7000:0"}));
     }
   }
+}
+
+// The ticks compare too: a tick taken off is the entry's time and status emptied, a tick set on a
+// row without entry a time "0:00,00" where none was.
+TEST_P(DesksEntriesPageTest, TicksCompareWithWhatTheRowShowed) {
+  if (skipped()) return;
+  const struct {
+    const char* name;
+    int button;
+    std::vector<std::string> stored;
+    bool ticked;
+  } deletions[] = {
+      {"KeepMine", 1, {"3:7000:0"}, false},
+      // The other desk's status is kept, and the entry with it.
+      {"TakeStored", 2, {"1:6000:-1", "3:7000:0"}, true},
+      {"Cancel", 3, {"1:6000:-1", "3:7000:0"}, true},
+  };
+  for (const auto& c : deletions) {
+    SCOPED_TRACE(std::string("untick ") + c.name);
+    elsewhere("DELETE FROM start WHERE sportler = 1 AND wettkampf = 1");
+    elsewhere("INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
+              " VALUES (1, 1, -1, 1, 0, 0, 6000, 0, 0)");
+    showAdler();
+    elsewhere("UPDATE start SET status = -1 WHERE id = 1");
+    const std::vector<uitest::BoxInfo> boxes = acting(
+        [] {
+          activated();
+          realinput::clickCheckBox(qobject_cast<QTreeWidget*>(widget(kEvents)), 0);
+          settle();
+        },
+        {c.button});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].heading.find("Status: Ihre Eingabe (leer), gespeichert „"), std::string::npos) << boxes[0].heading;
+    EXPECT_EQ(boxes[0].heading.find("Meldezeit"), std::string::npos) << boxes[0].heading;
+    EXPECT_EQ(stored(), c.stored);
+    EXPECT_EQ(tickedRow(0), c.ticked);
+    EXPECT_EQ(cellOf(0, 4), c.ticked ? "1:00,00" : "");
+  }
+
+  // Berg has no entry; while this desk ticks event 1, another desk enters him there.
+  const struct {
+    const char* name;
+    int button;
+    const char* stored;  // Berg's starts: event:time
+    bool ticked;
+  } entries[] = {
+      {"KeepMine", 1, "1:0", true},
+      {"TakeStored", 2, "1:7000", true},
+      {"Cancel", 3, "1:7000", false},
+  };
+  for (const auto& c : entries) {
+    SCOPED_TRACE(std::string("tick ") + c.name);
+    elsewhere("DELETE FROM start WHERE sportler = 2");
+    menu(49);
+    activated();
+    clickRow(kAthletes, athleteRow("Berg"));
+    ASSERT_FALSE(tickedRow(0));
+    elsewhere("INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
+              " VALUES (20, 2, -1, 1, 0, 0, 7000, 0, 0)");
+    const std::vector<uitest::BoxInfo> boxes = acting(
+        [] {
+          activated();
+          realinput::clickCheckBox(qobject_cast<QTreeWidget*>(widget(kEvents)), 0);
+          settle();
+        },
+        {c.button});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].heading.find("Meldezeit: Ihre Eingabe „0:00,00“, gespeichert „1:10,00“"), std::string::npos)
+        << boxes[0].heading;
+    // One start, never a second one for the event.
+    EXPECT_EQ(q("SELECT wettkampf || ':' || meldezeit FROM start WHERE sportler = 2"),
+              (std::vector<std::string>{c.stored}));
+    EXPECT_EQ(tickedRow(0), c.ticked);
+  }
+}
+
+// The relay entries take the same way: a time typed for a team's row and Enter.
+TEST_P(DesksEntriesPageTest, ARelayEntryTimeComparesToo) {
+  if (skipped()) return;
+  wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, anz, distanz, schwimmart, gens, art, meldegeld)"
+      " VALUES (5, 1, 5, 5, 4, 50, 0, 0, 0, 0)",
+      "INSERT INTO standardwertung (wettkampf, sortpos, typ, wertmin, wertmax) VALUES (5, 1, 0, 20000000, 20200000)",
+      "INSERT INTO staffel (id, nr, name, gens, typ, wertmin, wertmax, verein)"
+      " VALUES (1, 1, 'Erste', 0, 0, 20000000, 20200000, 1)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
+      " VALUES (3, -1, 1, 5, 0, 0, 15000, 0, 0)"});
+  menu(49);
+  activated();
+  clickTab("#PAN_WKMELDEDIT", 1);
+  clickRow("#LII_WKMELDEDIT_STAFFEL", 0);
+  ASSERT_EQ(column("#LII_WKMELDEDIT_STAFFELMELDUNG", 0), (std::vector<std::string>{"5"}));
+  clickRow("#LII_WKMELDEDIT_STAFFELMELDUNG", 0);
+  ASSERT_TRUE(enabled("#STR_WKMELDEDIT_STAFFELZEIT"));
+  typeKeys("#STR_WKMELDEDIT_STAFFELZEIT", "2:35,00");
+  elsewhere("UPDATE start SET meldezeit = 15200 WHERE id = 3");
+  const std::vector<uitest::BoxInfo> boxes = acting(
+      [] {
+        activated();
+        widget("#STR_WKMELDEDIT_STAFFELZEIT")->setFocus(Qt::OtherFocusReason);
+        settle();
+        realinput::press(Qt::Key_Return);
+        settle();
+      },
+      {3});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].heading.find("Wettkampf 5: Erste"), std::string::npos) << boxes[0].heading;
+  EXPECT_NE(boxes[0].heading.find("Meldezeit: Ihre Eingabe „2:35,00“, gespeichert „2:32,00“"), std::string::npos)
+      << boxes[0].heading;
+  EXPECT_EQ(q("SELECT meldezeit FROM start WHERE id = 3"), (std::vector<std::string>{"15200"}));
+  EXPECT_EQ(text("#STR_WKMELDEDIT_STAFFELZEIT"), "2:35,00");
+  EXPECT_EQ(state("#LII_WKMELDEDIT_STAFFELMELDUNG"), 0);
+  activated();
+  widget("#STR_WKMELDEDIT_STAFFELZEIT")->setFocus(Qt::OtherFocusReason);
+  settle();
+  EXPECT_EQ(acting([] { realinput::press(Qt::Key_Insert); settle(); }, {1}).size(), 1u);
+  EXPECT_EQ(q("SELECT meldezeit FROM start WHERE id = 3"), (std::vector<std::string>{"15500"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DesksEntriesPageTest, testing::Values(Engine::File, Engine::Server), engineName);
