@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -154,8 +155,8 @@ struct Page {
   std::int64_t relayEntryEvent = -1;  // the same for the relay entries
   std::map<std::int64_t, std::int64_t> entryStarts, relayStarts;  // event id -> start id
   std::map<std::int64_t, Shown> entryShown, relayShown;            // event id -> as shown
-  // The last save of a list left a row unwritten ("Abbrechen" to the question).
-  bool saveCancelled = false;
+  // The events whose rows the last save of a list left unwritten ("Abbrechen" to the question).
+  std::set<std::int64_t> saveCancelled;
   int timeFieldFocus = 0;             // 1 the individual, 2 the relay entry-time field has the focus
   std::vector<WKMELDEDIT_WERTUNG> events, relayEvents;
   std::vector<WKMELDEDIT_PFLICHTZEIT> qualifying, relayQualifying;
@@ -374,10 +375,10 @@ void showRow(const EntryList& e, int row, std::int64_t start, const Shown& store
 // of the athlete or relay team, each compared with what its row showed: a start another desk
 // changed or deleted meanwhile asks (uiStoredWrite). Rows not changed here are not written, so
 // another desk's change to them stays. "Abbrechen" leaves its row as shown before
-// (page().saveCancelled). 1 when every changed row was written.
+// (page().saveCancelled names it). 1 when every changed row was written.
 int saveList(const EntryList& e, std::int64_t meet, std::int64_t athlete, std::int64_t relay) {
   Page& p = page();
-  p.saveCancelled = false;
+  p.saveCancelled.clear();
   askBeforeTimesGo(e);
   const std::int64_t list = g(e.list);
   std::vector<std::string> problems;
@@ -421,7 +422,7 @@ int saveList(const EntryList& e, std::int64_t meet, std::int64_t athlete, std::i
         });
     if (result == UiStoredResult::Cancelled) {
       // Nothing written: the row shows what it showed, the detail keeps what was typed.
-      p.saveCancelled = true;
+      p.saveCancelled.insert(event);
       const std::string field = rt::guiGetText(g(e.timeField));
       showRow(e, row, startOf(e, event), shown);
       rt::guiSetText(g(e.timeField), field);
@@ -530,7 +531,7 @@ int applyDetail(const EntryList& e, int mode, std::int64_t event, int (*save)())
         rt::guiSetItemText(g(e.list), r, status, e.statusCell);
         tick(e.list, r, true);
         save();
-        if (page().saveCancelled) {
+        if (page().saveCancelled.count(event)) {
           keepDetail(e, event);
           return 0;
         }
