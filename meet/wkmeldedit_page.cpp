@@ -157,6 +157,9 @@ struct Page {
   std::map<std::int64_t, Shown> entryShown, relayShown;            // event id -> as shown
   // The events whose rows the last save of a list left unwritten ("Abbrechen" to the question).
   std::set<std::int64_t> saveCancelled;
+  // The meet and club the athletes and relay teams were read for; after "Abbrechen" the meet or
+  // club chosen back, whose change then shows nothing new (-1 none).
+  std::int64_t listsMeet = -1, listsClub = -1, keptMeet = -1, keptClub = -1;
   int timeFieldFocus = 0;             // 1 the individual, 2 the relay entry-time field has the focus
   std::vector<WKMELDEDIT_WERTUNG> events, relayEvents;
   std::vector<WKMELDEDIT_PFLICHTZEIT> qualifying, relayQualifying;
@@ -470,8 +473,8 @@ void holdDetail(const EntryList& e, std::int64_t event, int (*apply)(int, std::i
 void timeFieldFocus(int field);
 
 // "Abbrechen" to the question of a row's write: the row the detail belongs to is chosen again (with
-// its athlete or relay team and tab, when the user was leaving for another), its detail keeps what
-// was typed and stays held, so that leaving it again writes and asks again.
+// its athlete or relay team, meet, club and tab, when the user was leaving for another), its detail
+// keeps what was typed and stays held, so that leaving it again writes and asks again.
 void keepDetail(const EntryList& e, std::int64_t event) {
   Page& p = page();
   const bool relay = &e == &kRelay;
@@ -480,6 +483,8 @@ void keepDetail(const EntryList& e, std::int64_t event) {
   const std::int64_t owner = relay ? p.relayEntriesTeam : p.entriesAthlete;
   if (owner >= 0 && pagekit::chosenRecord(g(owners)) != owner && pagekit::chooseRecord(g(owners), owner))
     (relay ? p.teamLoaded : p.athleteLoaded) = owner;
+  if (chosenMeet() != p.listsMeet && pagekit::chooseRecord(g(COM_VERANSTALTUNG), p.listsMeet)) p.keptMeet = p.listsMeet;
+  if (chosenClub() != p.listsClub && pagekit::chooseRecord(g(COM_VEREIN), p.listsClub)) p.keptClub = p.listsClub;
   if (rt::guiGetState(g(PAN)) != (relay ? 1 : 0)) rt::guiSetState(g(PAN), relay ? 1 : 0);
   pagekit::chooseRecord(g(e.list), event);
   for (Id id : {e.timeField, e.statusCombo, e.okButton}) disable(id, false);
@@ -818,6 +823,8 @@ int wkmeldeditFillClubs() {
 
 int wkmeldeditLoadAthletes() {
   page().athleteLoaded = -1;
+  page().listsMeet = chosenMeet();
+  page().listsClub = chosenClub();
   const std::int64_t list = g(LII_SPORTLER);
   uiListClear(list, 0);
   rt::guiSetText(g(TXT_SPORTLERANZ), "Anzahl Einträge: 0");
@@ -1542,6 +1549,13 @@ void rereadEntryList(const EntryList& e, std::int64_t event, const std::function
   holdDetail(e, event, apply);
 }
 
+// The chooser's change that "Abbrechen" chose back shows nothing new; any other change does.
+bool keptChoice(std::int64_t& kept, std::int64_t chosen) {
+  const bool back = kept >= 0 && kept == chosen;
+  kept = -1;
+  return back;
+}
+
 // Another desk stored something: the choosers and lists are read anew keeping what is chosen; a
 // typed entry time stays with its row, and the relay team's form keeps what was typed.
 void refreshFromElsewhere() {
@@ -1765,9 +1779,9 @@ void wkmeldeditUiEvents(UI_EVENT* event) {
         // The chosen status waits with the typed time for "übernehmen", Insert or leaving the row.
         uiHoldTyped(g(gadget == g(COM_EINZELSTATUS) ? STR_EINZELZEIT : STR_STAFFELZEIT));
       } else if (gadget == g(COM_VERANSTALTUNG)) {
-        meetChanged();
+        if (!keptChoice(p.keptMeet, chosenMeet())) meetChanged();
       } else if (gadget == g(COM_VEREIN)) {
-        clubChanged();
+        if (!keptChoice(p.keptClub, chosenClub())) clubChanged();
       } else if (gadget == g(LII_SPORTLER)) {
         // A header click or the filter keeps the athlete whose entries are shown.
         const std::int64_t athlete = pagekit::chosenRecord(gadget);

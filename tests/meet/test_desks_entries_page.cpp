@@ -26,10 +26,10 @@ using desks::engineName;
 constexpr const char* kAthletes = "#LII_WKMELDEDIT_SPORTLER";
 constexpr const char* kEvents = "#LII_WKMELDEDIT_EINZELMELDUNG";
 constexpr const char* kTime = "#STR_WKMELDEDIT_EINZELZEIT";
-constexpr const char* kStatus = "#COM_WKMELDEDIT_EINZELSTATUS";
+constexpr const char* kClub = "#COM_WKMELDEDIT_VEREIN";
 
 // The ways the row's detail is written, each as the user does it.
-enum class Path { ClickAnotherRow, ArrowDown, Enter, Insert, SaveButton, AnotherAthlete, AnotherTab, LeaveThePage };
+enum class Path { ClickAnotherRow, ArrowDown, Enter, Insert, SaveButton, AnotherAthlete, AnotherTab, AnotherClub, LeaveThePage };
 
 // Adler (athlete 1) is entered for the events 1 (1:00,00) and 3 (1:10,00); Berg (athlete 2) for
 // none.
@@ -56,6 +56,7 @@ class DesksEntriesPageTest : public DesksPageTest {
     DesksPageTest::addPageModules();
     addModule("wkmeldedit");
   }
+  static std::int64_t chosenClub() { return pagekit::chosenRecord(id(kClub)); }
   static int athleteRow(const std::string& name) {
     const std::vector<std::string> names = column(kAthletes, 1);
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -75,6 +76,7 @@ class DesksEntriesPageTest : public DesksPageTest {
     // The keys go to the focused control of the active window.
     realinput::activate(widget("#CON_WKMELDEDIT"));
     clickTab("#PAN_WKMELDEDIT", 0);
+    if (chosenClub() != 1) pickIndex(kClub, pagekit::rowOfRecord(id(kClub), 1));
     ASSERT_GE(athleteRow("Adler"), 0);
     clickRow(kAthletes, athleteRow("Adler"));
     ASSERT_EQ(column(kEvents, 0), (std::vector<std::string>{"1", "3"}));
@@ -110,6 +112,7 @@ class DesksEntriesPageTest : public DesksPageTest {
       case Path::SaveButton: click("#BUT_WKMELDEDIT_EINZELOK"); settle(); break;
       case Path::AnotherAthlete: clickRow(kAthletes, athleteRow("Berg")); break;
       case Path::AnotherTab: clickTab("#PAN_WKMELDEDIT", 1); break;
+      case Path::AnotherClub: pickIndex(kClub, pagekit::rowOfRecord(id(kClub), 2)); break;
       case Path::LeaveThePage: menu(48); break;
     }
   }
@@ -131,6 +134,7 @@ const PathCase kPaths[] = {
     {"SaveButton", Path::SaveButton},
     {"AnotherAthlete", Path::AnotherAthlete},
     {"AnotherTab", Path::AnotherTab},
+    {"AnotherClub", Path::AnotherClub},
     {"LeaveThePage", Path::LeaveThePage},
 };
 
@@ -176,7 +180,8 @@ TEST_P(DesksEntriesPageTest, EachAnswerThroughEveryPathStoresWhatItSays) {
         continue;
       }
       if (a.button != 3) {
-        if (path.path != Path::AnotherAthlete && path.path != Path::AnotherTab) {
+        if (path.path == Path::ClickAnotherRow || path.path == Path::ArrowDown || path.path == Path::Enter ||
+            path.path == Path::Insert || path.path == Path::SaveButton) {
           EXPECT_EQ(cellOf(0, 4), a.row);
           // Written: nothing more to write, and no question.
           clickRow(kEvents, 0);
@@ -189,6 +194,7 @@ TEST_P(DesksEntriesPageTest, EachAnswerThroughEveryPathStoresWhatItSays) {
       // there; a further write asks again.
       EXPECT_EQ(pagekit::chosenRecord(id(kAthletes)), 1);
       EXPECT_EQ(state("#PAN_WKMELDEDIT"), 0);
+      EXPECT_EQ(chosenClub(), 1);
       EXPECT_EQ(column(kEvents, 0), (std::vector<std::string>{"1", "3"}));
       EXPECT_EQ(state(kEvents), 0);
       EXPECT_EQ(cellOf(0, 4), a.row);
