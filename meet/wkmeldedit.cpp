@@ -224,7 +224,8 @@ int wkmeldeditCountTimes(const std::vector<std::int64_t>& starts, std::int64_t& 
   return 1;
 }
 
-bool wkmeldeditQueryEntryStart(std::int64_t athlete, std::int64_t relay, std::int64_t event, WKMELDEDIT_START& out) {
+bool wkmeldeditQueryEntryStart(std::int64_t athlete, std::int64_t relay, std::int64_t event,
+                               WKMELDEDIT_START& out) {
   const std::string who = athlete >= 0 ? "start.sportler = " + num(athlete) : "start.staffel = " + num(relay);
   if (event < 0 || (athlete < 0 && relay < 0) ||
       !query("SELECT start.id, wettkampf.nr, start.meldezeit, start.status, start.bahn, lauf.nr, wettkampf.id"
@@ -233,7 +234,8 @@ bool wkmeldeditQueryEntryStart(std::int64_t athlete, std::int64_t relay, std::in
              who + " AND wettkampf.id = " + num(event) + " ORDER BY start.id"))
     return false;
   const bool found = dbNextRow() == 1;
-  if (found) out = {dbGetLong(0), dbGetLong(1), dbGetLong(2), dbGetLong(3), dbGetLong(4), dbGetLong(5), dbGetLong(6)};
+  if (found)
+    out = {dbGetLong(0), dbGetLong(1), dbGetLong(2), dbGetLong(3), dbGetLong(4), dbGetLong(5), dbGetLong(6)};
   dbFinishQuery();
   return found;
 }
@@ -275,19 +277,21 @@ bool wkmeldeditSaveStart(std::int64_t meet, std::int64_t athlete, std::int64_t r
     return false;
   }
   if (r.iStart >= 0) {
-    if (wkcoreWriteStart(DB_WRITE_UPDATE, id, r.iStart, k, k, k, k, r.iZeit, k, k, k, r.iStatus, keep, k)) return true;
+    if (wkcoreWriteStart(DB_WRITE_UPDATE, id, r.iStart, k, k, k, k, r.iZeit, k, k, k, r.iStatus, keep, k))
+      return true;
     problem = event + "Die Meldung konnte nicht geändert werden.";
     return false;
   }
   dbSelect(DB_COMPETITION);
   const std::int64_t start = dbNewId("start");
-  if (start >= 0 &&
-      wkcoreWriteStart(DB_WRITE_INSERT, id, start, athlete, relay, -1, -1, r.iZeit, -1, 0, -1, r.iStatus, "", -1)) {
+  if (start >= 0 && wkcoreWriteStart(DB_WRITE_INSERT, id, start, athlete, relay, -1, -1, r.iZeit, -1, 0, -1,
+                                     r.iStatus, "", -1)) {
     r.iStart = start;
     return true;
   }
   problem = event +
-            "Die Meldung wurde abgelehnt (Geschlecht oder Art des Wettkampfs passt nicht, oder es gibt schon einen Start).";
+            "Die Meldung wurde abgelehnt (Geschlecht oder Art des Wettkampfs passt nicht, oder es gibt schon "
+            "einen Start).";
   r.bChecked = false;
   return false;
 }

@@ -112,7 +112,8 @@ bool wkmeldeditSaveStart(std::int64_t meet, std::int64_t athlete, std::int64_t r
 void wkmeldeditShowProblems(const std::vector<std::string>& problems);
 // The start of the athlete (relay -1) or the relay team (athlete -1) in the event as stored now;
 // false when there is none (out untouched) or after a reported failure.
-bool wkmeldeditQueryEntryStart(std::int64_t athlete, std::int64_t relay, std::int64_t event, WKMELDEDIT_START& out);
+bool wkmeldeditQueryEntryStart(std::int64_t athlete, std::int64_t relay, std::int64_t event,
+                               WKMELDEDIT_START& out);
 
 // What deleting the starts would lose: their end times and the split times of their swims. 1, or 0.
 int wkmeldeditCountTimes(const std::vector<std::int64_t>& starts, std::int64_t& endTimes, std::int64_t& splits);

@@ -154,7 +154,7 @@ struct Page {
   std::int64_t entryEvent = -1;       // event of the individual entry row the detail last showed
   std::int64_t relayEntryEvent = -1;  // the same for the relay entries
   std::map<std::int64_t, std::int64_t> entryStarts, relayStarts;  // event id -> start id
-  std::map<std::int64_t, Shown> entryShown, relayShown;            // event id -> as shown
+  std::map<std::int64_t, Shown> entryShown, relayShown;           // event id -> as shown
   // The events whose rows the last save of a list left unwritten ("Abbrechen" to the question).
   std::set<std::int64_t> saveCancelled;
   // The meet and club the athletes and relay teams were read for; after "Abbrechen" the meet or
@@ -393,7 +393,8 @@ int saveList(const EntryList& e, std::int64_t meet, std::int64_t athlete, std::i
     const Shown mine = rowValues(e, row);
     if (mine == shown) continue;
     const bool entered = !mine.time.empty();
-    std::vector<UiStoredValue> values = {{"Meldezeit", shown.time, mine.time, ""}, {"Status", shown.status, mine.status, ""}};
+    std::vector<UiStoredValue> values = {{"Meldezeit", shown.time, mine.time, ""},
+                                         {"Status", shown.status, mine.status, ""}};
     WKMELDEDIT_ENTRY r{entered, startOf(e, event), miscTextToInt(cell(e.list, row, e.nrCell)), 0, 0, event};
     std::string problem;
     bool wrote = false, kept = false;
@@ -446,7 +447,8 @@ int saveList(const EntryList& e, std::int64_t meet, std::int64_t athlete, std::i
     else if (kept)
       showRow(e, row, r.iStart, {values[0].stored, values[1].stored});
     else
-      showRow(e, row, r.bChecked ? r.iStart : -1, r.bChecked ? Shown{values[0].mine, values[1].mine} : Shown{});
+      showRow(e, row, r.bChecked ? r.iStart : -1,
+              r.bChecked ? Shown{values[0].mine, values[1].mine} : Shown{});
     if (!ticked(e.list, row)) rt::guiSetText(g(e.timeField), "");
   }
   wkmeldeditShowProblems(problems);
@@ -483,8 +485,10 @@ void keepDetail(const EntryList& e, std::int64_t event) {
   const std::int64_t owner = relay ? p.relayEntriesTeam : p.entriesAthlete;
   if (owner >= 0 && pagekit::chosenRecord(g(owners)) != owner && pagekit::chooseRecord(g(owners), owner))
     (relay ? p.teamLoaded : p.athleteLoaded) = owner;
-  if (chosenMeet() != p.listsMeet && pagekit::chooseRecord(g(COM_VERANSTALTUNG), p.listsMeet)) p.keptMeet = p.listsMeet;
-  if (chosenClub() != p.listsClub && pagekit::chooseRecord(g(COM_VEREIN), p.listsClub)) p.keptClub = p.listsClub;
+  if (chosenMeet() != p.listsMeet && pagekit::chooseRecord(g(COM_VERANSTALTUNG), p.listsMeet))
+    p.keptMeet = p.listsMeet;
+  if (chosenClub() != p.listsClub && pagekit::chooseRecord(g(COM_VEREIN), p.listsClub))
+    p.keptClub = p.listsClub;
   if (rt::guiGetState(g(PAN)) != (relay ? 1 : 0)) rt::guiSetState(g(PAN), relay ? 1 : 0);
   pagekit::chooseRecord(g(e.list), event);
   for (Id id : {e.timeField, e.statusCombo, e.okButton}) disable(id, false);

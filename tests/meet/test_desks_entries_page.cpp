@@ -5,7 +5,6 @@
 // server.
 #include <QTest>
 #include <QTreeWidget>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,7 +28,17 @@ constexpr const char* kTime = "#STR_WKMELDEDIT_EINZELZEIT";
 constexpr const char* kClub = "#COM_WKMELDEDIT_VEREIN";
 
 // The ways the row's detail is written, each as the user does it.
-enum class Path { ClickAnotherRow, ArrowDown, Enter, Insert, SaveButton, AnotherAthlete, AnotherTab, AnotherClub, LeaveThePage };
+enum class Path {
+  ClickAnotherRow,
+  ArrowDown,
+  Enter,
+  Insert,
+  SaveButton,
+  AnotherAthlete,
+  AnotherTab,
+  AnotherClub,
+  LeaveThePage
+};
 
 // Adler (athlete 1) is entered for the events 1 (1:00,00) and 3 (1:10,00); Berg (athlete 2) for
 // none.
@@ -40,11 +49,12 @@ class DesksEntriesPageTest : public DesksPageTest {
     DesksPageTest::SetUp();
     if (HasFatalFailure() || skipped() || IsSkipped()) return;
     for (int event : {1, 3})
-      wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, anz, distanz, schwimmart, gens, art, meldegeld) VALUES (" +
+      wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, anz, distanz, schwimmart, gens, art, "
+          "meldegeld) VALUES (" +
               std::to_string(event) + ", 1, " + std::to_string(event) + ", " + std::to_string(event) +
               ", 1, 100, 0, 2, 0, 0)",
-          "INSERT INTO standardwertung (wettkampf, sortpos, typ, wertmin, wertmax) VALUES (" + std::to_string(event) +
-              ", 1, 1, 0, 0)"});
+          "INSERT INTO standardwertung (wettkampf, sortpos, typ, wertmin, wertmax) VALUES (" +
+              std::to_string(event) + ", 1, 1, 0, 0)"});
     wk({"INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
         " VALUES (1, 1, -1, 1, 0, 0, 6000, 0, 0), (2, 1, -1, 3, 0, 0, 7000, 0, 0)"});
   }
@@ -64,10 +74,14 @@ class DesksEntriesPageTest : public DesksPageTest {
     return -1;
   }
   static std::string cellOf(int row, int c) { return column(kEvents, c).at(static_cast<std::size_t>(row)); }
-  static bool tickedRow(int row) { return (rt::guiGetItemState(id(kEvents), row) & rt::kGuiItemChecked) != 0; }
+  static bool tickedRow(int row) {
+    return (rt::guiGetItemState(id(kEvents), row) & rt::kGuiItemChecked) != 0;
+  }
   // Adler's starts: event:time:status, by event.
   static std::vector<std::string> stored() {
-    return q("SELECT wettkampf || ':' || meldezeit || ':' || status FROM start WHERE sportler = 1 ORDER BY wettkampf");
+    return q(
+        "SELECT wettkampf || ':' || meldezeit || ':' || status FROM start WHERE sportler = 1 ORDER BY "
+        "wettkampf");
   }
   // The page on top, Adler's entries shown, the row of event 1 at the detail.
   void showAdler() {
@@ -105,15 +119,34 @@ class DesksEntriesPageTest : public DesksPageTest {
 
   static void act(Path path) {
     switch (path) {
-      case Path::ClickAnotherRow: clickRow(kEvents, 1); break;
-      case Path::ArrowDown: key(Qt::Key_Down); break;
-      case Path::Enter: key(Qt::Key_Return); break;
-      case Path::Insert: key(Qt::Key_Insert); break;
-      case Path::SaveButton: click("#BUT_WKMELDEDIT_EINZELOK"); settle(); break;
-      case Path::AnotherAthlete: clickRow(kAthletes, athleteRow("Berg")); break;
-      case Path::AnotherTab: clickTab("#PAN_WKMELDEDIT", 1); break;
-      case Path::AnotherClub: pickIndex(kClub, pagekit::rowOfRecord(id(kClub), 2)); break;
-      case Path::LeaveThePage: menu(48); break;
+      case Path::ClickAnotherRow:
+        clickRow(kEvents, 1);
+        break;
+      case Path::ArrowDown:
+        key(Qt::Key_Down);
+        break;
+      case Path::Enter:
+        key(Qt::Key_Return);
+        break;
+      case Path::Insert:
+        key(Qt::Key_Insert);
+        break;
+      case Path::SaveButton:
+        click("#BUT_WKMELDEDIT_EINZELOK");
+        settle();
+        break;
+      case Path::AnotherAthlete:
+        clickRow(kAthletes, athleteRow("Berg"));
+        break;
+      case Path::AnotherTab:
+        clickTab("#PAN_WKMELDEDIT", 1);
+        break;
+      case Path::AnotherClub:
+        pickIndex(kClub, pagekit::rowOfRecord(id(kClub), 2));
+        break;
+      case Path::LeaveThePage:
+        menu(48);
+        break;
     }
   }
   // The same row written once more, with the answer given (none: no question may come).
@@ -168,10 +201,12 @@ TEST_P(DesksEntriesPageTest, EachAnswerThroughEveryPathStoresWhatItSays) {
       const std::string& heading = boxes[0].heading;
       EXPECT_NE(heading.find("an einem anderen Arbeitsplatz geändert"), std::string::npos) << heading;
       EXPECT_NE(heading.find("Wettkampf 1: Adler"), std::string::npos) << heading;
-      EXPECT_NE(heading.find("Meldezeit: Ihre Eingabe „1:05,00“, gespeichert „1:02,00“"), std::string::npos) << heading;
+      EXPECT_NE(heading.find("Meldezeit: Ihre Eingabe „1:05,00“, gespeichert „1:02,00“"), std::string::npos)
+          << heading;
       // The status neither desk changed is no question.
       EXPECT_EQ(heading.find("Status"), std::string::npos) << heading;
-      EXPECT_EQ(boxes[0].labels, (std::vector<std::string>{"Meine Werte", "Gespeicherte Werte", "Abbrechen"}));
+      EXPECT_EQ(boxes[0].labels,
+                (std::vector<std::string>{"Meine Werte", "Gespeicherte Werte", "Abbrechen"}));
       // The other row, untouched, is not written.
       EXPECT_EQ(stored(), (std::vector<std::string>{a.start, "3:7000:0"}));
 
@@ -259,7 +294,8 @@ TEST_P(DesksEntriesPageTest, AValueOnlyTheOtherDeskChangedIsComparedWithTheUsers
     elsewhere("UPDATE start SET status = -1 WHERE id = 1");
     const std::vector<uitest::BoxInfo> boxes = acting([] { key(Qt::Key_Return); }, {c.button});
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].heading.find("Status: Ihre Eingabe (leer), gespeichert"), std::string::npos) << boxes[0].heading;
+    EXPECT_NE(boxes[0].heading.find("Status: Ihre Eingabe (leer), gespeichert"), std::string::npos)
+        << boxes[0].heading;
     EXPECT_EQ(boxes[0].heading.find("Meldezeit"), std::string::npos) << boxes[0].heading;
     EXPECT_EQ(stored(), (std::vector<std::string>{c.start, "3:7000:0"}));
   }
@@ -284,15 +320,18 @@ TEST_P(DesksEntriesPageTest, AStartDeletedMeanwhileReadsAsGone) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(path.name) + " " + c.name);
       elsewhere("DELETE FROM start WHERE sportler = 1 AND wettkampf = 1");
-      elsewhere("INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
-                " VALUES (1, 1, -1, 1, 0, 0, 6000, 0, 0)");
+      elsewhere(
+          "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
+          " VALUES (1, 1, -1, 1, 0, 0, 6000, 0, 0)");
       showAdler();
       typeAtFirstRow("1:05,00");
       elsewhere("DELETE FROM start WHERE id = 1");
       const std::vector<uitest::BoxInfo> boxes = acting([&] { act(path.path); }, {c.button});
       ASSERT_EQ(boxes.size(), 1u);
-      EXPECT_NE(boxes[0].heading.find("an einem anderen Arbeitsplatz gelöscht"), std::string::npos) << boxes[0].heading;
-      EXPECT_NE(boxes[0].heading.find("Meldezeit: Ihre Eingabe „1:05,00“, gespeichert (leer)"), std::string::npos)
+      EXPECT_NE(boxes[0].heading.find("an einem anderen Arbeitsplatz gelöscht"), std::string::npos)
+          << boxes[0].heading;
+      EXPECT_NE(boxes[0].heading.find("Meldezeit: Ihre Eingabe „1:05,00“, gespeichert (leer)"),
+                std::string::npos)
           << boxes[0].heading;
       EXPECT_EQ(stored(), c.stored);
       EXPECT_EQ(tickedRow(0), c.ticked);
@@ -328,8 +367,9 @@ TEST_P(DesksEntriesPageTest, TicksCompareWithWhatTheRowShowed) {
   for (const auto& c : deletions) {
     SCOPED_TRACE(std::string("untick ") + c.name);
     elsewhere("DELETE FROM start WHERE sportler = 1 AND wettkampf = 1");
-    elsewhere("INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
-              " VALUES (1, 1, -1, 1, 0, 0, 6000, 0, 0)");
+    elsewhere(
+        "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
+        " VALUES (1, 1, -1, 1, 0, 0, 6000, 0, 0)");
     showAdler();
     elsewhere("UPDATE start SET status = -1 WHERE id = 1");
     const std::vector<uitest::BoxInfo> boxes = acting(
@@ -340,7 +380,8 @@ TEST_P(DesksEntriesPageTest, TicksCompareWithWhatTheRowShowed) {
         },
         {c.button});
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].heading.find("Status: Ihre Eingabe (leer), gespeichert „"), std::string::npos) << boxes[0].heading;
+    EXPECT_NE(boxes[0].heading.find("Status: Ihre Eingabe (leer), gespeichert „"), std::string::npos)
+        << boxes[0].heading;
     EXPECT_EQ(boxes[0].heading.find("Meldezeit"), std::string::npos) << boxes[0].heading;
     EXPECT_EQ(stored(), c.stored);
     EXPECT_EQ(tickedRow(0), c.ticked);
@@ -365,8 +406,9 @@ TEST_P(DesksEntriesPageTest, TicksCompareWithWhatTheRowShowed) {
     activated();
     clickRow(kAthletes, athleteRow("Berg"));
     ASSERT_FALSE(tickedRow(0));
-    elsewhere("INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
-              " VALUES (20, 2, -1, 1, 0, 0, 7000, 0, 0)");
+    elsewhere(
+        "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
+        " VALUES (20, 2, -1, 1, 0, 0, 7000, 0, 0)");
     const std::vector<uitest::BoxInfo> boxes = acting(
         [] {
           activated();
@@ -375,7 +417,8 @@ TEST_P(DesksEntriesPageTest, TicksCompareWithWhatTheRowShowed) {
         },
         {c.button});
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].heading.find("Meldezeit: Ihre Eingabe „0:00,00“, gespeichert „1:10,00“"), std::string::npos)
+    EXPECT_NE(boxes[0].heading.find("Meldezeit: Ihre Eingabe „0:00,00“, gespeichert „1:10,00“"),
+              std::string::npos)
         << boxes[0].heading;
     // One start, never a second one for the event.
     EXPECT_EQ(q("SELECT wettkampf || ':' || meldezeit FROM start WHERE sportler = 2"),
@@ -389,7 +432,8 @@ TEST_P(DesksEntriesPageTest, ARelayEntryTimeComparesToo) {
   if (skipped()) return;
   wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, anz, distanz, schwimmart, gens, art, meldegeld)"
       " VALUES (5, 1, 5, 5, 4, 50, 0, 0, 0, 0)",
-      "INSERT INTO standardwertung (wettkampf, sortpos, typ, wertmin, wertmax) VALUES (5, 1, 0, 20000000, 20200000)",
+      "INSERT INTO standardwertung (wettkampf, sortpos, typ, wertmin, wertmax) VALUES (5, 1, 0, 20000000, "
+      "20200000)",
       "INSERT INTO staffel (id, nr, name, gens, typ, wertmin, wertmax, verein)"
       " VALUES (1, 1, 'Erste', 0, 0, 20000000, 20200000, 1)",
       "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
@@ -414,7 +458,8 @@ TEST_P(DesksEntriesPageTest, ARelayEntryTimeComparesToo) {
       {3});
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].heading.find("Wettkampf 5: Erste"), std::string::npos) << boxes[0].heading;
-  EXPECT_NE(boxes[0].heading.find("Meldezeit: Ihre Eingabe „2:35,00“, gespeichert „2:32,00“"), std::string::npos)
+  EXPECT_NE(boxes[0].heading.find("Meldezeit: Ihre Eingabe „2:35,00“, gespeichert „2:32,00“"),
+            std::string::npos)
       << boxes[0].heading;
   EXPECT_EQ(q("SELECT meldezeit FROM start WHERE id = 3"), (std::vector<std::string>{"15200"}));
   EXPECT_EQ(text("#STR_WKMELDEDIT_STAFFELZEIT"), "2:35,00");
@@ -422,10 +467,18 @@ TEST_P(DesksEntriesPageTest, ARelayEntryTimeComparesToo) {
   activated();
   widget("#STR_WKMELDEDIT_STAFFELZEIT")->setFocus(Qt::OtherFocusReason);
   settle();
-  EXPECT_EQ(acting([] { realinput::press(Qt::Key_Insert); settle(); }, {1}).size(), 1u);
+  EXPECT_EQ(acting(
+                [] {
+                  realinput::press(Qt::Key_Insert);
+                  settle();
+                },
+                {1})
+                .size(),
+            1u);
   EXPECT_EQ(q("SELECT meldezeit FROM start WHERE id = 3"), (std::vector<std::string>{"15500"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, DesksEntriesPageTest, testing::Values(Engine::File, Engine::Server), engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, DesksEntriesPageTest, testing::Values(Engine::File, Engine::Server),
+                         engineName);
 
 }  // namespace desks_entries
