@@ -5,6 +5,7 @@
 // server.
 #include <QTest>
 #include <QTreeWidget>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -347,6 +348,32 @@ TEST_P(DesksEntriesPageTest, AStartDeletedMeanwhileReadsAsGone) {
       EXPECT_EQ(stored(), (std::vector<std::string>{"1:6500:0", "3:7000:0"}));
     }
   }
+}
+
+// The refresh for other desks renews what the rows showed, except for the row the user is at: its
+// write still compares with what it showed before.
+TEST_P(DesksEntriesPageTest, TheRefreshRenewsTheShownValuesButNotThoseOfTheRowBeingTyped) {
+  if (skipped()) return;
+  showAdler();
+  typeAtFirstRow("1:05,00");
+  elsewhere("UPDATE start SET meldezeit = 6200 WHERE id = 1");
+  elsewhere("UPDATE start SET meldezeit = 7100 WHERE id = 2");
+  ASSERT_TRUE(within(std::chrono::milliseconds(2000), [] { return cellOf(1, 4) == "1:11,00"; }))
+      << "the entries were not read anew within two seconds";
+  EXPECT_EQ(cellOf(0, 4), "1:00,00");
+  EXPECT_EQ(text(kTime), "1:05,00");
+  // The row typed in asks: the other desk changed it after it was shown.
+  const std::vector<uitest::BoxInfo> boxes = acting([] { key(Qt::Key_Return); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].heading.find("Meldezeit: Ihre Eingabe „1:05,00“, gespeichert „1:02,00“"), std::string::npos)
+      << boxes[0].heading;
+  EXPECT_EQ(stored(), (std::vector<std::string>{"1:6500:0", "3:7100:0"}));
+  // The other row shows what the refresh read: a time typed there now asks nothing.
+  clickRow(kEvents, 1);
+  ASSERT_EQ(text(kTime), "1:11,00");
+  typeKeys(kTime, "1:12,00");
+  acting([] { key(Qt::Key_Return); });
+  EXPECT_EQ(stored(), (std::vector<std::string>{"1:6500:0", "3:7200:0"}));
 }
 
 // The ticks compare too: a tick taken off is the entry's time and status emptied, a tick set on a
