@@ -5,6 +5,7 @@
 // server.
 #include <QTest>
 #include <QTreeWidget>
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -133,7 +134,8 @@ class DesksEntriesPageTest : public DesksPageTest {
         key(Qt::Key_Insert);
         break;
       case Path::SaveButton:
-        click("#BUT_WKMELDEDIT_EINZELOK");
+        activated();
+        realinput::click(widget("#BUT_WKMELDEDIT_EINZELOK"));
         settle();
         break;
       case Path::AnotherAthlete:
