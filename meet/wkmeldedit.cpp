@@ -224,64 +224,94 @@ int wkmeldeditCountTimes(const std::vector<std::int64_t>& starts, std::int64_t& 
   return 1;
 }
 
+bool wkmeldeditQueryEntryStart(std::int64_t athlete, std::int64_t relay, std::int64_t event,
+                               WKMELDEDIT_START& out) {
+  const std::string who = athlete >= 0 ? "start.sportler = " + num(athlete) : "start.staffel = " + num(relay);
+  if (event < 0 || (athlete < 0 && relay < 0) ||
+      !query("SELECT start.id, wettkampf.nr, start.meldezeit, start.status, start.bahn, lauf.nr, wettkampf.id"
+             " FROM (start INNER JOIN wettkampf ON start.wettkampf = wettkampf.id)"
+             " LEFT JOIN lauf ON start.lauf = lauf.id WHERE " +
+             who + " AND wettkampf.id = " + num(event) + " ORDER BY start.id"))
+    return false;
+  const bool found = dbNextRow() == 1;
+  if (found)
+    out = {dbGetLong(0), dbGetLong(1), dbGetLong(2), dbGetLong(3), dbGetLong(4), dbGetLong(5), dbGetLong(6)};
+  dbFinishQuery();
+  return found;
+}
+
+bool wkmeldeditSaveStart(std::int64_t meet, std::int64_t athlete, std::int64_t relay, WKMELDEDIT_ENTRY& r,
+                         std::string& problem) {
+  problem.clear();
+  if (meet < 0 || (athlete < 0 && relay < 0)) return false;
+  const std::int64_t k = DB_IGNORE_INT;
+  const std::string keep(DB_IGNORE_TEXT);
+  const std::string event = "Wettkampf " + num(r.iNr) + ": ";
+  if (!r.bChecked) {
+    if (r.iStart < 0) return true;
+    if (!wkcoreWriteStart(DB_WRITE_DELETE, k, r.iStart, k, k, k, k, k, k, k, k, k, keep, k)) {
+      problem = event + "Die Meldung konnte nicht gelöscht werden.";
+      r.bChecked = true;
+      return false;
+    }
+    r.iStart = -1;
+    return true;
+  }
+  // By id when the row knows its event: of heats and final under one number the number alone
+  // finds the first.
+  const std::string which =
+      r.iWettkampf >= 0 ? " AND wettkampf.id = " + num(r.iWettkampf) : " AND wettkampf.nr = " + num(r.iNr);
+  if (!query("SELECT wettkampf.id FROM wettkampf, abschnitt WHERE wettkampf.abschnitt = abschnitt.id"
+             " AND abschnitt.veranstaltung = " +
+             num(meet) + which)) {
+    problem = event + "Die Meldung konnte nicht gespeichert werden.";
+    if (r.iStart < 0) r.bChecked = false;
+    return false;
+  }
+  const bool found = dbNextRow() == 1;
+  const std::int64_t id = found ? dbGetLong(0) : -1;
+  dbFinishQuery();
+  if (!found) {
+    problem = event + "Diesen Wettkampf gibt es in der Veranstaltung nicht mehr.";
+    if (r.iStart < 0) r.bChecked = false;
+    return false;
+  }
+  if (r.iStart >= 0) {
+    if (wkcoreWriteStart(DB_WRITE_UPDATE, id, r.iStart, k, k, k, k, r.iZeit, k, k, k, r.iStatus, keep, k))
+      return true;
+    problem = event + "Die Meldung konnte nicht geändert werden.";
+    return false;
+  }
+  dbSelect(DB_COMPETITION);
+  const std::int64_t start = dbNewId("start");
+  if (start >= 0 && wkcoreWriteStart(DB_WRITE_INSERT, id, start, athlete, relay, -1, -1, r.iZeit, -1, 0, -1,
+                                     r.iStatus, "", -1)) {
+    r.iStart = start;
+    return true;
+  }
+  problem = event +
+            "Die Meldung wurde abgelehnt (Geschlecht oder Art des Wettkampfs passt nicht, oder es gibt schon "
+            "einen Start).";
+  r.bChecked = false;
+  return false;
+}
+
+void wkmeldeditShowProblems(const std::vector<std::string>& problems) {
+  if (problems.empty()) return;
+  for (const std::string& p : problems) sysMessageAdd(kMessageKey, p, 2);
+  sysMessageShow("Meldungen speichern", kMessageKey, 2, 0, 1, "OK");
+}
+
 int wkmeldeditSaveStarts(std::int64_t meet, std::int64_t athlete, std::int64_t relay,
                          std::vector<WKMELDEDIT_ENTRY>& rows) {
   if (meet < 0 || (athlete < 0 && relay < 0)) return 0;
-  const std::int64_t k = DB_IGNORE_INT;
-  const std::string keep(DB_IGNORE_TEXT);
   std::vector<std::string> problems;
   for (WKMELDEDIT_ENTRY& r : rows) {
-    if (!r.bChecked) {
-      if (r.iStart >= 0) {
-        if (!wkcoreWriteStart(DB_WRITE_DELETE, k, r.iStart, k, k, k, k, k, k, k, k, k, keep, k)) {
-          problems.push_back("Wettkampf " + num(r.iNr) + ": Die Meldung konnte nicht gelöscht werden.");
-          r.bChecked = true;
-          continue;
-        }
-        r.iStart = -1;
-      }
-      continue;
-    }
-    // By id when the row knows its event: of heats and final under one number the number alone
-    // finds the first.
-    const std::string which =
-        r.iWettkampf >= 0 ? " AND wettkampf.id = " + num(r.iWettkampf) : " AND wettkampf.nr = " + num(r.iNr);
-    if (!query("SELECT wettkampf.id FROM wettkampf, abschnitt WHERE wettkampf.abschnitt = abschnitt.id"
-               " AND abschnitt.veranstaltung = " +
-               num(meet) + which)) {
-      problems.push_back("Wettkampf " + num(r.iNr) + ": Die Meldung konnte nicht gespeichert werden.");
-      if (r.iStart < 0) r.bChecked = false;
-      continue;
-    }
-    const bool found = dbNextRow() == 1;
-    const std::int64_t event = found ? dbGetLong(0) : -1;
-    dbFinishQuery();
-    if (!found) {
-      problems.push_back("Wettkampf " + num(r.iNr) + ": Diesen Wettkampf gibt es in der Veranstaltung nicht mehr.");
-      if (r.iStart < 0) r.bChecked = false;
-      continue;
-    }
-    if (r.iStart < 0) {
-      dbSelect(DB_COMPETITION);
-      const std::int64_t id = dbNewId("start");
-      if (id >= 0 && wkcoreWriteStart(DB_WRITE_INSERT, event, id, athlete, relay, -1, -1, r.iZeit, -1, 0, -1, r.iStatus,
-                                      "", -1)) {
-        r.iStart = id;
-      } else {
-        problems.push_back("Wettkampf " + num(r.iNr) +
-                           ": Die Meldung wurde abgelehnt (Geschlecht oder Art des Wettkampfs passt nicht,"
-                           " oder es gibt schon einen Start).");
-        r.bChecked = false;
-      }
-    } else if (!wkcoreWriteStart(DB_WRITE_UPDATE, event, r.iStart, k, k, k, k, r.iZeit, k, k, k, r.iStatus, keep,
-                                 k)) {
-      problems.push_back("Wettkampf " + num(r.iNr) + ": Die Meldung konnte nicht geändert werden.");
-    }
+    std::string problem;
+    if (!wkmeldeditSaveStart(meet, athlete, relay, r, problem)) problems.push_back(problem);
   }
-  if (problems.empty()) return 1;
-  for (const std::string& p : problems) sysMessageAdd(kMessageKey, p, 2);
-  sysMessageShow("Meldungen speichern", kMessageKey, 2, 0, 1, "OK");
-  return 0;
+  wkmeldeditShowProblems(problems);
+  return problems.empty() ? 1 : 0;
 }
 
 std::string wkmeldeditTimeText(std::int64_t hundredths) {

@@ -104,6 +104,17 @@ struct WKMELDEDIT_ENTRY {
 int wkmeldeditSaveStarts(std::int64_t meet, std::int64_t athlete, std::int64_t relay,
                          std::vector<WKMELDEDIT_ENTRY>& rows);
 
+// One row written as wkmeldeditSaveStarts writes it; false when it was not, `problem` then names
+// the event and why (shown by wkmeldeditShowProblems), and the row comes back as there.
+bool wkmeldeditSaveStart(std::int64_t meet, std::int64_t athlete, std::int64_t relay, WKMELDEDIT_ENTRY& row,
+                         std::string& problem);
+// The rows' problems in one message box "Meldungen speichern"; nothing for none.
+void wkmeldeditShowProblems(const std::vector<std::string>& problems);
+// The start of the athlete (relay -1) or the relay team (athlete -1) in the event as stored now;
+// false when there is none (out untouched) or after a reported failure.
+bool wkmeldeditQueryEntryStart(std::int64_t athlete, std::int64_t relay, std::int64_t event,
+                               WKMELDEDIT_START& out);
+
 // What deleting the starts would lose: their end times and the split times of their swims. 1, or 0.
 int wkmeldeditCountTimes(const std::vector<std::int64_t>& starts, std::int64_t& endTimes, std::int64_t& splits);
 

@@ -6,12 +6,14 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/ids.h"
 #include "app/misc.h"
 #include "app/module.h"
+#include "db/db.h"
 #include "exchange/model/entries_fit.h"
 #include "meet/wkmeldedit.h"
 #include "meet/wkmeldimp.h"
@@ -30,6 +32,7 @@
 #include "ui/uiList.h"
 #include "ui/uiNumber.h"
 #include "ui/uiPicture.h"
+#include "ui/uiStored.h"
 #include "ui/uiTypeAhead.h"
 #include "ui/uiWindow.h"
 
@@ -138,12 +141,25 @@ const EntryList kIndividual{LII_EINZELMELDUNG, STR_EINZELZEIT, COM_EINZELSTATUS,
 const EntryList kRelay{LII_STAFFELMELDUNG, STR_STAFFELZEIT, COM_STAFFELSTATUS, BUT_STAFFELOK, 0, 5, 6, 7, 8, 9, 10};
 constexpr int kRelaySizeCell = 1;
 
+// What a row of an entries list showed as stored: the entry time ("" not entered) and the status.
+// A save compares with it (another desk may have changed the start meanwhile).
+struct Shown {
+  std::string time, status;
+  bool operator==(const Shown&) const = default;
+};
+
 // Rows of the entries lists hold the id of their event: heats and final may share a number, and a
 // header click or the filter moves rows. The starts the rows show are kept by event id.
 struct Page {
   std::int64_t entryEvent = -1;       // event of the individual entry row the detail last showed
   std::int64_t relayEntryEvent = -1;  // the same for the relay entries
   std::map<std::int64_t, std::int64_t> entryStarts, relayStarts;  // event id -> start id
+  std::map<std::int64_t, Shown> entryShown, relayShown;           // event id -> as shown
+  // The events whose rows the last save of a list left unwritten ("Abbrechen" to the question).
+  std::set<std::int64_t> saveCancelled;
+  // The meet and club the athletes and relay teams were read for; after "Abbrechen" the meet or
+  // club chosen back, whose change then shows nothing new (-1 none).
+  std::int64_t listsMeet = -1, listsClub = -1, keptMeet = -1, keptClub = -1;
   int timeFieldFocus = 0;             // 1 the individual, 2 the relay entry-time field has the focus
   std::vector<WKMELDEDIT_WERTUNG> events, relayEvents;
   std::vector<WKMELDEDIT_PFLICHTZEIT> qualifying, relayQualifying;
@@ -282,22 +298,39 @@ std::map<std::int64_t, std::int64_t>& startsOf(const EntryList& e) {
   return e.list == kRelay.list ? page().relayStarts : page().entryStarts;
 }
 
+std::map<std::int64_t, Shown>& shownOf(const EntryList& e) {
+  return e.list == kRelay.list ? page().relayShown : page().entryShown;
+}
+
+// The list shows no rows as stored any more.
+void forgetRows(const EntryList& e) {
+  startsOf(e).clear();
+  shownOf(e).clear();
+}
+
 std::int64_t startOf(const EntryList& e, std::int64_t event) {
   const auto& starts = startsOf(e);
   const auto it = starts.find(event);
   return it == starts.end() ? -1 : it->second;
 }
 
-// The list's rows as the save sees them.
-std::vector<WKMELDEDIT_ENTRY> entryRows(const EntryList& e) {
-  std::vector<WKMELDEDIT_ENTRY> rows;
-  for (int row = 0; row < rt::guiCountItems(g(e.list)); ++row) {
-    const std::int64_t event = rt::guiGetItemData(g(e.list), row);
-    rows.push_back({ticked(e.list, row), startOf(e, event), miscTextToInt(cell(e.list, row, e.nrCell)),
-                    wkmeldeditTimeValue(cell(e.list, row, e.timeCell)), statusValue(cell(e.list, row, e.statusCell)),
-                    event});
+// What the row has now, as its shown values are kept: a row not ticked is no entry.
+Shown rowValues(const EntryList& e, int row) {
+  if (!ticked(e.list, row)) return {};
+  const std::string time = cell(e.list, row, e.timeCell);
+  return {time.empty() ? "0:00,00" : time, cell(e.list, row, e.statusCell)};
+}
+
+// The row in the question: "Wettkampf 3: Adler, Bea (2011)".
+std::string recordText(const EntryList& e, int row) {
+  std::string who;
+  if (&e == &kRelay) {
+    const int team = pagekit::rowOfRecord(g(LII_STAFFEL), page().relayEntriesTeam);
+    if (team >= 0) who = cell(LII_STAFFEL, team, 1);
+  } else {
+    who = rt::guiGetText(g(TXT_SPORTLER));
   }
-  return rows;
+  return "Wettkampf " + cell(e.list, row, e.nrCell) + (who.empty() ? "" : ": " + who);
 }
 
 // Starts swum already lose their times with their entries: the user is asked first, told how many
@@ -328,29 +361,98 @@ void askBeforeTimesGo(const EntryList& e) {
   for (int row : rows) tick(e.list, row, true);
 }
 
-// Writes the list as starts of the athlete or relay team and shows what was written.
+// The row shows the entry as it is stored now (a time "" for none) and keeps that as shown.
+void showRow(const EntryList& e, int row, std::int64_t start, const Shown& stored) {
+  const std::int64_t list = g(e.list), event = rt::guiGetItemData(list, row);
+  tick(e.list, row, !stored.time.empty());
+  if (start >= 0)
+    startsOf(e)[event] = start;
+  else
+    startsOf(e).erase(event);
+  rt::guiSetItemText(list, row, stored.time, e.timeCell);
+  rt::guiSetItemText(list, row, stored.status, e.statusCell);
+  shownOf(e)[event] = stored;
+}
+
+// Writes the rows of the list the user changed (ticked, unticked, another time or status) as starts
+// of the athlete or relay team, each compared with what its row showed: a start another desk
+// changed or deleted meanwhile asks (uiStoredWrite). Rows not changed here are not written, so
+// another desk's change to them stays. "Abbrechen" leaves its row as shown before
+// (page().saveCancelled names it). 1 when every changed row was written.
 int saveList(const EntryList& e, std::int64_t meet, std::int64_t athlete, std::int64_t relay) {
+  Page& p = page();
+  p.saveCancelled.clear();
   askBeforeTimesGo(e);
-  std::vector<WKMELDEDIT_ENTRY> rows = entryRows(e);
-  const int result = wkmeldeditSaveStarts(meet, athlete, relay, rows);
   const std::int64_t list = g(e.list);
-  std::map<std::int64_t, std::int64_t>& starts = startsOf(e);
-  for (const WKMELDEDIT_ENTRY& r : rows) {
-    const int row = pagekit::rowOfRecord(list, r.iWettkampf);
-    if (row < 0) continue;
-    tick(e.list, row, r.bChecked);
-    if (r.iStart >= 0)
-      starts[r.iWettkampf] = r.iStart;
-    else
-      starts.erase(r.iWettkampf);
-    if (r.bChecked) {
-      if (cell(e.list, row, e.timeCell).empty()) rt::guiSetItemText(list, row, "0:00,00", e.timeCell);
-    } else if (!cell(e.list, row, e.timeCell).empty()) {
-      rt::guiSetItemText(list, row, "", e.timeCell);
-      rt::guiSetText(g(e.timeField), "");
+  std::vector<std::string> problems;
+  bool failed = false;
+  for (int row = 0; row < rt::guiCountItems(list); ++row) {
+    const std::int64_t event = rt::guiGetItemData(list, row);
+    const auto known = shownOf(e).find(event);
+    const Shown shown = known == shownOf(e).end() ? Shown{} : known->second;
+    const Shown mine = rowValues(e, row);
+    if (mine == shown) continue;
+    const bool entered = !mine.time.empty();
+    std::vector<UiStoredValue> values = {{"Meldezeit", shown.time, mine.time, ""},
+                                         {"Status", shown.status, mine.status, ""}};
+    WKMELDEDIT_ENTRY r{entered, startOf(e, event), miscTextToInt(cell(e.list, row, e.nrCell)), 0, 0, event};
+    std::string problem;
+    bool wrote = false, kept = false;
+    const UiStoredResult result = uiStoredWrite(
+        recordText(e, row), values,
+        [&](std::vector<std::string>& stored) {
+          WKMELDEDIT_START now;
+          if (!wkmeldeditQueryEntryStart(athlete, relay, event, now)) {
+            r.iStart = -1;
+            // A row shown without entry finds none: nothing was deleted.
+            return shown.time.empty();
+          }
+          r.iStart = now.iId;
+          stored = {wkmeldeditTimeText(now.iMeldezeit), statusText(now.iStatus)};
+          return true;
+        },
+        [&](bool) {
+          wrote = true;
+          problem.clear();
+          // A deletion answered with the stored values keeps the entry as the other desk left it.
+          kept = !entered && (!values[0].mine.empty() || !values[1].mine.empty());
+          if (kept) return true;
+          r.bChecked = !values[0].mine.empty();
+          r.iZeit = wkmeldeditTimeValue(values[0].mine);
+          r.iStatus = statusValue(values[1].mine);
+          // A row the writer refuses writes nothing and is said below; a failure of the database ends
+          // the transaction (another desk's commit overtaking it runs the compare again).
+          return wkmeldeditSaveStart(meet, athlete, relay, r, problem) || dbHeldError().empty();
+        });
+    if (result == UiStoredResult::Cancelled) {
+      // Nothing written: the row shows what it showed, the detail keeps what was typed.
+      p.saveCancelled.insert(event);
+      const std::string field = rt::guiGetText(g(e.timeField));
+      showRow(e, row, startOf(e, event), shown);
+      rt::guiSetText(g(e.timeField), field);
+      continue;
     }
+    if (!problem.empty() || result == UiStoredResult::Failed) {
+      failed = true;
+      if (!problem.empty()) problems.push_back(problem);
+      // As the writer left it: a refused entry unticked, a failed deletion ticked as shown.
+      if (!r.bChecked)
+        showRow(e, row, -1, {});
+      else if (!entered)
+        showRow(e, row, startOf(e, event), shown);
+      continue;
+    }
+    if (!wrote)  // deleted meanwhile, and so it stays
+      showRow(e, row, -1, {});
+    else if (kept)
+      showRow(e, row, r.iStart, {values[0].stored, values[1].stored});
+    else
+      showRow(e, row, r.bChecked ? r.iStart : -1,
+              r.bChecked ? Shown{values[0].mine, values[1].mine} : Shown{});
+    if (!ticked(e.list, row)) rt::guiSetText(g(e.timeField), "");
   }
-  return result;
+  wkmeldeditShowProblems(problems);
+  return failed ? 0 : 1;
 }
 
 // The user changed the text of an entry-time field.
@@ -369,7 +471,37 @@ std::int64_t distanceOf(const EntryList& e, std::int64_t event) {
   return 0;
 }
 
-// Takes the detail into the row of the event and writes the list when it differs.
+void holdDetail(const EntryList& e, std::int64_t event, int (*apply)(int, std::int64_t));
+void timeFieldFocus(int field);
+
+// "Abbrechen" to the question of a row's write: the row the detail belongs to is chosen again (with
+// its athlete or relay team, meet, club and tab, when the user was leaving for another), its detail
+// keeps what was typed and stays held, so that leaving it again writes and asks again.
+void keepDetail(const EntryList& e, std::int64_t event) {
+  Page& p = page();
+  const bool relay = &e == &kRelay;
+  (relay ? p.relayEntryEvent : p.entryEvent) = event;
+  const Id owners = relay ? LII_STAFFEL : LII_SPORTLER;
+  const std::int64_t owner = relay ? p.relayEntriesTeam : p.entriesAthlete;
+  if (owner >= 0 && pagekit::chosenRecord(g(owners)) != owner && pagekit::chooseRecord(g(owners), owner))
+    (relay ? p.teamLoaded : p.athleteLoaded) = owner;
+  if (chosenMeet() != p.listsMeet && pagekit::chooseRecord(g(COM_VERANSTALTUNG), p.listsMeet))
+    p.keptMeet = p.listsMeet;
+  if (chosenClub() != p.listsClub && pagekit::chooseRecord(g(COM_VEREIN), p.listsClub))
+    p.keptClub = p.listsClub;
+  if (rt::guiGetState(g(PAN)) != (relay ? 1 : 0)) rt::guiSetState(g(PAN), relay ? 1 : 0);
+  pagekit::chooseRecord(g(e.list), event);
+  for (Id id : {e.timeField, e.statusCombo, e.okButton}) disable(id, false);
+  holdDetail(e, event, relay ? &wkmeldeditApplyRelayEntryDetails : &wkmeldeditApplyEntryDetails);
+  // Due again once the step that asked is over, as if typed anew: a page being left commits twice,
+  // and one answer is enough.
+  uiEventPost(kUiEventGadget, kUiWinMain, g(e.timeField), kUiTypeChange);
+  timeFieldFocus(relay ? 2 : 1);
+  rt::guiSetFocus(g(e.timeField));
+}
+
+// Takes the detail into the row of the event and writes the list when it differs; 0 when the user
+// answered "Abbrechen" to the question of its write (the row stays chosen, see keepDetail).
 int applyDetail(const EntryList& e, int mode, std::int64_t event, int (*save)()) {
   uiHoldDone(g(e.timeField));
   const int r = event < 0 ? -1 : pagekit::rowOfRecord(g(e.list), event);
@@ -408,6 +540,12 @@ int applyDetail(const EntryList& e, int mode, std::int64_t event, int (*save)())
         rt::guiSetItemText(g(e.list), r, status, e.statusCell);
         tick(e.list, r, true);
         save();
+        if (page().saveCancelled.count(event)) {
+          keepDetail(e, event);
+          return 0;
+        }
+        // What was written: "Gespeicherte Werte" may have taken the other desk's time.
+        rt::guiSetText(g(e.timeField), cell(e.list, r, e.timeCell));
       }
     }
   }
@@ -422,7 +560,11 @@ void holdDetail(const EntryList& e, std::int64_t event, int (*apply)(int, std::i
     uiHoldRelease(g(e.timeField));
     return;
   }
-  uiHoldBind(g(e.timeField), [apply, event] { apply(kApplyLeave, event); });
+  // A hold still due after "Abbrechen" when the page was left is not written from another page:
+  // the page reads its entries anew when shown again.
+  uiHoldBind(g(e.timeField), [apply, event] {
+    if (uiContainerStack(3) == g(CON)) apply(kApplyLeave, event);
+  });
 }
 
 // Each start on the row of its own event; a start whose event has no row is not shown.
@@ -437,6 +579,7 @@ void fillRowsFromStarts(const EntryList& e, const std::vector<WKMELDEDIT_START>&
     if (s.iBahn > 0) rt::guiSetItemText(list, row, num(s.iBahn), e.laneCell);
     tick(e.list, row, true);
     startsOf(e)[s.iWettkampf] = s.iId;
+    shownOf(e)[s.iWettkampf] = {wkmeldeditTimeText(s.iMeldezeit), statusText(s.iStatus)};
     ++count;
   }
 }
@@ -471,11 +614,9 @@ void moveRow(const EntryList& e, int step) {
   // is taken into the row and shown again, as leaving it does.
   Page& p = page();
   if (&e == &kRelay) {
-    wkmeldeditApplyRelayEntryDetails(kApplyLeave, p.relayEntryEvent);
-    wkmeldeditShowRelayEntry();
+    if (wkmeldeditApplyRelayEntryDetails(kApplyLeave, p.relayEntryEvent)) wkmeldeditShowRelayEntry();
   } else {
-    wkmeldeditApplyEntryDetails(kApplyLeave, p.entryEvent);
-    wkmeldeditShowEntryDetails();
+    if (wkmeldeditApplyEntryDetails(kApplyLeave, p.entryEvent)) wkmeldeditShowEntryDetails();
   }
 }
 
@@ -487,7 +628,7 @@ void entryRowChanged() {
   if (wkmeldeditEntriesChanged()) wkmeldeditSaveEntries();
   const std::int64_t chosen = pagekit::chosenRecord(g(LII_EINZELMELDUNG));
   if (chosen == p.entryEvent) return;
-  wkmeldeditApplyEntryDetails(kApplyLeave, p.entryEvent);
+  if (!wkmeldeditApplyEntryDetails(kApplyLeave, p.entryEvent)) return;
   p.entryEvent = chosen;
   wkmeldeditShowEntryDetails();
 }
@@ -503,7 +644,10 @@ void relayEntryRowChanged() {
     return;
   }
   wkmeldeditLoadRelaySwimmers();
-  wkmeldeditApplyRelayEntryDetails(kApplyLeave, p.relayEntryEvent);
+  if (!wkmeldeditApplyRelayEntryDetails(kApplyLeave, p.relayEntryEvent)) {
+    wkmeldeditLoadRelaySwimmers();
+    return;
+  }
   p.relayEntryEvent = chosen;
   wkmeldeditShowRelayEntry();
 }
@@ -541,12 +685,10 @@ void takeFieldTime(int mode) {
   Page& p = page();
   if (p.timeFieldFocus == 1) {
     const std::int64_t event = p.entryEvent;
-    wkmeldeditApplyEntryDetails(mode, event);
-    selectRowAgain(kIndividual, event);
+    if (wkmeldeditApplyEntryDetails(mode, event)) selectRowAgain(kIndividual, event);
   } else if (p.timeFieldFocus == 2) {
     const std::int64_t event = p.relayEntryEvent;
-    wkmeldeditApplyRelayEntryDetails(mode, event);
-    selectRowAgain(kRelay, event);
+    if (wkmeldeditApplyRelayEntryDetails(mode, event)) selectRowAgain(kRelay, event);
   }
 }
 
@@ -592,8 +734,8 @@ void emptyClubDetails() {
   rt::guiSetData(g(CHE_KARIMELDUNG), -1);
   p.swimmers.clear();
   p.relayEventYears.clear();
-  p.entryStarts.clear();
-  p.relayStarts.clear();
+  forgetRows(kIndividual);
+  forgetRows(kRelay);
   p.lastAthlete = -1;
   wkmeldeditShowRelay(0);
 }
@@ -685,6 +827,8 @@ int wkmeldeditFillClubs() {
 
 int wkmeldeditLoadAthletes() {
   page().athleteLoaded = -1;
+  page().listsMeet = chosenMeet();
+  page().listsClub = chosenClub();
   const std::int64_t list = g(LII_SPORTLER);
   uiListClear(list, 0);
   rt::guiSetText(g(TXT_SPORTLERANZ), "Anzahl Einträge: 0");
@@ -765,7 +909,7 @@ int wkmeldeditLoadAthleteEvents(int mode) {
   // The bulk buttons act on the events of an athlete: none listed, nothing to act on.
   for (Id id : {BUT_EINZELMELDEN, BUT_EINZELLOESCHEN}) disable(id, true);
   uiListClear(list, 0);
-  p.entryStarts.clear();
+  forgetRows(kIndividual);
   p.entriesMeet = p.entriesAthlete = -1;
   wkmeldeditShowEntryDetails();
   const std::int64_t athlete = selectedData(LII_SPORTLER);
@@ -982,7 +1126,7 @@ int wkmeldeditLoadRelayEntries(int mode) {
   uiListClear(list, 0);
   p.relayEntriesMeet = p.relayEntriesTeam = -1;
   p.relayEventYears.clear();
-  p.relayStarts.clear();
+  forgetRows(kRelay);
   wkmeldeditShowRelayEntry();
   const std::int64_t relay = selectedData(LII_STAFFEL);
   const std::int64_t meet = chosenMeet();
@@ -1384,13 +1528,18 @@ void rereadEntryList(const EntryList& e, std::int64_t event, const std::function
   const int was = event >= 0 ? pagekit::rowOfRecord(list, event) : -1;
   const std::string time = was >= 0 ? cell(e.list, was, e.timeCell) : "";
   const std::string status = was >= 0 ? cell(e.list, was, e.statusCell) : "";
+  const auto known = shownOf(e).find(event);
+  const Shown shown = known == shownOf(e).end() ? Shown{} : known->second;
   uiListClear(list, 0);
-  startsOf(e).clear();
+  forgetRows(e);
   if (!fill()) return;
   const int row = event >= 0 && pagekit::chooseRecord(list, event) ? pagekit::rowOfRecord(list, event) : -1;
   if (row >= 0 && atDetail) {
+    // Its write compares with what it showed, not with what the refresh read.
     rt::guiSetItemText(list, row, time, e.timeCell);
     rt::guiSetItemText(list, row, status, e.statusCell);
+    tick(e.list, row, !shown.time.empty());
+    shownOf(e)[event] = shown;
   }
   markTimes(e);
   shownIsStored();
@@ -1402,6 +1551,13 @@ void rereadEntryList(const EntryList& e, std::int64_t event, const std::function
   }
   showDetail(e);
   holdDetail(e, event, apply);
+}
+
+// The chooser's change that "Abbrechen" chose back shows nothing new; any other change does.
+bool keptChoice(std::int64_t& kept, std::int64_t chosen) {
+  const bool back = kept >= 0 && kept == chosen;
+  kept = -1;
+  return back;
 }
 
 // Another desk stored something: the choosers and lists are read anew keeping what is chosen; a
@@ -1590,8 +1746,7 @@ void wkmeldeditUiEvents(UI_EVENT* event) {
       break;
     case UiAction::Click:
       if (gadget == g(BUT_EINZELOK)) {
-        wkmeldeditApplyEntryDetails(kApplyTake, p.entryEvent);
-        disable(BUT_EINZELOK, true);
+        if (wkmeldeditApplyEntryDetails(kApplyTake, p.entryEvent)) disable(BUT_EINZELOK, true);
       } else if (gadget == g(BUT_EINZELMELDEN)) {
         setAllEntries(true);
       } else if (gadget == g(BUT_EINZELLOESCHEN)) {
@@ -1605,8 +1760,7 @@ void wkmeldeditUiEvents(UI_EVENT* event) {
       } else if (gadget == g(OPT_STAFFELWAM)) {
         wkmeldeditSetRelayRating(4);
       } else if (gadget == g(BUT_STAFFELOK)) {
-        wkmeldeditApplyRelayEntryDetails(kApplyTake, p.relayEntryEvent);
-        disable(BUT_STAFFELOK, true);
+        if (wkmeldeditApplyRelayEntryDetails(kApplyTake, p.relayEntryEvent)) disable(BUT_STAFFELOK, true);
       } else if ((gadget == g(BUT_STAFFELNEU) && uiFormSaveButton(g(BUT_STAFFELNEU))) ||
                  (gadget == g(BUT_STAFFELDEL) && wkmeldeditSaveRelay(1))) {
         wkmeldeditLoadRelays();
@@ -1629,9 +1783,9 @@ void wkmeldeditUiEvents(UI_EVENT* event) {
         // The chosen status waits with the typed time for "übernehmen", Insert or leaving the row.
         uiHoldTyped(g(gadget == g(COM_EINZELSTATUS) ? STR_EINZELZEIT : STR_STAFFELZEIT));
       } else if (gadget == g(COM_VERANSTALTUNG)) {
-        meetChanged();
+        if (!keptChoice(p.keptMeet, chosenMeet())) meetChanged();
       } else if (gadget == g(COM_VEREIN)) {
-        clubChanged();
+        if (!keptChoice(p.keptClub, chosenClub())) clubChanged();
       } else if (gadget == g(LII_SPORTLER)) {
         // A header click or the filter keeps the athlete whose entries are shown.
         const std::int64_t athlete = pagekit::chosenRecord(gadget);

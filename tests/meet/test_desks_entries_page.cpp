@@ -1,0 +1,513 @@
+// Two desks on the entries page: an entry time or status this desk writes for a row is compared
+// with what the row showed; another desk's change meanwhile asks, showing both values, and each
+// answer stores what it says, whichever way the row is written. Rows the user did not change are
+// not written at all. Each test runs on the file and, where QUV_TEST_PG names a server, on the
+// server.
+#include <QTest>
+#include <QTreeWidget>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../common/real_input.h"
+#include "desks_page_test.h"
+#include "meet/wkmeldedit_page.h"
+#include "ui/pagekit.h"
+#include "ui/ui.h"
+#include "ui/uiHold.h"
+
+namespace desks_entries {
+
+using desks::DesksPageTest;
+using desks::Engine;
+using desks::engineName;
+
+constexpr const char* kAthletes = "#LII_WKMELDEDIT_SPORTLER";
+constexpr const char* kEvents = "#LII_WKMELDEDIT_EINZELMELDUNG";
+constexpr const char* kTime = "#STR_WKMELDEDIT_EINZELZEIT";
+constexpr const char* kClub = "#COM_WKMELDEDIT_VEREIN";
+
+// The ways the row's detail is written, each as the user does it.
+enum class Path {
+  ClickAnotherRow,
+  ArrowDown,
+  Enter,
+  Insert,
+  SaveButton,
+  AnotherAthlete,
+  AnotherTab,
+  AnotherClub,
+  LeaveThePage
+};
+
+// Adler (athlete 1) is entered for the events 1 (1:00,00) and 3 (1:10,00); Berg (athlete 2) for
+// none.
+class DesksEntriesPageTest : public DesksPageTest {
+ protected:
+  void SetUp() override {
+    wkmeldeditReset();
+    DesksPageTest::SetUp();
+    if (HasFatalFailure() || skipped() || IsSkipped()) return;
+    for (int event : {1, 3})
+      wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, anz, distanz, schwimmart, gens, art, "
+          "meldegeld) VALUES (" +
+              std::to_string(event) + ", 1, " + std::to_string(event) + ", " + std::to_string(event) +
+              ", 1, 100, 0, 2, 0, 0)",
+          "INSERT INTO standardwertung (wettkampf, sortpos, typ, wertmin, wertmax) VALUES (" +
+              std::to_string(event) + ", 1, 1, 0, 0)"});
+    wk({"INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
+        " VALUES (1, 1, -1, 1, 0, 0, 6000, 0, 0), (2, 1, -1, 3, 0, 0, 7000, 0, 0)"});
+  }
+  void TearDown() override {
+    wkmeldeditReset();
+    DesksPageTest::TearDown();
+  }
+  void addPageModules() override {
+    DesksPageTest::addPageModules();
+    addModule("wkmeldedit");
+  }
+  static std::int64_t chosenClub() { return pagekit::chosenRecord(id(kClub)); }
+  static int athleteRow(const std::string& name) {
+    const std::vector<std::string> names = column(kAthletes, 1);
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (names[i] == name) return static_cast<int>(i);
+    return -1;
+  }
+  static std::string cellOf(int row, int c) { return column(kEvents, c).at(static_cast<std::size_t>(row)); }
+  static bool tickedRow(int row) {
+    return (rt::guiGetItemState(id(kEvents), row) & rt::kGuiItemChecked) != 0;
+  }
+  // Adler's starts: event:time:status, by event.
+  static std::vector<std::string> stored() {
+    return q(
+        "SELECT wettkampf || ':' || meldezeit || ':' || status FROM start WHERE sportler = 1 ORDER BY "
+        "wettkampf");
+  }
+  // The page on top, Adler's entries shown, the row of event 1 at the detail.
+  void showAdler() {
+    menu(49);
+    ASSERT_EQ(uiContainerStack(3), id("#CON_WKMELDEDIT"));
+    // The keys go to the focused control of the active window.
+    realinput::activate(widget("#CON_WKMELDEDIT"));
+    clickTab("#PAN_WKMELDEDIT", 0);
+    if (chosenClub() != 1) pickIndex(kClub, pagekit::rowOfRecord(id(kClub), 1));
+    ASSERT_GE(athleteRow("Adler"), 0);
+    clickRow(kAthletes, athleteRow("Adler"));
+    ASSERT_EQ(column(kEvents, 0), (std::vector<std::string>{"1", "3"}));
+  }
+  // The main window active again, as it is when a box closes (offscreen it stays inactive).
+  static void activated() { realinput::activate(widget("#CON_WKMELDEDIT")); }
+  static void clickRow(const std::string& list, int row) {
+    activated();
+    realinput::clickRow(qobject_cast<QTreeWidget*>(widget(list)), row);
+    settle();
+  }
+  // The user is at the row of event 1 and types a time over the one shown.
+  void typeAtFirstRow(const QString& time) {
+    clickRow(kEvents, 0);
+    ASSERT_TRUE(enabled(kTime));
+    typeKeys(kTime, time);
+  }
+  // A key with the focus in the time field.
+  static void key(Qt::Key k) {
+    activated();
+    widget(kTime)->setFocus(Qt::OtherFocusReason);
+    settle();
+    realinput::press(k);
+    settle();
+  }
+
+  static void act(Path path) {
+    switch (path) {
+      case Path::ClickAnotherRow:
+        clickRow(kEvents, 1);
+        break;
+      case Path::ArrowDown:
+        key(Qt::Key_Down);
+        break;
+      case Path::Enter:
+        key(Qt::Key_Return);
+        break;
+      case Path::Insert:
+        key(Qt::Key_Insert);
+        break;
+      case Path::SaveButton:
+        activated();
+        realinput::click(widget("#BUT_WKMELDEDIT_EINZELOK"));
+        settle();
+        break;
+      case Path::AnotherAthlete:
+        clickRow(kAthletes, athleteRow("Berg"));
+        break;
+      case Path::AnotherTab:
+        clickTab("#PAN_WKMELDEDIT", 1);
+        break;
+      case Path::AnotherClub:
+        pickIndex(kClub, pagekit::rowOfRecord(id(kClub), 2));
+        break;
+      case Path::LeaveThePage:
+        menu(48);
+        break;
+    }
+  }
+  // The same row written once more, with the answer given (none: no question may come).
+  std::vector<uitest::BoxInfo> writeAgain(std::vector<int> answer) {
+    return acting([] { key(Qt::Key_Insert); }, std::move(answer));
+  }
+};
+
+struct PathCase {
+  const char* name;
+  Path path;
+};
+const PathCase kPaths[] = {
+    {"ClickAnotherRow", Path::ClickAnotherRow},
+    {"ArrowDown", Path::ArrowDown},
+    {"Enter", Path::Enter},
+    {"Insert", Path::Insert},
+    {"SaveButton", Path::SaveButton},
+    {"AnotherAthlete", Path::AnotherAthlete},
+    {"AnotherTab", Path::AnotherTab},
+    {"AnotherClub", Path::AnotherClub},
+    {"LeaveThePage", Path::LeaveThePage},
+};
+
+// The answers to the question and what each leaves stored and shown.
+struct Answer {
+  const char* name;
+  int button;         // 1 "Meine Werte", 2 "Gespeicherte Werte", 3 "Abbrechen"
+  const char* start;  // start 1 afterwards: event:time:status
+  const char* row;    // the entry time the row shows afterwards
+};
+const Answer kAnswers[] = {
+    {"KeepMine", 1, "1:6500:0", "1:05,00"},
+    {"TakeStored", 2, "1:6200:0", "1:02,00"},
+    // Nothing written; the row shows what it showed, the field keeps what was typed.
+    {"Cancel", 3, "1:6200:0", "1:00,00"},
+};
+
+TEST_P(DesksEntriesPageTest, EachAnswerThroughEveryPathStoresWhatItSays) {
+  if (skipped()) return;
+  for (const PathCase& path : kPaths) {
+    for (const Answer& a : kAnswers) {
+      SCOPED_TRACE(std::string(path.name) + " " + a.name);
+      elsewhere("UPDATE start SET meldezeit = 6000, status = 0 WHERE id = 1");
+      showAdler();
+      typeAtFirstRow("1:05,00");
+      // The other desk changes the time being typed over.
+      elsewhere("UPDATE start SET meldezeit = 6200 WHERE id = 1");
+
+      const std::vector<uitest::BoxInfo> boxes = acting([&] { act(path.path); }, {a.button});
+      ASSERT_EQ(boxes.size(), 1u);
+      const std::string& heading = boxes[0].heading;
+      EXPECT_NE(heading.find("an einem anderen Arbeitsplatz geändert"), std::string::npos) << heading;
+      EXPECT_NE(heading.find("Wettkampf 1: Adler"), std::string::npos) << heading;
+      EXPECT_NE(heading.find("Meldezeit: Ihre Eingabe „1:05,00“, gespeichert „1:02,00“"), std::string::npos)
+          << heading;
+      // The status neither desk changed is no question.
+      EXPECT_EQ(heading.find("Status"), std::string::npos) << heading;
+      EXPECT_EQ(boxes[0].labels,
+                (std::vector<std::string>{"Meine Werte", "Gespeicherte Werte", "Abbrechen"}));
+      // The other row, untouched, is not written.
+      EXPECT_EQ(stored(), (std::vector<std::string>{a.start, "3:7000:0"}));
+
+      if (path.path == Path::LeaveThePage) {
+        EXPECT_NE(uiContainerStack(3), id("#CON_WKMELDEDIT"));
+        continue;
+      }
+      if (a.button != 3) {
+        if (path.path == Path::ClickAnotherRow || path.path == Path::ArrowDown || path.path == Path::Enter ||
+            path.path == Path::Insert || path.path == Path::SaveButton) {
+          EXPECT_EQ(cellOf(0, 4), a.row);
+          // Written: nothing more to write, and no question.
+          clickRow(kEvents, 0);
+          writeAgain({});
+          EXPECT_EQ(stored(), (std::vector<std::string>{a.start, "3:7000:0"}));
+        }
+        continue;
+      }
+      // "Abbrechen": the row is chosen again with Adler, the time typed stays in its field, the keys
+      // there; a further write asks again.
+      EXPECT_EQ(pagekit::chosenRecord(id(kAthletes)), 1);
+      EXPECT_EQ(state("#PAN_WKMELDEDIT"), 0);
+      EXPECT_EQ(chosenClub(), 1);
+      EXPECT_EQ(column(kEvents, 0), (std::vector<std::string>{"1", "3"}));
+      EXPECT_EQ(state(kEvents), 0);
+      EXPECT_EQ(cellOf(0, 4), a.row);
+      EXPECT_EQ(text(kTime), "1:05,00");
+      EXPECT_TRUE(enabled(kTime));
+      activated();
+      EXPECT_EQ(rt::guiGetFocus(), id(kTime));
+      EXPECT_TRUE(uiHoldDue(id(kTime)));
+      EXPECT_EQ(writeAgain({3}).size(), 1u);
+      EXPECT_EQ(stored(), (std::vector<std::string>{a.start, "3:7000:0"}));
+      EXPECT_EQ(text(kTime), "1:05,00");
+      // "Gespeicherte Werte" now: the field and the row show the stored time.
+      EXPECT_EQ(writeAgain({2}).size(), 1u);
+      EXPECT_EQ(stored(), (std::vector<std::string>{"1:6200:0", "3:7000:0"}));
+      EXPECT_EQ(cellOf(0, 4), "1:02,00");
+      EXPECT_EQ(text(kTime), "1:02,00");
+    }
+  }
+}
+
+// Without a change elsewhere, or with the other desk's change equal to what was typed, the write
+// asks nothing; a row the user did not touch keeps what the other desk stored.
+TEST_P(DesksEntriesPageTest, NoQuestionWithoutAClashAndUntouchedRowsAreNotWrittenBack) {
+  if (skipped()) return;
+  showAdler();
+  typeAtFirstRow("1:05,00");
+  // Another desk changes the other row (time and status), without this desk reading it anew.
+  elsewhere("UPDATE start SET meldezeit = 7100, status = -1 WHERE id = 2");
+  acting([] { key(Qt::Key_Insert); });
+  EXPECT_EQ(stored(), (std::vector<std::string>{"1:6500:0", "3:7100:-1"}));
+
+  // The other desk stores the very time this desk types.
+  typeAtFirstRow("1:06,00");
+  elsewhere("UPDATE start SET meldezeit = 6600 WHERE id = 1");
+  acting([] { key(Qt::Key_Return); });
+  EXPECT_EQ(stored(), (std::vector<std::string>{"1:6600:0", "3:7100:-1"}));
+
+  // A tick taken off deletes that entry only.
+  elsewhere("UPDATE start SET status = -2 WHERE id = 2");
+  clickRow(kEvents, 0);
+  acting([] {
+    activated();
+    realinput::clickCheckBox(qobject_cast<QTreeWidget*>(widget(kEvents)), 0);
+    settle();
+  });
+  EXPECT_EQ(stored(), (std::vector<std::string>{"3:7100:-2"}));
+}
+
+// The user changes the time, the other desk the status: "Gespeicherte Werte" takes the other desk's
+// status and keeps the user's time, "Meine Werte" writes both of this desk's values.
+TEST_P(DesksEntriesPageTest, AValueOnlyTheOtherDeskChangedIsComparedWithTheUsersChange) {
+  if (skipped()) return;
+  const struct {
+    int button;
+    const char* start;
+  } cases[] = {{1, "1:6500:0"}, {2, "1:6500:-1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    elsewhere("UPDATE start SET meldezeit = 6000, status = 0 WHERE id = 1");
+    showAdler();
+    typeAtFirstRow("1:05,00");
+    elsewhere("UPDATE start SET status = -1 WHERE id = 1");
+    const std::vector<uitest::BoxInfo> boxes = acting([] { key(Qt::Key_Return); }, {c.button});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].heading.find("Status: Ihre Eingabe (leer), gespeichert"), std::string::npos)
+        << boxes[0].heading;
+    EXPECT_EQ(boxes[0].heading.find("Meldezeit"), std::string::npos) << boxes[0].heading;
+    EXPECT_EQ(stored(), (std::vector<std::string>{c.start, "3:7000:0"}));
+  }
+}
+
+// Another desk deleted the start being typed for: the question says so; "Meine Werte" enters it
+// again, "Gespeicherte Werte" keeps it deleted and the row shows it so, "Abbrechen" writes nothing.
+TEST_P(DesksEntriesPageTest, AStartDeletedMeanwhileReadsAsGone) {
+  if (skipped()) return;
+  const struct {
+    const char* name;
+    int button;
+    std::vector<std::string> stored;
+    bool ticked;
+    const char* row;
+  } cases[] = {
+      {"KeepMine", 1, {"1:6500:0", "3:7000:0"}, true, "1:05,00"},
+      {"TakeStored", 2, {"3:7000:0"}, false, ""},
+      {"Cancel", 3, {"3:7000:0"}, true, "1:00,00"},
+  };
+  for (const PathCase& path : {kPaths[0], kPaths[2]}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(path.name) + " " + c.name);
+      elsewhere("DELETE FROM start WHERE sportler = 1 AND wettkampf = 1");
+      elsewhere(
+          "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
+          " VALUES (1, 1, -1, 1, 0, 0, 6000, 0, 0)");
+      showAdler();
+      typeAtFirstRow("1:05,00");
+      elsewhere("DELETE FROM start WHERE id = 1");
+      const std::vector<uitest::BoxInfo> boxes = acting([&] { act(path.path); }, {c.button});
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].heading.find("an einem anderen Arbeitsplatz gelöscht"), std::string::npos)
+          << boxes[0].heading;
+      EXPECT_NE(boxes[0].heading.find("Meldezeit: Ihre Eingabe „1:05,00“, gespeichert (leer)"),
+                std::string::npos)
+          << boxes[0].heading;
+      EXPECT_EQ(stored(), c.stored);
+      EXPECT_EQ(tickedRow(0), c.ticked);
+      EXPECT_EQ(cellOf(0, 4), c.row);
+      if (c.button == 2 && path.path == Path::Enter) {
+        EXPECT_EQ(text(kTime), "");
+      }
+      if (c.button != 3) continue;
+      EXPECT_EQ(state(kEvents), 0);
+      EXPECT_EQ(text(kTime), "1:05,00");
+      // Entered again on the next write.
+      EXPECT_EQ(writeAgain({1}).size(), 1u);
+      EXPECT_EQ(stored(), (std::vector<std::string>{"1:6500:0", "3:7000:0"}));
+    }
+  }
+}
+
+// The refresh for other desks renews what the rows showed, except for the row the user is at: its
+// write still compares with what it showed before.
+TEST_P(DesksEntriesPageTest, TheRefreshRenewsTheShownValuesButNotThoseOfTheRowBeingTyped) {
+  if (skipped()) return;
+  showAdler();
+  typeAtFirstRow("1:05,00");
+  elsewhere("UPDATE start SET meldezeit = 6200 WHERE id = 1");
+  elsewhere("UPDATE start SET meldezeit = 7100 WHERE id = 2");
+  ASSERT_TRUE(within(std::chrono::milliseconds(2000), [] { return cellOf(1, 4) == "1:11,00"; }))
+      << "the entries were not read anew within two seconds";
+  EXPECT_EQ(cellOf(0, 4), "1:00,00");
+  EXPECT_EQ(text(kTime), "1:05,00");
+  // The row typed in asks: the other desk changed it after it was shown.
+  const std::vector<uitest::BoxInfo> boxes = acting([] { key(Qt::Key_Return); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].heading.find("Meldezeit: Ihre Eingabe „1:05,00“, gespeichert „1:02,00“"), std::string::npos)
+      << boxes[0].heading;
+  EXPECT_EQ(stored(), (std::vector<std::string>{"1:6500:0", "3:7100:0"}));
+  // The other row shows what the refresh read: a time typed there now asks nothing.
+  clickRow(kEvents, 1);
+  ASSERT_EQ(text(kTime), "1:11,00");
+  typeKeys(kTime, "1:12,00");
+  acting([] { key(Qt::Key_Return); });
+  EXPECT_EQ(stored(), (std::vector<std::string>{"1:6500:0", "3:7200:0"}));
+}
+
+// The ticks compare too: a tick taken off is the entry's time and status emptied, a tick set on a
+// row without entry a time "0:00,00" where none was.
+TEST_P(DesksEntriesPageTest, TicksCompareWithWhatTheRowShowed) {
+  if (skipped()) return;
+  const struct {
+    const char* name;
+    int button;
+    std::vector<std::string> stored;
+    bool ticked;
+  } deletions[] = {
+      {"KeepMine", 1, {"3:7000:0"}, false},
+      // The other desk's status is kept, and the entry with it.
+      {"TakeStored", 2, {"1:6000:-1", "3:7000:0"}, true},
+      {"Cancel", 3, {"1:6000:-1", "3:7000:0"}, true},
+  };
+  for (const auto& c : deletions) {
+    SCOPED_TRACE(std::string("untick ") + c.name);
+    elsewhere("DELETE FROM start WHERE sportler = 1 AND wettkampf = 1");
+    elsewhere(
+        "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
+        " VALUES (1, 1, -1, 1, 0, 0, 6000, 0, 0)");
+    showAdler();
+    elsewhere("UPDATE start SET status = -1 WHERE id = 1");
+    const std::vector<uitest::BoxInfo> boxes = acting(
+        [] {
+          activated();
+          realinput::clickCheckBox(qobject_cast<QTreeWidget*>(widget(kEvents)), 0);
+          settle();
+        },
+        {c.button});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].heading.find("Status: Ihre Eingabe (leer), gespeichert „"), std::string::npos)
+        << boxes[0].heading;
+    EXPECT_EQ(boxes[0].heading.find("Meldezeit"), std::string::npos) << boxes[0].heading;
+    EXPECT_EQ(stored(), c.stored);
+    EXPECT_EQ(tickedRow(0), c.ticked);
+    EXPECT_EQ(cellOf(0, 4), c.ticked ? "1:00,00" : "");
+  }
+
+  // Berg has no entry; while this desk ticks event 1, another desk enters him there.
+  const struct {
+    const char* name;
+    int button;
+    const char* stored;  // Berg's starts: event:time
+    bool ticked;
+  } entries[] = {
+      {"KeepMine", 1, "1:0", true},
+      {"TakeStored", 2, "1:7000", true},
+      {"Cancel", 3, "1:7000", false},
+  };
+  for (const auto& c : entries) {
+    SCOPED_TRACE(std::string("tick ") + c.name);
+    elsewhere("DELETE FROM start WHERE sportler = 2");
+    menu(49);
+    activated();
+    clickRow(kAthletes, athleteRow("Berg"));
+    ASSERT_FALSE(tickedRow(0));
+    elsewhere(
+        "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
+        " VALUES (20, 2, -1, 1, 0, 0, 7000, 0, 0)");
+    const std::vector<uitest::BoxInfo> boxes = acting(
+        [] {
+          activated();
+          realinput::clickCheckBox(qobject_cast<QTreeWidget*>(widget(kEvents)), 0);
+          settle();
+        },
+        {c.button});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].heading.find("Meldezeit: Ihre Eingabe „0:00,00“, gespeichert „1:10,00“"),
+              std::string::npos)
+        << boxes[0].heading;
+    // One start, never a second one for the event.
+    EXPECT_EQ(q("SELECT wettkampf || ':' || meldezeit FROM start WHERE sportler = 2"),
+              (std::vector<std::string>{c.stored}));
+    EXPECT_EQ(tickedRow(0), c.ticked);
+  }
+}
+
+// The relay entries take the same way: a time typed for a team's row and Enter.
+TEST_P(DesksEntriesPageTest, ARelayEntryTimeComparesToo) {
+  if (skipped()) return;
+  wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, anz, distanz, schwimmart, gens, art, meldegeld)"
+      " VALUES (5, 1, 5, 5, 4, 50, 0, 0, 0, 0)",
+      "INSERT INTO standardwertung (wettkampf, sortpos, typ, wertmin, wertmax) VALUES (5, 1, 0, 20000000, "
+      "20200000)",
+      "INSERT INTO staffel (id, nr, name, gens, typ, wertmin, wertmax, verein)"
+      " VALUES (1, 1, 'Erste', 0, 0, 20000000, 20200000, 1)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
+      " VALUES (3, -1, 1, 5, 0, 0, 15000, 0, 0)"});
+  menu(49);
+  activated();
+  clickTab("#PAN_WKMELDEDIT", 1);
+  clickRow("#LII_WKMELDEDIT_STAFFEL", 0);
+  ASSERT_EQ(column("#LII_WKMELDEDIT_STAFFELMELDUNG", 0), (std::vector<std::string>{"5"}));
+  clickRow("#LII_WKMELDEDIT_STAFFELMELDUNG", 0);
+  ASSERT_TRUE(enabled("#STR_WKMELDEDIT_STAFFELZEIT"));
+  typeKeys("#STR_WKMELDEDIT_STAFFELZEIT", "2:35,00");
+  elsewhere("UPDATE start SET meldezeit = 15200 WHERE id = 3");
+  const std::vector<uitest::BoxInfo> boxes = acting(
+      [] {
+        activated();
+        widget("#STR_WKMELDEDIT_STAFFELZEIT")->setFocus(Qt::OtherFocusReason);
+        settle();
+        realinput::press(Qt::Key_Return);
+        settle();
+      },
+      {3});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].heading.find("Wettkampf 5: Erste"), std::string::npos) << boxes[0].heading;
+  EXPECT_NE(boxes[0].heading.find("Meldezeit: Ihre Eingabe „2:35,00“, gespeichert „2:32,00“"),
+            std::string::npos)
+      << boxes[0].heading;
+  EXPECT_EQ(q("SELECT meldezeit FROM start WHERE id = 3"), (std::vector<std::string>{"15200"}));
+  EXPECT_EQ(text("#STR_WKMELDEDIT_STAFFELZEIT"), "2:35,00");
+  EXPECT_EQ(state("#LII_WKMELDEDIT_STAFFELMELDUNG"), 0);
+  activated();
+  widget("#STR_WKMELDEDIT_STAFFELZEIT")->setFocus(Qt::OtherFocusReason);
+  settle();
+  EXPECT_EQ(acting(
+                [] {
+                  realinput::press(Qt::Key_Insert);
+                  settle();
+                },
+                {1})
+                .size(),
+            1u);
+  EXPECT_EQ(q("SELECT meldezeit FROM start WHERE id = 3"), (std::vector<std::string>{"15500"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DesksEntriesPageTest, testing::Values(Engine::File, Engine::Server),
+                         engineName);
+
+}  // namespace desks_entries
