@@ -493,9 +493,8 @@ void keepDetail(const EntryList& e, std::int64_t event) {
   pagekit::chooseRecord(g(e.list), event);
   for (Id id : {e.timeField, e.statusCombo, e.okButton}) disable(id, false);
   holdDetail(e, event, relay ? &wkmeldeditApplyRelayEntryDetails : &wkmeldeditApplyEntryDetails);
-  // Due again once the step that asked is over, as if typed anew: a page being left commits twice,
-  // and one answer is enough.
-  uiEventPost(kUiEventGadget, kUiWinMain, g(e.timeField), kUiTypeChange);
+  // Due again, and the step that asked (leaving the page, the program's end) does not go on.
+  uiHoldKept(g(e.timeField));
   timeFieldFocus(relay ? 2 : 1);
   rt::guiSetFocus(g(e.timeField));
 }
@@ -560,8 +559,8 @@ void holdDetail(const EntryList& e, std::int64_t event, int (*apply)(int, std::i
     uiHoldRelease(g(e.timeField));
     return;
   }
-  // A hold still due after "Abbrechen" when the page was left is not written from another page:
-  // the page reads its entries anew when shown again.
+  // The page is not left while its hold is kept; should another page's step run it all the same,
+  // it is not written from there.
   uiHoldBind(g(e.timeField), [apply, event] {
     if (uiContainerStack(3) == g(CON)) apply(kApplyLeave, event);
   });

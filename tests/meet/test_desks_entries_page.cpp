@@ -213,10 +213,12 @@ TEST_P(DesksEntriesPageTest, EachAnswerThroughEveryPathStoresWhatItSays) {
       // The other row, untouched, is not written.
       EXPECT_EQ(stored(), (std::vector<std::string>{a.start, "3:7000:0"}));
 
-      if (path.path == Path::LeaveThePage) {
+      // Leaving the page is a step like the others: "Abbrechen" keeps the page.
+      if (path.path == Path::LeaveThePage && a.button != 3) {
         EXPECT_NE(uiContainerStack(3), id("#CON_WKMELDEDIT"));
         continue;
       }
+      EXPECT_EQ(uiContainerStack(3), id("#CON_WKMELDEDIT"));
       if (a.button != 3) {
         if (path.path == Path::ClickAnotherRow || path.path == Path::ArrowDown || path.path == Path::Enter ||
             path.path == Path::Insert || path.path == Path::SaveButton) {

@@ -326,9 +326,16 @@ TEST_P(DesksEntriesTest, AnotherDesksEntriesShowWhileTheTimeBeingTypedStaysWithI
   EXPECT_EQ(text(kTime), "1:05,00");
   EXPECT_EQ(rt::guiGetFocus(), id(kTime));
   EXPECT_EQ(stored(), (std::vector<std::string>{"1:6200", "3:7000"}));
-  // Insert takes the typed time; the other desk's entry stays.
-  uiEventPost(kUiEventMenu, kUiWinMain, 70);
-  pump();
+  // Insert takes the typed time over the other desk's change after the question; the other desk's
+  // entry stays.
+  EXPECT_EQ(acting(
+                [] {
+                  uiEventPost(kUiEventMenu, kUiWinMain, 70);
+                  pump();
+                },
+                {1})
+                .size(),
+            1u);
   EXPECT_EQ(stored(), (std::vector<std::string>{"1:6500", "3:7000"}));
 
   // A row shown in the field but not typed in, the keys elsewhere: field and row show what the other
