@@ -300,6 +300,7 @@ struct Page {
   // another heat, tab or start: that control's event leaves the page as it is.
   bool stay = false;
   bool handling = false;  // the page's handler runs (a kept value there needs no such guard)
+  bool asking = false;    // a write's question is open: the focus it takes writes nothing
   std::int64_t arrivalHeat = -1;  // the heat the arrival panel lists
   std::vector<WKPROT_ARRIVAL_ROW> arrivalRows;  // the heat's places as the panel was filled with them
   bool arrivalAdjusted = false;  // the panel shows the typed order adjusted; typing again undoes it
@@ -320,6 +321,7 @@ struct Page {
   std::int64_t detailStart = -1;
   WKPROT_START_INFO detailShown;
   bool reasonKept = false;  // the editor holds a reason the user kept unwritten ("Abbrechen")
+  std::string reasonKeptText;
 };
 
 Page& page() {
@@ -871,7 +873,10 @@ UiStoredResult storeEndTime(std::int64_t n, const std::string& mine, bool dropSp
     }
     return !(dropSplits && value == 0) || wkprotDeleteSplits(lane.start);
   };
-  return uiStoredWrite(laneRecord(n), values, read, write);
+  const bool asking = std::exchange(page().asking, true);
+  const UiStoredResult result = uiStoredWrite(laneRecord(n), values, read, write);
+  page().asking = asking;
+  return result;
 }
 
 }  // namespace
@@ -960,6 +965,8 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
       rt::guiSetText(field, mine);
       l.kept = true;
       if (!page().handling) page().stay = true;
+      // The question let another tab be shown meanwhile: the lanes are shown again.
+      if (rt::guiGetState(g(PAN)) != 0) rt::guiSetState(g(PAN), page().tab = 0);
       if (mode == 0 || focused) rt::guiSetFocus(field);
       return 1;
     }
@@ -1702,6 +1709,7 @@ int wkprotSaveDisqualification(std::int64_t start) {
   WKPROT_START_INFO now;
   bool failed = false, gone = false;
   std::int64_t target = start;
+  const bool asking = std::exchange(p.asking, true);
   const UiStoredResult result = uiStoredWrite(
       detailRecord(start), values,
       [&](std::vector<std::string>& stored) { return readDetail(target, now, failed, gone, texts, stored, before); },
@@ -1713,6 +1721,7 @@ int wkprotSaveDisqualification(std::int64_t start) {
         }
         return wkprotWriteDisqualification(target, values[0].mine, time) != 0;
       });
+  p.asking = asking;
   if (result == UiStoredResult::Failed) {
     message("Der Disqualifikationsgrund konnte nicht gespeichert werden.", kUiMsgError);
     return 0;
@@ -1721,7 +1730,10 @@ int wkprotSaveDisqualification(std::int64_t start) {
     // Nothing written: the editor keeps what was typed for its start; a further write asks again
     // (leaving the editor once more, or the page showing another start).
     p.reasonKept = true;
+    p.reasonKeptText = text;
     if (!p.handling) p.stay = true;
+    // The question let another tab be shown meanwhile: the details are shown again.
+    if (rt::guiGetState(g(PAN)) != 2) rt::guiSetState(g(PAN), p.tab = 2);
     return 0;
   }
   p.reasonKept = false;
@@ -2407,12 +2419,17 @@ void handle(UI_EVENT* event) {
       }
       break;
     case UiAction::LostFocus:
+      // The focus a write's question took: the value is being written already.
+      if (page().asking) break;
       if (gadget == g(STR_BNMELDEZEIT) || gadget == g(STR_BNZWISCHENZEIT) || laneOfField(gadget) >= 0) {
         // The keys follow the field that has the focus now, if any (not the page that is left).
         const std::int64_t now = rt::guiGetFocus();
         fieldKeys(now == gadget ? -1 : now);
       }
       if (const std::int64_t lane = laneOfField(gadget); lane >= 0) {
+        // A time kept unwritten and not typed over since is asked about again by Tab or before the page
+        // shows another heat (the focus leaves the lane more than once as a page is left).
+        if (const Lane& l = page().lanes[static_cast<std::size_t>(lane)]; l.kept && l.typed.empty()) break;
         // The lane that was left, not the one the focus went to; only what was typed since the
         // lane showed its start (a field emptied by a heat change is no input).
         if (fieldDiffers(lane)) uiHoldTyped(gadget);
@@ -2424,6 +2441,9 @@ void handle(UI_EVENT* event) {
         // lane shows what is stored.
         if (wkzeitnahmePageLaneLeft(page().lanes[static_cast<std::size_t>(lane)].start)) showStoredTimes(true);
       } else if (gadget == g(EDT_BNDISQ)) {
+        // A reason kept unwritten and not typed over since is asked about again before the page shows
+        // another start (the focus leaves the editor more than once as a page is left).
+        if (page().reasonKept && rt::guiGetText(gadget) == page().reasonKeptText) break;
         if (rt::guiGetText(gadget) != page().reasonShown) uiHoldTyped(gadget);
         uiHoldCommit(gadget);
       } else if (gadget == g(STR_BNZWISCHENZEIT) && page().splitShown < 0) {

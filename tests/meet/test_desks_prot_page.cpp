@@ -288,6 +288,185 @@ TEST_P(DesksProtLaneTest, AStartDeletedMeanwhileIsEnteredAgainOrStaysDeleted) {
   }
 }
 
+// The lane details: the status chooser and the reason's editor of the start chosen there.
+class DesksProtDetailsTest : public DesksProtTest {
+ protected:
+  static constexpr const char* kStatus = "#COM_WKPROT_BNSTATUS";
+  static constexpr const char* kReason = "#EDT_WKPROT_BNDISQ";
+  static constexpr const char* kLanes = "#COM_WKPROT_BNAUSWAHL";
+  static void details(const std::string& item = "Bahn 2: Adler, Bea") {
+    if (uiContainerStack(3) != id("#CON_WKPROT")) menu(62);
+    choose("#PAN_WKPROT", 2);
+    choose(kLanes, itemOf(kLanes, item));
+  }
+  static int itemOf(const std::string& combo, const std::string& text) {
+    const std::vector<std::string> all = items(combo);
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (all[i] == text) return static_cast<int>(i);
+    ADD_FAILURE() << text;
+    return -1;
+  }
+  static std::string chosenItem(const std::string& combo) {
+    const long long s = state(combo);
+    return s < 0 ? std::string() : items(combo)[static_cast<std::size_t>(s)];
+  }
+  static std::string status(int start) {
+    const std::vector<std::string> rows =
+        q("SELECT status || '|' || disqbem FROM start WHERE id = " + std::to_string(start));
+    return rows.empty() ? "(gelöscht)" : rows[0];
+  }
+  // The user types into the reason's editor at its end.
+  static void typeReason(const std::string& keys) {
+    activate();
+    QWidget* w = widget(kReason);
+    w->setFocus(Qt::MouseFocusReason);
+    settle();
+    QTest::keyClick(w, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(w, QString::fromStdString(keys));
+    pump();
+  }
+};
+
+struct ProtStatusCase {
+  const char* name;
+  int button;
+  const char* stored;  // status|disqbem afterwards
+  const char* shown;   // the chooser afterwards
+};
+
+TEST_P(DesksProtDetailsTest, AStatusChosenOverAnotherDesksStatusAsksAndEachAnswerDoesWhatItSays) {
+  if (skipped()) return;
+  const std::string dns = items(kStatus).at(2), dnf = items(kStatus).at(3);
+  const ProtStatusCase cases[] = {
+      {"KeepMine", 1, "-2|", dns.c_str()},
+      {"TakeStored", 2, "-3|", dnf.c_str()},
+      // Nothing written: the chooser shows what the details showed, and choosing again asks again.
+      {"Cancel", 3, "-3|", "< wird gewertet >"},
+  };
+  for (const ProtStatusCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    wk({"UPDATE start SET status = 0, disqbem = ''"});
+    details();
+    ASSERT_EQ(chosenItem(kStatus), "< wird gewertet >");
+    elsewhere("UPDATE start SET status = -3 WHERE id = 1");
+    const std::vector<uitest::BoxInfo> boxes = answering([] { choose(kStatus, 2); }, {c.button});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].heading.find("Bahn 2: Adler, Bea"), std::string::npos) << boxes[0].heading;
+    EXPECT_NE(boxes[0].heading.find("Status: Ihre Eingabe „" + dns + "“, gespeichert „" + dnf + "“"),
+              std::string::npos)
+        << boxes[0].heading;
+    EXPECT_EQ(status(1), c.stored);
+    EXPECT_EQ(chosenItem(kStatus), c.shown);
+    if (c.button == 3) {
+      EXPECT_EQ(answering([] { choose(kStatus, 2); }, {1}).size(), 1u);
+      EXPECT_EQ(status(1), "-2|");
+    }
+  }
+  // The other desk chose what this desk chooses: nothing to ask.
+  elsewhere("UPDATE start SET status = -4 WHERE id = 1");
+  acting([] { choose(kStatus, 4); });
+  EXPECT_EQ(status(1), "-4|");
+}
+
+TEST_P(DesksProtDetailsTest, AStatusChosenForAStartDeletedMeanwhileEntersItAgainOrLeavesTheLaneEmpty) {
+  if (skipped()) return;
+  details();
+  elsewhere("DELETE FROM start WHERE id = 1");
+  std::vector<uitest::BoxInfo> boxes = answering([] { choose(kStatus, 2); }, {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].heading.find("gelöscht"), std::string::npos) << boxes[0].heading;
+  EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE sportler = 1"), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(chosenItem(kLanes), "Bahn 2: < keine Meldung >");
+
+  start(1, 1, 1, 2);
+  details();
+  elsewhere("DELETE FROM start WHERE id = 1");
+  boxes = answering([] { choose(kStatus, 2); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(q("SELECT lauf || '|' || bahn || '|' || meldezeit || '|' || status FROM start WHERE sportler = 1"),
+            (std::vector<std::string>{"1|2|6000|-2"}));
+  EXPECT_EQ(chosenItem(kLanes), "Bahn 2: Adler, Bea");
+  EXPECT_EQ(chosenItem(kStatus), items(kStatus).at(2));
+}
+
+// The ways the desk leaves the reason typed for the start.
+enum class LeaveReason { Editor, AnotherLane, AnotherTab, ThePage };
+
+struct ProtReasonPath {
+  const char* name;
+  LeaveReason how;
+};
+
+const ProtReasonPath kProtReasonPaths[] = {
+    {"LeavingTheEditor", LeaveReason::Editor},
+    {"AnotherLane", LeaveReason::AnotherLane},
+    {"AnotherTab", LeaveReason::AnotherTab},
+    {"LeavingThePage", LeaveReason::ThePage},
+};
+
+struct ProtReasonAnswer {
+  const char* name;
+  int button;
+  const char* stored;
+};
+
+const ProtReasonAnswer kProtReasonAnswers[] = {
+    {"KeepMine", 1, "-1|Wende"},
+    {"TakeStored", 2, "-1|Frühstart"},
+    {"Cancel", 3, "-1|Frühstart"},
+};
+
+TEST_P(DesksProtDetailsTest, AReasonAnotherDeskStoredMeanwhileIsAskedAboutOnEveryPath) {
+  if (skipped()) return;
+  for (const ProtReasonPath& path : kProtReasonPaths)
+    for (const ProtReasonAnswer& a : kProtReasonAnswers) {
+      SCOPED_TRACE(std::string(path.name) + " " + a.name);
+      wk({"UPDATE start SET status = -1, disqbem = '' WHERE id = 1"});
+      details();
+      ASSERT_TRUE(enabled(kReason));
+      typeReason("Wende");
+      elsewhere("UPDATE start SET disqbem = 'Frühstart' WHERE id = 1");
+      const LeaveReason how = path.how;
+      const std::vector<uitest::BoxInfo> boxes = answering(
+          [how] {
+            switch (how) {
+              case LeaveReason::Editor:
+                widget(kLanes)->setFocus(Qt::MouseFocusReason);
+                settle();
+                break;
+              case LeaveReason::AnotherLane: choose(kLanes, itemOf(kLanes, "Bahn 4: Berg, Carl")); break;
+              case LeaveReason::AnotherTab: choose("#PAN_WKPROT", 0); break;
+              case LeaveReason::ThePage: menu(48); break;
+            }
+          },
+          {a.button});
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].heading.find("Disqualifikationsgrund: Ihre Eingabe „Wende“, gespeichert „Frühstart“"),
+                std::string::npos)
+          << boxes[0].heading;
+      EXPECT_EQ(boxes[0].heading.find("Status:"), std::string::npos) << boxes[0].heading;
+      EXPECT_EQ(status(1), a.stored);
+      if (a.button != 3) continue;
+      // "Abbrechen": nothing written; the details still show the start with what was typed, and a
+      // further write asks again.
+      if (how == LeaveReason::ThePage) menu(62);
+      EXPECT_EQ(rt::guiGetState(id("#PAN_WKPROT")), 2);
+      EXPECT_EQ(chosenItem(kLanes), "Bahn 2: Adler, Bea");
+      EXPECT_EQ(text(kReason), "Wende");
+      typeReason("!");
+      EXPECT_EQ(answering(
+                    [] {
+                      widget(kLanes)->setFocus(Qt::MouseFocusReason);
+                      settle();
+                    },
+                    {1})
+                    .size(),
+                1u);
+      EXPECT_EQ(status(1), "-1|Wende!");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DesksProtDetailsTest, testing::Values(Engine::File, Engine::Server), engineName);
 INSTANTIATE_TEST_SUITE_P(Engines, DesksProtLaneTest, testing::Values(Engine::File, Engine::Server), engineName);
 
 }  // namespace
