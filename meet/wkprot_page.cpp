@@ -321,6 +321,7 @@ struct Page {
   std::int64_t detailStart = -1;
   WKPROT_START_INFO detailShown;
   bool reasonKept = false;  // the editor holds a reason the user kept unwritten ("Abbrechen")
+  bool entryKept = false;   // and the entry time field an entry time
   std::string reasonKeptText;
 };
 
@@ -1216,6 +1217,12 @@ void setNow(std::int64_t dateField) {
 }
 
 int saveEntryFor(const WKPROT_LANE_ITEM& lane, std::int64_t competition, std::int64_t heat);
+int storeEntry(const WKPROT_LANE_ITEM& item, std::int64_t competition, std::int64_t heat, std::int64_t sportler,
+               std::int64_t staffel, std::int64_t meldezeit);
+std::string detailRecord(std::int64_t start);
+bool readDetail(std::int64_t start, WKPROT_START_INFO& now, bool& failed, bool& gone,
+                const std::function<std::vector<std::string>(const WKPROT_START_INFO&)>& texts,
+                std::vector<std::string>& stored, const WKPROT_START_INFO& shown);
 void holdEntry(const WKPROT_LANE_ITEM& lane, std::int64_t competition, std::int64_t heat);
 
 // The text of a time field normalised; false when it forms no time.
@@ -1272,6 +1279,7 @@ int wkprotLoadLaneStart() {
   page().detailStart = -1;
   page().detailShown = WKPROT_START_INFO{};
   page().reasonKept = false;
+  page().entryKept = false;
   const WKPROT_LANE_ITEM* item = chosenLaneItem();
   if (!item) return 0;
   const std::int64_t start = item->iStart;
@@ -1344,6 +1352,72 @@ int wkprotSaveEntry() {
 
 namespace {
 
+// Writes the entry of the start the details show, compared with what they showed of it: an entry time
+// another desk stored meanwhile is asked about. 2 when the user kept it unwritten ("Abbrechen").
+int storeEntry(const WKPROT_LANE_ITEM& item, std::int64_t competition, std::int64_t heat, std::int64_t sportler,
+               std::int64_t staffel, std::int64_t meldezeit) {
+  Page& p = page();
+  const WKPROT_START_INFO shown = p.detailShown;
+  const std::string mine = endTimeText(meldezeit);
+  // Nothing changed over what the details showed: nothing to write.
+  if (mine == endTimeText(shown.iMeldezeit) && sportler == shown.iSportler && staffel == shown.iStaffel) {
+    p.entryKept = false;
+    return 1;
+  }
+  const auto texts = [](const WKPROT_START_INFO& info) { return std::vector<std::string>{endTimeText(info.iMeldezeit)}; };
+  std::vector<UiStoredValue> values = {{"Meldezeit", endTimeText(shown.iMeldezeit), mine, ""}};
+  WKPROT_START_INFO now;
+  bool failed = false, gone = false;
+  std::int64_t target = item.iStart;
+  int written = 1;
+  const bool asking = std::exchange(p.asking, true);
+  const UiStoredResult result = uiStoredWrite(
+      detailRecord(item.iStart), values,
+      [&](std::vector<std::string>& stored) { return readDetail(target, now, failed, gone, texts, stored, shown); },
+      [&](bool entered) {
+        if (failed) return false;
+        std::int64_t value = 0;
+        readTime(values[0].mine, value);
+        written = entered ? wkprotInsertStart(competition, heat, item.iBahn, sportler, staffel, value)
+                          : wkprotUpdateEntry(target, competition, sportler, staffel, value);
+        return written == 1;
+      });
+  p.asking = asking;
+  if (result == UiStoredResult::Cancelled) {
+    // Nothing written: the field keeps what was typed for its start; a further write asks again.
+    rt::guiSetText(g(STR_BNMELDEZEIT), mine);
+    p.entryKept = true;
+    if (!p.handling) p.stay = true;
+    if (rt::guiGetState(g(PAN)) != 2) rt::guiSetState(g(PAN), p.tab = 2);
+    return 2;
+  }
+  p.entryKept = false;
+  if (result == UiStoredResult::Failed) {
+    if (written == -1)
+      message("Die Meldung wurde nicht gespeichert: auf Bahn " + std::to_string(item.iBahn) +
+                  " dieses Laufs startet inzwischen schon ein anderer Start.",
+              kUiMsgError);
+    else if (written == 0)
+      message("Die Meldung wurde nicht gespeichert: der Sportler bzw. die Staffel passt nicht zu diesem Wettkampf.",
+              kUiMsgError);
+    return 0;
+  }
+  if (gone) {
+    // Deleted meanwhile: the details show the lane as it is now.
+    wkprotFillLaneChoice(-1);
+    wkprotShowLaneDetails();
+    return 1;
+  }
+  // The field shows what is stored now: the entry time written, or the stored one the user took.
+  std::int64_t value = 0;
+  readTime(values[0].mine, value);
+  rt::guiSetText(g(STR_BNMELDEZEIT), values[0].mine);
+  p.detailShown.iMeldezeit = value;
+  p.detailShown.iSportler = sportler;
+  p.detailShown.iStaffel = staffel;
+  return 1;
+}
+
 // Writes the entry the fields show for the lane item they were filled for.
 int saveEntryFor(const WKPROT_LANE_ITEM& lane, std::int64_t competition, std::int64_t heat) {
   uiHoldDone(g(STR_BNMELDEZEIT));
@@ -1379,6 +1453,7 @@ int saveEntryFor(const WKPROT_LANE_ITEM& lane, std::int64_t competition, std::in
             kUiMsgError);
     return 0;
   }
+  if (start >= 0 && start == page().detailStart) return storeEntry(lane, competition, heat, sportler, staffel, meldezeit);
   // The new start goes on the item's own lane.
   const int written = start < 0 ? wkprotInsertStart(competition, heat, item->iBahn, sportler, staffel, meldezeit)
                                 : wkprotUpdateEntry(start, competition, sportler, staffel, meldezeit);
@@ -2167,9 +2242,10 @@ void backTab() {
   if (previous >= 0) rt::guiSetFocus(lanePart(previous, kField));
 }
 
-// "neue Meldung anlegen" or "Änderungen speichern" of the lane details.
+// "neue Meldung anlegen" or "Änderungen speichern" of the lane details; an entry kept unwritten
+// ("Abbrechen") stays in the fields.
 void entryButton() {
-  wkprotSaveEntry();
+  if (wkprotSaveEntry() == 2) return;
   wkprotFillLaneChoice(-1);
   wkprotShowLaneDetails();
 }
@@ -2346,7 +2422,11 @@ bool settleKept() {
     uiHoldTyped(g(EDT_BNDISQ));
     uiHoldCommit(g(EDT_BNDISQ));
   }
-  return p.reasonKept;
+  if (!p.reasonKept && p.entryKept) {
+    uiHoldTyped(g(STR_BNMELDEZEIT));
+    uiHoldCommit(g(STR_BNMELDEZEIT));
+  }
+  return p.reasonKept || p.entryKept;
 }
 
 void handle(UI_EVENT* event);

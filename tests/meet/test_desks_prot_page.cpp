@@ -466,6 +466,85 @@ TEST_P(DesksProtDetailsTest, AReasonAnotherDeskStoredMeanwhileIsAskedAboutOnEver
     }
 }
 
+// The ways the desk writes the entry time typed for the start.
+enum class LeaveEntry { Button, Enter, AnotherLane, ThePage };
+
+struct ProtEntryPath {
+  const char* name;
+  LeaveEntry how;
+};
+
+const ProtEntryPath kProtEntryPaths[] = {
+    {"SaveButton", LeaveEntry::Button},
+    {"Enter", LeaveEntry::Enter},
+    {"AnotherLane", LeaveEntry::AnotherLane},
+    {"LeavingThePage", LeaveEntry::ThePage},
+};
+
+struct ProtEntryAnswer {
+  const char* name;
+  int button;
+  const char* stored;
+};
+
+const ProtEntryAnswer kProtEntryAnswers[] = {
+    {"KeepMine", 1, "6500"},
+    {"TakeStored", 2, "7000"},
+    {"Cancel", 3, "7000"},
+};
+
+TEST_P(DesksProtDetailsTest, AnEntryTimeAnotherDeskStoredMeanwhileIsAskedAboutOnEveryPath) {
+  if (skipped()) return;
+  constexpr const char* kEntry = "#STR_WKPROT_BNMELDEZEIT";
+  const auto typeEntry = [](const std::string& keys) {
+    activate();
+    QWidget* w = widget(kEntry);
+    w->setFocus(Qt::MouseFocusReason);
+    settle();
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w, QString::fromStdString(keys));
+    pump();
+  };
+  const auto entryTime = [] { return q("SELECT meldezeit FROM start WHERE id = 1").at(0); };
+  for (const ProtEntryPath& path : kProtEntryPaths)
+    for (const ProtEntryAnswer& a : kProtEntryAnswers) {
+      SCOPED_TRACE(std::string(path.name) + " " + a.name);
+      wk({"UPDATE start SET meldezeit = 6000 WHERE id = 1"});
+      details();
+      ASSERT_EQ(text(kEntry), "1:00,00");
+      typeEntry("10500");
+      elsewhere("UPDATE start SET meldezeit = 7000 WHERE id = 1");
+      const LeaveEntry how = path.how;
+      const std::vector<uitest::BoxInfo> boxes = answering(
+          [how] {
+            switch (how) {
+              case LeaveEntry::Button: click("#BUT_WKPROT_BNMELDOK"); break;
+              case LeaveEntry::Enter: key(Qt::Key_Return); break;
+              case LeaveEntry::AnotherLane: choose(kLanes, itemOf(kLanes, "Bahn 4: Berg, Carl")); break;
+              case LeaveEntry::ThePage: menu(48); break;
+            }
+          },
+          {a.button});
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].heading.find("Meldezeit: Ihre Eingabe „1:05,00“, gespeichert „1:10,00“"), std::string::npos)
+          << boxes[0].heading;
+      EXPECT_EQ(entryTime(), a.stored);
+      if (a.button != 3) continue;
+      // "Abbrechen": nothing written, the details still show the start with what was typed, and a
+      // further write asks again.
+      if (how == LeaveEntry::ThePage) menu(62);
+      EXPECT_EQ(chosenItem(kLanes), "Bahn 2: Adler, Bea");
+      EXPECT_EQ(text(kEntry), "1:05,00");
+      EXPECT_EQ(answering([] { click("#BUT_WKPROT_BNMELDOK"); }, {1}).size(), 1u);
+      EXPECT_EQ(entryTime(), "6500");
+    }
+  // Nothing changed elsewhere: no question.
+  details();
+  typeEntry("10600");
+  acting([] { click("#BUT_WKPROT_BNMELDOK"); });
+  EXPECT_EQ(entryTime(), "6600");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DesksProtDetailsTest, testing::Values(Engine::File, Engine::Server), engineName);
 INSTANTIATE_TEST_SUITE_P(Engines, DesksProtLaneTest, testing::Values(Engine::File, Engine::Server), engineName);
 
