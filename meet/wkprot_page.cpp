@@ -322,6 +322,7 @@ struct Page {
   WKPROT_START_INFO detailShown;
   bool reasonKept = false;  // the editor holds a reason the user kept unwritten ("Abbrechen")
   bool entryKept = false;   // and the entry time field an entry time
+  bool splitKept = false;   // and the split field a split
   std::string reasonKeptText;
 };
 
@@ -1838,6 +1839,7 @@ int wkprotFillSplitList() {
   uiHoldCommit(g(STR_BNZWISCHENZEIT));
   uiHoldRelease(g(STR_BNZWISCHENZEIT));
   page().splitShown = -1;
+  page().splitKept = false;
   for (Id id : {LII_BNZWISCHEN, STR_BNZWISCHENDISTANZ, STR_BNZWISCHENZEIT, BUT_BNZWISCHENOK}) rt::guiDisable(g(id), true);
   uiListClear(list, 0);
   rt::guiSetText(g(STR_BNZWISCHENDISTANZ), "");
@@ -1863,9 +1865,10 @@ int wkprotFillSplitList() {
 
 namespace {
 
-// Writes the split time the field shows for the start and distance it was filled for; `recorded`
-// tells whether the row showed a time then. 0 without a start, after a refusal or a failure.
-int saveSplitFor(std::int64_t start, std::int64_t distance, bool recorded) {
+// Writes the split time the field shows for the start and distance it was filled for, compared with
+// the time the row showed then (`shown`): a split another desk stored meanwhile is asked about. 0
+// without a start, after a refusal or a failure; 2 when the user kept it unwritten ("Abbrechen").
+int saveSplitFor(std::int64_t start, std::int64_t distance, const std::string& shown) {
   uiHoldDone(g(STR_BNZWISCHENZEIT));
   if (start < 0) return 0;
   std::int64_t value = 0;
@@ -1883,14 +1886,62 @@ int saveSplitFor(std::int64_t start, std::int64_t distance, bool recorded) {
       if (uiMessageShow("Zeiten eintragen", kKey, kUiMsgWarning, 0, kYes, "Ja", kNo, "Nein") != kYes) return 0;
     }
   }
-  int ok = 1;
-  if (value > 0)
-    ok = wkprotWriteSplit(start, distance, value);
-  else if (recorded)
-    ok = wkprotRemoveSplit(start, distance);
-  // An empty field on a row without a time stores nothing.
-  if (!ok) message("Die Zwischenzeit konnte nicht gespeichert werden.", kUiMsgError);
-  return ok;
+  Page& p = page();
+  const std::string mine = endTimeText(value);
+  // Nothing typed over what the row showed: nothing to write.
+  if (mine == shown) {
+    p.splitKept = false;
+    return 1;
+  }
+  std::vector<UiStoredValue> values = {{"Zwischenzeit " + std::to_string(distance) + " m", shown, mine, ""}};
+  bool failed = false, gone = false;
+  std::int64_t target = start;
+  const auto read = [&](std::vector<std::string>& stored) {
+    bool found = false;
+    std::int64_t endzeit = 0, status = 0;
+    std::vector<std::pair<std::int64_t, std::int64_t>> splits;
+    stored = {shown};
+    if (!wkprotReadResult(target, found, endzeit, status) || !wkprotQuerySplits(target, splits)) {
+      failed = true;
+      return true;
+    }
+    stored = {""};
+    for (const auto& [at, zeit] : splits)
+      if (at == distance) stored = {endTimeText(zeit)};
+    gone = !found;
+    return found;
+  };
+  const auto write = [&](bool entered) {
+    // A start deleted meanwhile is entered again only from the details that show it.
+    if (failed || (entered && (start != p.detailStart || !enterDetailAgain(target)))) return false;
+    std::int64_t typed = 0;
+    readTime(values[0].mine, typed);
+    // An empty field on a row without a time stores nothing.
+    if (typed > 0) return wkprotWriteSplit(target, distance, typed) != 0;
+    return values[0].stored.empty() || wkprotRemoveSplit(target, distance) != 0;
+  };
+  const bool asking = std::exchange(p.asking, true);
+  const UiStoredResult result = uiStoredWrite(detailRecord(start), values, read, write);
+  p.asking = asking;
+  if (result == UiStoredResult::Cancelled) {
+    // Nothing written: the field keeps what was typed for its split; a further write asks again.
+    rt::guiSetText(g(STR_BNZWISCHENZEIT), mine);
+    p.splitKept = true;
+    if (!p.handling) p.stay = true;
+    if (rt::guiGetState(g(PAN)) != 2) rt::guiSetState(g(PAN), p.tab = 2);
+    return 2;
+  }
+  p.splitKept = false;
+  if (result == UiStoredResult::Failed) {
+    message("Die Zwischenzeit konnte nicht gespeichert werden.", kUiMsgError);
+    return 0;
+  }
+  if (gone) {
+    // The start was deleted meanwhile: the details show the lane as it is now.
+    wkprotFillLaneChoice(-1);
+    wkprotShowLaneDetails();
+  }
+  return 1;
 }
 
 }  // namespace
@@ -1900,9 +1951,15 @@ void wkprotSplitSelected() {
   // The split shown already (a click on a column header moved its row): the fields keep what was
   // typed.
   if (chosen >= 0 && chosen == page().splitShown) return;
-  // A time typed for the split shown so far is written for it first; the list then shows it.
-  if (uiHoldDue(g(STR_BNZWISCHENZEIT))) {
+  // A time typed for the split shown so far is written for it first; the list then shows it. One
+  // kept unwritten ("Abbrechen") keeps its row chosen.
+  if (uiHoldDue(g(STR_BNZWISCHENZEIT)) || page().splitKept) {
+    uiHoldTyped(g(STR_BNZWISCHENZEIT));
     uiHoldCommit(g(STR_BNZWISCHENZEIT));
+    if (page().splitKept) {
+      pagekit::chooseRecord(g(LII_BNZWISCHEN), page().splitShown);
+      return;
+    }
     pagekit::chooseRecord(g(LII_BNZWISCHEN), chosen);
   }
   uiHoldRelease(g(STR_BNZWISCHENZEIT));
@@ -1914,15 +1971,14 @@ void wkprotSplitSelected() {
   const int row = pagekit::rowOfRecord(list, pagekit::chosenRecord(list));
   if (row < 0) return;
   const std::int64_t distance = rt::guiGetItemData(list, row);
-  const bool recorded = !rt::guiGetItemText(list, row, 2).empty();
+  const std::string shown = rt::guiGetItemText(list, row, 2);
   rt::guiSetText(g(STR_BNZWISCHENDISTANZ), rt::guiGetItemText(list, row, 1));
   rt::guiSetText(g(STR_BNZWISCHENZEIT), rt::guiGetItemText(list, row, 2));
   for (Id id : {STR_BNZWISCHENDISTANZ, STR_BNZWISCHENZEIT, BUT_BNZWISCHENOK}) rt::guiDisable(g(id), false);
   page().splitShown = distance;
   const std::int64_t start = chosenStart();
-  uiHoldBind(g(STR_BNZWISCHENZEIT), [start, distance, recorded] {
-    saveSplitFor(start, distance, recorded);
-    wkprotFillSplitList();
+  uiHoldBind(g(STR_BNZWISCHENZEIT), [start, distance, shown] {
+    if (saveSplitFor(start, distance, shown) != 2) wkprotFillSplitList();
   });
   // The text is selected again once the field has the focus (the time mask's own focus handling
   // puts the caret at the end): typed digits replace the time.
@@ -1936,7 +1992,7 @@ int wkprotSaveSplit() {
   const std::int64_t list = g(LII_BNZWISCHEN);
   const int row = pagekit::rowOfRecord(list, pagekit::chosenRecord(list));
   if (row < 0) return 1;
-  return saveSplitFor(start, rt::guiGetItemData(list, row), !rt::guiGetItemText(list, row, 2).empty());
+  return saveSplitFor(start, rt::guiGetItemData(list, row), rt::guiGetItemText(list, row, 2));
 }
 
 int wkprotShowLaneDetails() {
@@ -2250,9 +2306,11 @@ void entryButton() {
   wkprotShowLaneDetails();
 }
 
-void splitButton() {
-  wkprotSaveSplit();
+// A split kept unwritten ("Abbrechen") stays in its field; true when the list shows the splits anew.
+bool splitButton() {
+  if (wkprotSaveSplit() == 2) return false;
   wkprotFillSplitList();
+  return true;
 }
 
 void panelChanged() {
@@ -2426,7 +2484,11 @@ bool settleKept() {
     uiHoldTyped(g(STR_BNMELDEZEIT));
     uiHoldCommit(g(STR_BNMELDEZEIT));
   }
-  return p.reasonKept || p.entryKept;
+  if (!p.reasonKept && !p.entryKept && p.splitKept) {
+    uiHoldTyped(g(STR_BNZWISCHENZEIT));
+    uiHoldCommit(g(STR_BNZWISCHENZEIT));
+  }
+  return p.reasonKept || p.entryKept || p.splitKept;
 }
 
 void handle(UI_EVENT* event);
@@ -2459,8 +2521,7 @@ void handle(UI_EVENT* event) {
         backTab();
       } else if (uiEventGetMenu(event) == kMenuReturn) {
         if (rt::guiGetFocus() == g(STR_BNMELDEZEIT)) entryButton();
-        if (rt::guiGetFocus() == g(STR_BNZWISCHENZEIT)) {
-          splitButton();
+        if (rt::guiGetFocus() == g(STR_BNZWISCHENZEIT) && splitButton()) {
           // The next split is chosen in the list.
           rt::guiSetFocus(g(LII_BNZWISCHEN));
         }

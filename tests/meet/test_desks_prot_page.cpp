@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "desks_page_test.h"
+#include "ui/pagekit.h"
 #include "meet/wkprot.h"
 #include "meet/wkpick_page.h"
 #include "meet/wkprot_page.h"
@@ -543,6 +544,71 @@ TEST_P(DesksProtDetailsTest, AnEntryTimeAnotherDeskStoredMeanwhileIsAskedAboutOn
   typeEntry("10600");
   acting([] { click("#BUT_WKPROT_BNMELDOK"); });
   EXPECT_EQ(entryTime(), "6600");
+}
+
+// A split of the start chosen in the details' list, typed and written by its button, by Enter or by
+// choosing another split.
+enum class LeaveSplit { Button, Enter, AnotherSplit };
+
+TEST_P(DesksProtDetailsTest, ASplitAnotherDeskStoredMeanwhileIsAskedAbout) {
+  if (skipped()) return;
+  constexpr const char* kSplits = "#LII_WKPROT_BNZWISCHEN";
+  constexpr const char* kSplit = "#STR_WKPROT_BNZWISCHENZEIT";
+  wk({"UPDATE wettkampf SET zwischenzeiten = 1, distanz = 200 WHERE id = 1"});
+  wkprotReset();
+  const auto split = [] {
+    const std::vector<std::string> rows = q("SELECT zeit FROM zwischenzeit WHERE start = 1 AND distanz = 50");
+    return rows.empty() ? std::string("-") : rows[0];
+  };
+  struct Case {
+    const char* name;
+    LeaveSplit how;
+    int button;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"Button KeepMine", LeaveSplit::Button, 1, "3100"},     {"Button TakeStored", LeaveSplit::Button, 2, "3300"},
+      {"Button Cancel", LeaveSplit::Button, 3, "3300"},       {"Enter KeepMine", LeaveSplit::Enter, 1, "3100"},
+      {"Enter Cancel", LeaveSplit::Enter, 3, "3300"},         {"AnotherSplit KeepMine", LeaveSplit::AnotherSplit, 1, "3100"},
+      {"AnotherSplit Cancel", LeaveSplit::AnotherSplit, 3, "3300"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    wk({"DELETE FROM zwischenzeit", "INSERT INTO zwischenzeit (id, start, distanz, zeit) VALUES (1, 1, 50, 3000)"});
+    details();
+    ASSERT_EQ(column(kSplits, 2).at(0), "0:30,00");
+    clickRow(kSplits, 0);
+    ASSERT_TRUE(enabled(kSplit));
+    activate();
+    QWidget* w = widget(kSplit);
+    w->setFocus(Qt::MouseFocusReason);
+    settle();
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w, "3100");
+    pump();
+    elsewhere("UPDATE zwischenzeit SET zeit = 3300 WHERE start = 1 AND distanz = 50");
+    const LeaveSplit how = c.how;
+    const std::vector<uitest::BoxInfo> boxes = answering(
+        [how] {
+          switch (how) {
+            case LeaveSplit::Button: click("#BUT_WKPROT_BNZWISCHENOK"); break;
+            case LeaveSplit::Enter: key(Qt::Key_Return); break;
+            case LeaveSplit::AnotherSplit: clickRow(kSplits, 1); break;
+          }
+        },
+        {c.button});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].heading.find("Zwischenzeit 50 m: Ihre Eingabe „0:31,00“, gespeichert „0:33,00“"),
+              std::string::npos)
+        << boxes[0].heading;
+    EXPECT_EQ(split(), c.stored);
+    if (c.button != 3) continue;
+    // Nothing written: the field keeps what was typed for its split, and the button asks again.
+    EXPECT_EQ(pagekit::chosenRecord(id(kSplits)), 50);
+    EXPECT_EQ(text(kSplit), "0:31,00");
+    EXPECT_EQ(answering([] { click("#BUT_WKPROT_BNZWISCHENOK"); }, {1}).size(), 1u);
+    EXPECT_EQ(split(), "3100");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DesksProtDetailsTest, testing::Values(Engine::File, Engine::Server), engineName);
