@@ -23,7 +23,7 @@ using desks::Engine;
 using desks::engineName;
 
 // The ways the desk leaves a lane's typed time for writing.
-enum class Leave { Tab, Enter, ClickOnAnotherLane, AnotherHeat, LeavingThePage };
+enum class Leave { Tab, Enter, ClickOnAnotherLane, AnotherHeat, AnotherTab, LeavingThePage };
 
 class DesksProtTest : public DesksPageTest {
  protected:
@@ -92,6 +92,7 @@ class DesksProtTest : public DesksPageTest {
       case Leave::Enter: key(Qt::Key_Return); break;
       case Leave::ClickOnAnotherLane: clickLane(4); break;
       case Leave::AnotherHeat: choose("#COM_WKPROT_NAVLAUF", 1); break;
+      case Leave::AnotherTab: choose("#PAN_WKPROT", 1); break;
       case Leave::LeavingThePage: menu(48); break;
     }
   }
@@ -119,6 +120,7 @@ const ProtLanePath kProtLanePaths[] = {
     {"Enter", Leave::Enter},
     {"ClickOnAnotherLane", Leave::ClickOnAnotherLane},
     {"AnotherHeat", Leave::AnotherHeat},
+    {"AnotherTab", Leave::AnotherTab},
     {"LeavingThePage", Leave::LeavingThePage},
 };
 
@@ -145,6 +147,7 @@ TEST_P(DesksProtLaneTest, ATimeAnotherDeskStoredMeanwhileIsAskedAboutOnEveryPath
       SCOPED_TRACE(std::string(path.name) + " " + a.name);
       wk({"UPDATE start SET endzeit = 0, status = 0"});
       if (uiContainerStack(3) != id("#CON_WKPROT")) menu(62);
+      if (state("#PAN_WKPROT") != 0) choose("#PAN_WKPROT", 0);
       choose("#COM_WKPROT_NAVLAUF", 0);
       ASSERT_EQ(laneText(2), "");
       typeInLane(2, "10500");
@@ -164,7 +167,7 @@ TEST_P(DesksProtLaneTest, ATimeAnotherDeskStoredMeanwhileIsAskedAboutOnEveryPath
 
       const bool staysOnPage = path.how != Leave::LeavingThePage;
       if (a.button != 3) {
-        if (staysOnPage && path.how != Leave::AnotherHeat) {
+        if (staysOnPage && path.how != Leave::AnotherHeat && path.how != Leave::AnotherTab) {
           EXPECT_EQ(laneText(2), a.field);
         }
         continue;
@@ -173,9 +176,10 @@ TEST_P(DesksProtLaneTest, ATimeAnotherDeskStoredMeanwhileIsAskedAboutOnEveryPath
       // further write asks again.
       if (!staysOnPage) menu(62);
       EXPECT_EQ(wkpickChosen(id("#COM_WKPROT_NAVLAUF")), 1);
+      EXPECT_EQ(state("#PAN_WKPROT"), 0);
       EXPECT_EQ(laneText(2), "1:05,00");
       activate();
-      if (path.how != Leave::ClickOnAnotherLane && staysOnPage) {
+      if (path.how == Leave::Tab || path.how == Leave::Enter || path.how == Leave::AnotherHeat) {
         EXPECT_EQ(rt::guiGetFocus(), id(lane(2)));
       }
       clickLane(2);
