@@ -881,6 +881,40 @@ UiStoredResult storeEndTime(std::int64_t n, const std::string& mine, bool dropSp
   return result;
 }
 
+// Writes a split typed in the lane's field (at the lane's next split, which had no time when the lane
+// showed its start) compared with what is stored now: a split another desk stored meanwhile is asked
+// about. A start deleted meanwhile and left so leaves the lane without start.
+UiStoredResult storeLaneSplit(std::int64_t n, std::int64_t distance, const std::string& mine) {
+  Lane& lane = page().lanes[static_cast<std::size_t>(n)];
+  std::vector<UiStoredValue> values = {{"Zwischenzeit " + std::to_string(distance) + " m", "", mine, ""}};
+  bool failed = false, gone = false;
+  const auto read = [&](std::vector<std::string>& stored) {
+    bool found = false;
+    std::int64_t endzeit = 0, status = 0;
+    std::vector<std::pair<std::int64_t, std::int64_t>> splits;
+    stored = {""};
+    if (!wkprotReadResult(lane.start, found, endzeit, status) || !wkprotQuerySplits(lane.start, splits)) {
+      failed = true;
+      return true;
+    }
+    for (const auto& [at, zeit] : splits)
+      if (at == distance) stored = {endTimeText(zeit)};
+    gone = !found;
+    return found;
+  };
+  const auto write = [&](bool entered) {
+    if (failed || (entered && !enterAgain(n))) return false;
+    std::int64_t value = 0;
+    readTime(values[0].mine, value);
+    return value <= 0 || wkprotWriteSplit(lane.start, distance, value) != 0;
+  };
+  const bool asking = std::exchange(page().asking, true);
+  const UiStoredResult result = uiStoredWrite(laneRecord(n), values, read, write);
+  page().asking = asking;
+  if (result == UiStoredResult::Written && gone && values[0].mine == values[0].stored) lane.start = -1;
+  return result;
+}
+
 }  // namespace
 
 int wkprotEnterTime(int mode, std::int64_t lane) {
@@ -990,12 +1024,29 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
         return 1;
       }
     }
-    if (!wkprotWriteSplit(l.start, wkprotSplitDistance(competition, split), value)) {
+    const bool focused = rt::guiGetFocus() == field;
+    const UiStoredResult result = storeLaneSplit(lane, wkprotSplitDistance(competition, split), display(value));
+    if (result == UiStoredResult::Failed) {
       message("Die Zwischenzeit konnte nicht gespeichert werden.", kUiMsgError);
       // What was typed stays; Tab takes it again.
       rt::guiSetText(field, display(value));
       if (mode == 0) rt::guiSetFocus(field);
       return 0;
+    }
+    if (result == UiStoredResult::Cancelled) {
+      // Nothing written: the lane keeps what was typed for this split, as for an end time.
+      rt::guiSetText(field, display(value));
+      l.kept = true;
+      if (!page().handling) page().stay = true;
+      if (rt::guiGetState(g(PAN)) != 0) rt::guiSetState(g(PAN), page().tab = 0);
+      if (mode == 0 || focused) rt::guiSetFocus(field);
+      return 1;
+    }
+    l.kept = false;
+    if (l.start < 0) {
+      // Deleted meanwhile and left so: the lane is empty.
+      refreshLane(lane);
+      return 1;
     }
   }
   setStep(lane, split + 1, competition, count);

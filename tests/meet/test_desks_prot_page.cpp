@@ -616,6 +616,45 @@ TEST_P(DesksProtDetailsTest, ASplitAnotherDeskStoredMeanwhileIsAskedAbout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DesksProtDetailsTest, testing::Values(Engine::File, Engine::Server), engineName);
+// A split typed in a lane's field (the lane expects its 50 m split): another desk stored that split
+// meanwhile.
+TEST_P(DesksProtLaneTest, ASplitTypedInTheLaneIsAskedAboutWhenAnotherDeskStoredIt) {
+  if (skipped()) return;
+  wk({"UPDATE wettkampf SET zwischenzeiten = 1 WHERE id = 1"});
+  wkprotReset();
+  const auto split = [] {
+    const std::vector<std::string> rows = q("SELECT zeit FROM zwischenzeit WHERE start = 1 AND distanz = 50");
+    return rows.empty() ? std::string("-") : rows[0];
+  };
+  const struct {
+    const char* name;
+    int button;
+    const char* stored;
+    const char* step;  // what the lane expects afterwards
+  } cases[] = {{"KeepMine", 1, "3100", "(Endzeit)"}, {"TakeStored", 2, "2900", "(Endzeit)"}, {"Cancel", 3, "2900", "(50m)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    wk({"DELETE FROM zwischenzeit"});
+    choose("#COM_WKPROT_NAVLAUF", 0);
+    ASSERT_EQ(text(lane(2, "S")), "(50m)");
+    typeInLane(2, "3100");
+    elsewhere("INSERT INTO zwischenzeit (id, start, distanz, zeit) VALUES (1, 1, 50, 2900)");
+    const std::vector<uitest::BoxInfo> boxes = answering([] { key(Qt::Key_Tab); }, {c.button});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].heading.find("Zwischenzeit 50 m: Ihre Eingabe „0:31,00“, gespeichert „0:29,00“"),
+              std::string::npos)
+        << boxes[0].heading;
+    EXPECT_EQ(split(), c.stored);
+    EXPECT_EQ(text(lane(2, "S")), c.step);
+    if (c.button == 3) {
+      EXPECT_EQ(laneText(2), "0:31,00");
+      clickLane(2);
+      EXPECT_EQ(answering([] { key(Qt::Key_Tab); }, {1}).size(), 1u);
+      EXPECT_EQ(split(), "3100");
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DesksProtLaneTest, testing::Values(Engine::File, Engine::Server), engineName);
 
 }  // namespace
