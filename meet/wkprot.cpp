@@ -251,6 +251,21 @@ int wkprotReadEndTime(std::int64_t start, std::int64_t& endzeit) {
   return 1;
 }
 
+int wkprotReadResult(std::int64_t start, bool& found, std::int64_t& endzeit, std::int64_t& status) {
+  found = false;
+  endzeit = 0;
+  status = 0;
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT start.endzeit, start.status FROM start WHERE id = ?", "", 0, -1, {start})) return 0;
+  if (dbNextRow()) {
+    found = true;
+    endzeit = dbGetLong(0);
+    status = dbGetLong(1);
+  }
+  dbFinishQuery();
+  return 1;
+}
+
 int wkprotWriteEndTime(std::int64_t start, std::int64_t endzeit) {
   return wkcoreWriteStart(1, kX, start, kX, kX, kX, kX, kX, endzeit, kX, kX, kX, std::string(DB_IGNORE_TEXT), kX);
 }

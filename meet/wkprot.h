@@ -73,6 +73,9 @@ std::string wkprotSplitLine(const std::vector<std::pair<std::int64_t, std::int64
 
 // Stored end time of a start (0 without row). 1, or 0 after a reported failure.
 int wkprotReadEndTime(std::int64_t start, std::int64_t& endzeit);
+// End time and status of a start as stored now; found false when the start is gone. 1, or 0 after a
+// reported failure.
+int wkprotReadResult(std::int64_t start, bool& found, std::int64_t& endzeit, std::int64_t& status);
 // Writes only the end time (no entry checks). 1, or 0 when refused or failed.
 int wkprotWriteEndTime(std::int64_t start, std::int64_t endzeit);
 // Deletes the splits of a start. 1, or 0 after a reported failure.

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ids.h"
@@ -36,6 +37,7 @@
 #include "ui/uiHold.h"
 #include "ui/uiList.h"
 #include "ui/uiNumber.h"
+#include "ui/uiStored.h"
 #include "ui/uiWindow.h"
 
 // Heat view.
@@ -54,6 +56,8 @@ static int wkprotShowArrival();
 static int wkprotShowSplits();
 // Time entry: mode 0 Tab in the lane's field, mode 1 the field was left.
 static int wkprotEnterTime(int mode, std::int64_t lane);
+// Tab after a lane's end time: the focus goes to the next lane with a start. 1.
+static int nextLane(std::int64_t lane);
 // Arrival panel.
 static int wkprotLoadArrivalPanel();
 static int wkprotShowArrivalTab();
@@ -272,15 +276,31 @@ std::int64_t arrivalPart(std::int64_t row, ArrivalPart part) {
 struct Lane {
   std::int64_t start = -1;
   std::int64_t entrant = -1;
+  bool relay = false;
   std::int64_t club = -1;
+  std::int64_t meldezeit = 0;
   std::int64_t step = 1;
   std::string typed;  // the field's text as last typed, before the input mask tidied it
+  bool kept = false;  // the field holds a time the user kept unwritten ("Abbrechen")
+  // The end time and status the lane showed for its start: its write compares them with what is
+  // stored then, since another desk may have stored the start meanwhile.
+  std::string shownTime;
+  std::string shownStatus;
+  std::int64_t shownCode = 0;
 };
 
 struct Page {
   std::array<Lane, kLanes> lanes;
   std::int64_t heat = -1;         // the heat whose starts the lane panels show; -1 none
   std::int64_t competition = -1;  // its competition, which the typed times are taken for
+  std::int64_t session = -1;      // and the session and meet of that heat
+  std::int64_t meet = -1;
+  std::int64_t tab = 0;           // the tab of the panel shown
+  // A value was kept unwritten ("Abbrechen") as the routing settled it for a control that shows
+  // another heat, tab or start: that control's event leaves the page as it is.
+  bool stay = false;
+  bool handling = false;  // the page's handler runs (a kept value there needs no such guard)
+  bool asking = false;    // a write's question is open: the focus it takes writes nothing
   std::int64_t arrivalHeat = -1;  // the heat the arrival panel lists
   std::vector<WKPROT_ARRIVAL_ROW> arrivalRows;  // the heat's places as the panel was filled with them
   bool arrivalAdjusted = false;  // the panel shows the typed order adjusted; typing again undoes it
@@ -296,6 +316,14 @@ struct Page {
   std::vector<WKPROT_SWIMMER_ROW> relaySwimmers;
   std::int64_t splitShown = -1;             // distance of the split row the split fields show; -1 none
   std::string reasonShown;                   // the reason text the editor showed for its start
+  // The start the lane details show and what they showed of it: status and reason writes compare
+  // with that, since another desk may have stored the start meanwhile.
+  std::int64_t detailStart = -1;
+  WKPROT_START_INFO detailShown;
+  bool reasonKept = false;  // the editor holds a reason the user kept unwritten ("Abbrechen")
+  bool entryKept = false;   // and the entry time field an entry time
+  bool splitKept = false;   // and the split field a split
+  std::string reasonKeptText;
 };
 
 Page& page() {
@@ -576,19 +604,41 @@ void showLaneResult(std::int64_t n, const WKPROT_LANE& l, std::int64_t competiti
   for (LanePart part : {kYear, kName, kClub, kEntry}) rt::guiSetColor(lanePart(n, part), rt::kGuiColorFront, colour);
 }
 
+// A start's status as the question names it.
+std::string statusText(std::int64_t status) {
+  return status == 0 ? "wird gewertet" : convResultStatus(std::to_string(status), CONV_DB, CONV_GERMAN);
+}
+
+std::string endTimeText(std::int64_t endzeit) {
+  return endzeit >= 1 ? display(endzeit) : "";
+}
+
+// The lane shows the start's end time and status as read: what its write is compared with.
+void takeShown(Lane& lane, const WKPROT_LANE& l) {
+  lane.shownTime = endTimeText(l.iEndzeit);
+  lane.shownStatus = statusText(l.iStatus);
+  lane.shownCode = l.iStatus;
+}
+
+void clearLane(std::int64_t n) {
+  for (LanePart part : {kName, kYear, kClub, kEntry, kStep, kImage, kField}) rt::guiSetText(lanePart(n, part), "");
+  page().lanes[static_cast<std::size_t>(n)] = Lane{};
+  rt::guiDisable(lanePart(n, kField), true);
+}
+
 }  // namespace
 
 void wkprotClearLanes() {
   Page& p = page();
-  // A time typed into a lane is taken for the start it was typed for before the lanes are emptied.
-  for (int n = 0; n < kLanes; ++n) uiHoldCommit(lanePart(n, kField));
+  // A time typed into a lane is taken for the start it was typed for before the lanes are emptied;
+  // one kept unwritten there ("Abbrechen") goes with its lane, so no later start takes it.
+  for (int n = 0; n < kLanes; ++n) {
+    uiHoldCommit(lanePart(n, kField));
+    uiHoldDone(lanePart(n, kField));
+  }
   p.heat = -1;
   p.competition = -1;
-  for (int n = 0; n < kLanes; ++n) {
-    for (LanePart part : {kName, kYear, kClub, kEntry, kStep, kImage, kField}) rt::guiSetText(lanePart(n, part), "");
-    page().lanes[static_cast<std::size_t>(n)] = Lane{};
-    rt::guiDisable(lanePart(n, kField), true);
-  }
+  for (int n = 0; n < kLanes; ++n) clearLane(n);
 }
 
 void wkprotShowLanes(std::int64_t first, std::int64_t last) {
@@ -623,6 +673,8 @@ int wkprotLoadHeat() {
   if (!wkprotQueryHeat(heat, lanes)) return 0;
   p.heat = heat;
   p.competition = competition;
+  p.session = session;
+  p.meet = meet;
   std::string outside;
   for (const WKPROT_LANE& l : lanes) {
     if (l.iBahn < 0 || l.iBahn >= kLanes) {
@@ -633,7 +685,10 @@ int wkprotLoadHeat() {
     Lane& lane = p.lanes[static_cast<std::size_t>(n)];
     lane.start = l.iStart;
     lane.entrant = l.iEntrant;
+    lane.relay = l.bRelay;
     lane.club = l.iVerein;
+    lane.meldezeit = l.iMeldezeit;
+    takeShown(lane, l);
     rt::guiSetText(lanePart(n, kName), l.zName);
     rt::guiSetText(lanePart(n, kYear), l.zJahr);
     rt::guiSetText(lanePart(n, kEntry), display(l.iMeldezeit));
@@ -664,9 +719,11 @@ int wkprotLoadHeat() {
 
 namespace {
 
-// What a heat file stored, shown in the lanes of the heat without loading it anew: every lane but the
-// one the desk has typed in (it decides there when it leaves the lane).
-int showStoredTimes() {
+// What a heat file or another desk stored, shown in the lanes of the heat without loading it anew:
+// every lane but the one the desk has typed in (it decides there when it leaves the lane). That lane
+// keeps what it showed, so that its write compares with it; a file of this desk's own watch is no
+// change meanwhile there (`ownWatch`): a lane left with other values is a conflict of the watch's.
+int showStoredTimes(bool ownWatch) {
   Page& p = page();
   if (p.heat < 0 || p.competition < 0) return 0;
   std::vector<WKPROT_LANE> lanes;
@@ -675,7 +732,16 @@ int showStoredTimes() {
   for (const WKPROT_LANE& l : lanes) {
     const std::int64_t n = l.iBahn;
     if (n < 0 || n >= kLanes || p.lanes[static_cast<std::size_t>(n)].start != l.iStart) continue;
-    if (!uiHoldDue(lanePart(n, kField))) showLaneResult(n, l, p.competition, count);
+    Lane& lane = p.lanes[static_cast<std::size_t>(n)];
+    const std::int64_t field = lanePart(n, kField);
+    if (uiHoldDue(field) || lane.kept) {
+      if (ownWatch) takeShown(lane, l);
+      continue;
+    }
+    showLaneResult(n, l, p.competition, count);
+    // The field with the focus keeps its text through background work: then it shows what it did.
+    std::int64_t value = 0;
+    if (readTime(rt::guiGetText(field), value) && value == std::max<std::int64_t>(l.iEndzeit, 0)) takeShown(lane, l);
   }
   wkprotShowArrival();
   wkprotShowSplits();
@@ -718,6 +784,139 @@ int wkprotShowSplits() {
 // ---------------------------------------------------------------------------------------------
 // Time entry
 
+namespace {
+
+// The text of the chooser's item that carries the value ("" for none).
+std::string itemText(std::int64_t combo, std::int64_t value) {
+  for (int i = 0; i < rt::guiCountItems(combo); ++i)
+    if (rt::guiGetItemData(combo, i) == value) return rt::guiGetItemText(combo, i);
+  return "";
+}
+
+// The lane's start in one line, as the question names it: "Wettkampf 1 ..., Lauf 2, Bahn 4: Adler, Bea".
+std::string laneRecord(std::int64_t n) {
+  const Page& p = page();
+  std::string heat = itemText(g(COM_NAVLAUF), p.heat);
+  heat = heat.substr(0, heat.find(' '));
+  return "Wettkampf " + itemText(g(COM_NAVWETTKAMPF), p.competition) + ", Lauf " + heat + ", Bahn " +
+         std::to_string(n) + ": " + rt::guiGetText(lanePart(n, kName));
+}
+
+// Shows the lane's start as stored now (what was just written, or what another desk stored); a start
+// gone meanwhile leaves the lane empty.
+void refreshLane(std::int64_t n) {
+  Page& p = page();
+  std::vector<WKPROT_LANE> lanes;
+  if (p.heat < 0 || p.competition < 0 || !wkprotQueryHeat(p.heat, lanes)) return;
+  Lane& lane = p.lanes[static_cast<std::size_t>(n)];
+  for (const WKPROT_LANE& l : lanes)
+    if (l.iBahn == n && l.iStart == lane.start) {
+      showLaneResult(n, l, p.competition, wkprotSplitCount(p.competition));
+      takeShown(lane, l);
+      lane.kept = false;
+      return;
+    }
+  clearLane(n);
+}
+
+// The lane's start entered anew (another desk deleted it meanwhile): its athlete or relay on its lane
+// of the heat with its entry time; the lane then holds the new start.
+bool enterAgain(std::int64_t n) {
+  Page& p = page();
+  Lane& lane = p.lanes[static_cast<std::size_t>(n)];
+  const int written = wkprotInsertStart(p.competition, p.heat, n, lane.relay ? -1 : lane.entrant,
+                                        lane.relay ? lane.entrant : -1, lane.meldezeit);
+  if (written == -1)
+    message("Der Start wurde nicht wieder angelegt: auf Bahn " + std::to_string(n) +
+                " dieses Laufs startet inzwischen ein anderer Start.",
+            kUiMsgError);
+  std::vector<WKPROT_LANE> lanes;
+  if (written != 1 || !wkprotQueryHeat(p.heat, lanes)) return false;
+  for (const WKPROT_LANE& l : lanes)
+    if (l.iBahn == n && l.iEntrant == lane.entrant && l.bRelay == lane.relay) {
+      lane.start = l.iStart;
+      return true;
+    }
+  return false;
+}
+
+// Writes the end time typed in the lane (`mine`, as the lane shows it) for its start, compared with
+// what the lane showed: a time or status another desk stored meanwhile is asked about. The splits go
+// with an emptied end time when `dropSplits`.
+UiStoredResult storeEndTime(std::int64_t n, const std::string& mine, bool dropSplits) {
+  Lane& lane = page().lanes[static_cast<std::size_t>(n)];
+  std::vector<UiStoredValue> values = {{"Endzeit", lane.shownTime, mine, ""},
+                                       {"Status", lane.shownStatus, lane.shownStatus, ""}};
+  std::int64_t storedCode = 0;
+  bool failed = false;
+  const auto read = [&](std::vector<std::string>& stored) {
+    bool found = false;
+    std::int64_t endzeit = 0;
+    if (!wkprotReadResult(lane.start, found, endzeit, storedCode)) {
+      failed = true;
+      stored = {values[0].shown, values[1].shown};
+      return true;
+    }
+    stored = {endTimeText(endzeit), statusText(storedCode)};
+    return found;
+  };
+  const auto write = [&](bool gone) {
+    if (failed || (gone && !enterAgain(n))) return false;
+    std::int64_t value = 0;
+    readTime(values[0].mine, value);
+    if (values[0].mine != values[0].stored && !wkprotWriteEndTime(lane.start, value)) {
+      message("Die Endzeit konnte nicht gespeichert werden.", kUiMsgError);
+      return false;
+    }
+    // The status is the user's only as the lane showed it ("Meine Werte" puts it back).
+    if (values[1].mine != values[1].stored && !wkprotWriteStatus(lane.start, lane.shownCode)) {
+      message("Der Status konnte nicht gespeichert werden.", kUiMsgError);
+      return false;
+    }
+    return !(dropSplits && value == 0) || wkprotDeleteSplits(lane.start);
+  };
+  const bool asking = std::exchange(page().asking, true);
+  const UiStoredResult result = uiStoredWrite(laneRecord(n), values, read, write);
+  page().asking = asking;
+  return result;
+}
+
+// Writes a split typed in the lane's field (at the lane's next split, which had no time when the lane
+// showed its start) compared with what is stored now: a split another desk stored meanwhile is asked
+// about. A start deleted meanwhile and left so leaves the lane without start.
+UiStoredResult storeLaneSplit(std::int64_t n, std::int64_t distance, const std::string& mine) {
+  Lane& lane = page().lanes[static_cast<std::size_t>(n)];
+  std::vector<UiStoredValue> values = {{"Zwischenzeit " + std::to_string(distance) + " m", "", mine, ""}};
+  bool failed = false, gone = false;
+  const auto read = [&](std::vector<std::string>& stored) {
+    bool found = false;
+    std::int64_t endzeit = 0, status = 0;
+    std::vector<std::pair<std::int64_t, std::int64_t>> splits;
+    stored = {""};
+    if (!wkprotReadResult(lane.start, found, endzeit, status) || !wkprotQuerySplits(lane.start, splits)) {
+      failed = true;
+      return true;
+    }
+    for (const auto& [at, zeit] : splits)
+      if (at == distance) stored = {endTimeText(zeit)};
+    gone = !found;
+    return found;
+  };
+  const auto write = [&](bool entered) {
+    if (failed || (entered && !enterAgain(n))) return false;
+    std::int64_t value = 0;
+    readTime(values[0].mine, value);
+    return value <= 0 || wkprotWriteSplit(lane.start, distance, value) != 0;
+  };
+  const bool asking = std::exchange(page().asking, true);
+  const UiStoredResult result = uiStoredWrite(laneRecord(n), values, read, write);
+  page().asking = asking;
+  if (result == UiStoredResult::Written && gone && values[0].mine == values[0].stored) lane.start = -1;
+  return result;
+}
+
+}  // namespace
+
 int wkprotEnterTime(int mode, std::int64_t lane) {
   if (lane < 0 || lane >= kLanes) return 0;
   const std::int64_t field = lanePart(lane, kField);
@@ -749,17 +948,22 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
   if (endzeit < 1 && value == 0 && mode == 1) return 1;
 
   if (l.step > count) {
+    const std::string mine = endTimeText(value);
+    // Nothing typed over what the lane showed: nothing is written, and the lane shows what is stored
+    // now (another desk may have stored the start since).
+    if (mine == l.shownTime) {
+      l.kept = false;
+      if (value != std::max<std::int64_t>(endzeit, 0)) refreshLane(lane);
+      return mode == 1 ? 1 : nextLane(lane);
+    }
+    bool dropSplits = false;
     if (endzeit > 0 && value == 0 && count > 0) {
-      const std::int64_t answer = sysMessageAskDelete("Die Endzeit für den Start auf Bahn " + std::to_string(lane) +
-                                                    " wurde gelöscht. Sollen die zugehörigen Zwischenzeiten ebenfalls"
-                                                    " gelöscht werden?",
-                                                "", kUiMsgInfo, kYes, "Ja", kNo, "Nein");
+      dropSplits = sysMessageAskDelete("Die Endzeit für den Start auf Bahn " + std::to_string(lane) +
+                                           " wurde gelöscht. Sollen die zugehörigen Zwischenzeiten ebenfalls"
+                                           " gelöscht werden?",
+                                       "", kUiMsgInfo, kYes, "Ja", kNo, "Nein") == kYes;
       // The box took the focus, and the time mask showed the emptied field as 0:00,00.
       rt::guiSetText(field, "");
-      if (answer == kYes) {
-        if (!wkprotDeleteSplits(l.start)) return 0;
-        setStep(lane, 1, competition, count);
-      }
     }
     // An end time is no faster than a split of its own swim, as a split is no faster than the one
     // before it: the user is asked.
@@ -782,20 +986,29 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
       if (mode == 0) rt::guiSetFocus(field);
       return 1;
     }
-    if (value != endzeit && !wkprotWriteEndTime(l.start, value)) {
-      message("Die Endzeit konnte nicht gespeichert werden.", kUiMsgError);
+    // The question takes the focus; a lane that had it gets it back.
+    const bool focused = rt::guiGetFocus() == field;
+    const UiStoredResult result = storeEndTime(lane, mine, dropSplits);
+    if (result == UiStoredResult::Failed) {
       // What was typed stays (a lost server connection, say): Tab or leaving the field takes it again.
-      rt::guiSetText(field, value > 0 ? display(value) : "");
+      rt::guiSetText(field, mine);
       if (mode == 0) rt::guiSetFocus(field);
       return 0;
     }
-    if (mode == 1) return 1;
-    std::int64_t next = -1;
-    if (lane + 1 < kLanes && page().lanes[static_cast<std::size_t>(lane + 1)].start >= 0) next = lane + 1;
-    for (int n = 0; n < kLanes && next < 0; ++n)
-      if (page().lanes[static_cast<std::size_t>(n)].start >= 0) next = n;
-    if (next >= 0) rt::guiSetFocus(lanePart(next, kField));
-    return 1;
+    if (result == UiStoredResult::Cancelled) {
+      // Nothing written: the lane keeps what was typed for its start (Tab goes on there), and a further
+      // write asks again: leaving the lane once more, or the page showing another heat.
+      rt::guiSetText(field, mine);
+      l.kept = true;
+      if (!page().handling) page().stay = true;
+      // The question let another tab be shown meanwhile: the lanes are shown again.
+      if (rt::guiGetState(g(PAN)) != 0) rt::guiSetState(g(PAN), page().tab = 0);
+      if (mode == 0 || focused) rt::guiSetFocus(field);
+      return 1;
+    }
+    // The lane shows what is stored now: the time written, or the stored one the user took.
+    refreshLane(lane);
+    return mode == 1 ? 1 : nextLane(lane);
   }
 
   const std::int64_t split = l.step;
@@ -811,16 +1024,42 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
         return 1;
       }
     }
-    if (!wkprotWriteSplit(l.start, wkprotSplitDistance(competition, split), value)) {
+    const bool focused = rt::guiGetFocus() == field;
+    const UiStoredResult result = storeLaneSplit(lane, wkprotSplitDistance(competition, split), display(value));
+    if (result == UiStoredResult::Failed) {
       message("Die Zwischenzeit konnte nicht gespeichert werden.", kUiMsgError);
       // What was typed stays; Tab takes it again.
       rt::guiSetText(field, display(value));
       if (mode == 0) rt::guiSetFocus(field);
       return 0;
     }
+    if (result == UiStoredResult::Cancelled) {
+      // Nothing written: the lane keeps what was typed for this split, as for an end time.
+      rt::guiSetText(field, display(value));
+      l.kept = true;
+      if (!page().handling) page().stay = true;
+      if (rt::guiGetState(g(PAN)) != 0) rt::guiSetState(g(PAN), page().tab = 0);
+      if (mode == 0 || focused) rt::guiSetFocus(field);
+      return 1;
+    }
+    l.kept = false;
+    if (l.start < 0) {
+      // Deleted meanwhile and left so: the lane is empty.
+      refreshLane(lane);
+      return 1;
+    }
   }
   setStep(lane, split + 1, competition, count);
   rt::guiSetText(field, "");
+  return 1;
+}
+
+int nextLane(std::int64_t lane) {
+  std::int64_t next = -1;
+  if (lane + 1 < kLanes && page().lanes[static_cast<std::size_t>(lane + 1)].start >= 0) next = lane + 1;
+  for (int n = 0; n < kLanes && next < 0; ++n)
+    if (page().lanes[static_cast<std::size_t>(n)].start >= 0) next = n;
+  if (next >= 0) rt::guiSetFocus(lanePart(next, kField));
   return 1;
 }
 
@@ -1030,6 +1269,12 @@ void setNow(std::int64_t dateField) {
 }
 
 int saveEntryFor(const WKPROT_LANE_ITEM& lane, std::int64_t competition, std::int64_t heat);
+int storeEntry(const WKPROT_LANE_ITEM& item, std::int64_t competition, std::int64_t heat, std::int64_t sportler,
+               std::int64_t staffel, std::int64_t meldezeit);
+std::string detailRecord(std::int64_t start);
+bool readDetail(std::int64_t start, WKPROT_START_INFO& now, bool& failed, bool& gone,
+                const std::function<std::vector<std::string>(const WKPROT_START_INFO&)>& texts,
+                std::vector<std::string>& stored, const WKPROT_START_INFO& shown);
 void holdEntry(const WKPROT_LANE_ITEM& lane, std::int64_t competition, std::int64_t heat);
 
 // The text of a time field normalised; false when it forms no time.
@@ -1083,11 +1328,19 @@ int wkprotLoadLaneStart() {
   setNow(g(DAT_BNUHRZEIT));
   rt::guiSetState(g(COM_BNVEREIN), -1);
   rt::guiSetState(g(COM_BNMELDUNG), -1);
+  page().detailStart = -1;
+  page().detailShown = WKPROT_START_INFO{};
+  page().reasonKept = false;
+  page().entryKept = false;
   const WKPROT_LANE_ITEM* item = chosenLaneItem();
   if (!item) return 0;
   const std::int64_t start = item->iStart;
   WKPROT_START_INFO info;
   if (start >= 0 && !wkprotQueryStartInfo(start, info)) return 0;
+  page().detailStart = start;
+  page().detailShown = info;
+  // The editor shows a reason only with the status "disqualifiziert".
+  if (info.iStatus != -1) page().detailShown.zDisqbem.clear();
   uiSelectByData(g(COM_BNVEREIN), info.iVerein, -1);
   wkprotFillEntryChoices();
   const std::int64_t entry = g(COM_BNMELDUNG);
@@ -1151,6 +1404,72 @@ int wkprotSaveEntry() {
 
 namespace {
 
+// Writes the entry of the start the details show, compared with what they showed of it: an entry time
+// another desk stored meanwhile is asked about. 2 when the user kept it unwritten ("Abbrechen").
+int storeEntry(const WKPROT_LANE_ITEM& item, std::int64_t competition, std::int64_t heat, std::int64_t sportler,
+               std::int64_t staffel, std::int64_t meldezeit) {
+  Page& p = page();
+  const WKPROT_START_INFO shown = p.detailShown;
+  const std::string mine = endTimeText(meldezeit);
+  // Nothing changed over what the details showed: nothing to write.
+  if (mine == endTimeText(shown.iMeldezeit) && sportler == shown.iSportler && staffel == shown.iStaffel) {
+    p.entryKept = false;
+    return 1;
+  }
+  const auto texts = [](const WKPROT_START_INFO& info) { return std::vector<std::string>{endTimeText(info.iMeldezeit)}; };
+  std::vector<UiStoredValue> values = {{"Meldezeit", endTimeText(shown.iMeldezeit), mine, ""}};
+  WKPROT_START_INFO now;
+  bool failed = false, gone = false;
+  std::int64_t target = item.iStart;
+  int written = 1;
+  const bool asking = std::exchange(p.asking, true);
+  const UiStoredResult result = uiStoredWrite(
+      detailRecord(item.iStart), values,
+      [&](std::vector<std::string>& stored) { return readDetail(target, now, failed, gone, texts, stored, shown); },
+      [&](bool entered) {
+        if (failed) return false;
+        std::int64_t value = 0;
+        readTime(values[0].mine, value);
+        written = entered ? wkprotInsertStart(competition, heat, item.iBahn, sportler, staffel, value)
+                          : wkprotUpdateEntry(target, competition, sportler, staffel, value);
+        return written == 1;
+      });
+  p.asking = asking;
+  if (result == UiStoredResult::Cancelled) {
+    // Nothing written: the field keeps what was typed for its start; a further write asks again.
+    rt::guiSetText(g(STR_BNMELDEZEIT), mine);
+    p.entryKept = true;
+    if (!p.handling) p.stay = true;
+    if (rt::guiGetState(g(PAN)) != 2) rt::guiSetState(g(PAN), p.tab = 2);
+    return 2;
+  }
+  p.entryKept = false;
+  if (result == UiStoredResult::Failed) {
+    if (written == -1)
+      message("Die Meldung wurde nicht gespeichert: auf Bahn " + std::to_string(item.iBahn) +
+                  " dieses Laufs startet inzwischen schon ein anderer Start.",
+              kUiMsgError);
+    else if (written == 0)
+      message("Die Meldung wurde nicht gespeichert: der Sportler bzw. die Staffel passt nicht zu diesem Wettkampf.",
+              kUiMsgError);
+    return 0;
+  }
+  if (gone) {
+    // Deleted meanwhile: the details show the lane as it is now.
+    wkprotFillLaneChoice(-1);
+    wkprotShowLaneDetails();
+    return 1;
+  }
+  // The field shows what is stored now: the entry time written, or the stored one the user took.
+  std::int64_t value = 0;
+  readTime(values[0].mine, value);
+  rt::guiSetText(g(STR_BNMELDEZEIT), values[0].mine);
+  p.detailShown.iMeldezeit = value;
+  p.detailShown.iSportler = sportler;
+  p.detailShown.iStaffel = staffel;
+  return 1;
+}
+
 // Writes the entry the fields show for the lane item they were filled for.
 int saveEntryFor(const WKPROT_LANE_ITEM& lane, std::int64_t competition, std::int64_t heat) {
   uiHoldDone(g(STR_BNMELDEZEIT));
@@ -1186,6 +1505,7 @@ int saveEntryFor(const WKPROT_LANE_ITEM& lane, std::int64_t competition, std::in
             kUiMsgError);
     return 0;
   }
+  if (start >= 0 && start == page().detailStart) return storeEntry(lane, competition, heat, sportler, staffel, meldezeit);
   // The new start goes on the item's own lane.
   const int written = start < 0 ? wkprotInsertStart(competition, heat, item->iBahn, sportler, staffel, meldezeit)
                                 : wkprotUpdateEntry(start, competition, sportler, staffel, meldezeit);
@@ -1331,49 +1651,163 @@ int wkprotApplyDisqReason() {
                                           [](const std::string& question) {
                                             return rt::guiInputRequester("Eingabe erforderlich", question, "");
                                           });
-  rt::guiSetText(g(EDT_BNDISQ), text);
   rt::guiSetState(g(COM_BNSTATUS), 1);
-  wkprotChangeStatus();
+  // The status first: the details then show the start as stored, and the reason goes into the editor.
+  if (!wkprotChangeStatus()) return 0;
+  rt::guiSetText(g(EDT_BNDISQ), text);
   // Written when the editor is left, as typed text is.
   uiHoldTyped(g(EDT_BNDISQ));
   rt::guiSetFocus(g(EDT_BNDISQ));
   return 1;
 }
 
+namespace {
+
+std::string reasonOf(const WKPROT_START_INFO& info) {
+  return info.iStatus == -1 ? info.zDisqbem : "";
+}
+
+// The chooser's index of a status (0 for one it does not list).
+std::int64_t statusIndex(std::int64_t status) {
+  return status <= 0 && status >= -5 ? -status : 0;
+}
+
+// The start of the lane details in one line, as the question names it.
+std::string detailRecord(std::int64_t start) {
+  const Page& p = page();
+  std::string heat = itemText(g(COM_NAVLAUF), p.laneHeat);
+  heat = heat.substr(0, heat.find(' '));
+  std::string lane;
+  for (const WKPROT_LANE_ITEM& item : p.laneItems)
+    if (item.iStart == start) lane = item.zText;
+  return "Wettkampf " + itemText(g(COM_NAVWETTKAMPF), p.laneCompetition) + ", Lauf " + heat + ", " + lane;
+}
+
+// The start of the lane details entered anew (another desk deleted it meanwhile): its athlete or relay
+// on its lane with its entry time, as the details showed it; `start` then names the new start.
+bool enterDetailAgain(std::int64_t& start) {
+  const Page& p = page();
+  const WKPROT_START_INFO& shown = p.detailShown;
+  std::int64_t lane = -1;
+  for (const WKPROT_LANE_ITEM& item : p.laneItems)
+    if (item.iStart == start) lane = item.iBahn;
+  if (lane < 0) return false;
+  const int written = wkprotInsertStart(p.laneCompetition, p.laneHeat, lane, shown.iSportler, shown.iStaffel,
+                                        shown.iMeldezeit);
+  if (written == -1)
+    message("Der Start wurde nicht wieder angelegt: auf Bahn " + std::to_string(lane) +
+                " dieses Laufs startet inzwischen ein anderer Start.",
+            kUiMsgError);
+  std::vector<WKPROT_LANE> lanes;
+  if (written != 1 || !wkprotQueryHeat(p.laneHeat, lanes)) return false;
+  const bool relay = shown.iStaffel >= 0;
+  for (const WKPROT_LANE& l : lanes)
+    if (l.iBahn == lane && l.bRelay == relay && l.iEntrant == (relay ? shown.iStaffel : shown.iSportler)) {
+      start = l.iStart;
+      return true;
+    }
+  return false;
+}
+
+// Shows the status and reason of the details' start as stored now: what a further write compares
+// with.
+void showDetailStatus(std::int64_t start) {
+  Page& p = page();
+  WKPROT_START_INFO info;
+  if (start != p.detailStart || !wkprotQueryStartInfo(start, info) || !info.bFound) return;
+  const bool disqualified = info.iStatus == -1;
+  rt::guiSetState(g(COM_BNSTATUS), statusIndex(info.iStatus));
+  if (!disqualified) {
+    // The reason goes with the status: nothing typed is left to write.
+    uiHoldDone(g(EDT_BNDISQ));
+    info.zDisqbem.clear();
+    setNow(g(DAT_BNUHRZEIT));
+  } else if (info.iDisqzeit >= 0) {
+    rt::guiTimeSet(g(DAT_BNUHRZEIT), info.iDisqzeit);
+  }
+  rt::guiSetText(g(EDT_BNDISQ), info.zDisqbem);
+  for (Id id : {EDT_BNDISQ, DAT_BNUHRZEIT}) rt::guiDisable(g(id), !disqualified);
+  p.reasonShown = info.zDisqbem;
+  p.detailShown = info;
+  p.reasonKept = false;
+}
+
+// Reads the start for a compare: the values' stored texts by `texts`; false when it is gone.
+// `failed` when the read failed (the write then writes nothing).
+bool readDetail(std::int64_t start, WKPROT_START_INFO& now, bool& failed, bool& gone,
+                const std::function<std::vector<std::string>(const WKPROT_START_INFO&)>& texts,
+                std::vector<std::string>& stored, const WKPROT_START_INFO& shown) {
+  if (!wkprotQueryStartInfo(start, now)) {
+    failed = true;
+    stored = texts(shown);
+    return true;
+  }
+  gone = !now.bFound;
+  stored = texts(now);
+  return now.bFound;
+}
+
+}  // namespace
+
 int wkprotChangeStatus() {
   const std::int64_t start = chosenStart();
-  if (!chosenLaneItem() || start < 0) return 0;
+  if (!chosenLaneItem() || start < 0 || start != page().detailStart) return 0;
   const std::int64_t c = rt::guiGetState(g(COM_BNSTATUS));
-  std::int64_t stored = 0;
-  std::string text;
-  if (!wkprotReadStatus(start, stored, text)) return 0;
-  if (c + stored == 0) return 1;
-  if (stored == -1 && c != 1 && !text.empty()) {
+  const WKPROT_START_INFO shown = page().detailShown;
+  // Chosen back what the details showed: nothing to write; they show what is stored now.
+  if (c == statusIndex(shown.iStatus)) {
+    showDetailStatus(start);
+    return 1;
+  }
+  if (shown.iStatus == -1 && c != 1 && !shown.zDisqbem.empty()) {
     uiMessageAdd(kKey,
                  "Wenn der Status dieses Starts von 'disqualifiziert' auf einen anderen Status geändert wird, werden "
                  "der Disqualifikationsgrund und die Uhrzeit der Bekanntgabe gelöscht.",
                  kUiMsgWarning);
     uiMessageAdd(kKey, "Soll fortgefahren werden?", kUiMsgWarning);
     if (sysMessageAskDelete("Start bearbeiten", kKey, kUiMsgWarning, kYes, "Ja", kNo, "Nein") != kYes) {
-      rt::guiSetState(g(COM_BNSTATUS), -stored);
+      rt::guiSetState(g(COM_BNSTATUS), statusIndex(shown.iStatus));
       return 1;
     }
   }
   const bool disqualified = c == 1;
-  for (Id id : {EDT_BNDISQ, DAT_BNUHRZEIT}) rt::guiDisable(g(id), !disqualified);
-  if (!disqualified) {
-    // The reason goes with the status: nothing typed is left to write.
-    uiHoldDone(g(EDT_BNDISQ));
-    rt::guiSetText(g(EDT_BNDISQ), "");
-    page().reasonShown.clear();
-    setNow(g(DAT_BNUHRZEIT));
+  const auto texts = [](const WKPROT_START_INFO& info) {
+    return std::vector<std::string>{statusText(info.iStatus), reasonOf(info)};
+  };
+  std::vector<UiStoredValue> values = {{"Status", statusText(shown.iStatus), statusText(-c), ""},
+                                       {"Disqualifikationsgrund", shown.zDisqbem, disqualified ? shown.zDisqbem : "", ""}};
+  WKPROT_START_INFO now;
+  bool failed = false, gone = false;
+  std::int64_t target = start;
+  const std::int64_t time = rt::guiTimeGet(g(DAT_BNUHRZEIT));
+  const UiStoredResult result = uiStoredWrite(
+      detailRecord(start), values,
+      [&](std::vector<std::string>& stored) { return readDetail(target, now, failed, gone, texts, stored, shown); },
+      [&](bool entered) {
+        if (failed || (entered && !enterDetailAgain(target))) return false;
+        const bool status = entered || values[0].mine != values[0].stored;
+        const std::int64_t code = values[0].mine == values[0].stored ? now.iStatus : -c;
+        if (status && !wkprotWriteStatus(target, code)) {
+          message("Der Status konnte nicht gespeichert werden.", kUiMsgError);
+          return false;
+        }
+        // Writing the status empties the reason: a reason kept with "disqualifiziert" is written again.
+        if (code != -1 || values[1].mine.empty() || (!status && values[1].mine == values[1].stored)) return true;
+        return wkprotWriteDisqualification(target, values[1].mine, time) != 0;
+      });
+  if (gone || target != start) {
+    // The start was deleted meanwhile: the details show the lane as it is now.
+    wkprotFillLaneChoice(-1);
+    wkprotShowLaneDetails();
+    return result == UiStoredResult::Written ? 1 : 0;
   }
-  if (!wkprotWriteStatus(start, -c)) {
-    rt::guiSetState(g(COM_BNSTATUS), -stored);
-    message("Der Status konnte nicht gespeichert werden.", kUiMsgError);
-    return 0;
+  if (result == UiStoredResult::Written) {
+    showDetailStatus(start);
+    return 1;
   }
-  return 1;
+  // Nothing written: the chooser shows the status the details showed, so a further change asks again.
+  rt::guiSetState(g(COM_BNSTATUS), statusIndex(shown.iStatus));
+  return 0;
 }
 
 int wkprotSaveDisqualification(std::int64_t start) {
@@ -1383,22 +1817,70 @@ int wkprotSaveDisqualification(std::int64_t start) {
   const bool shown = start == chosenStart();
   const std::string text = rt::guiGetText(g(EDT_BNDISQ));
   const std::int64_t time = rt::guiTimeGet(g(DAT_BNUHRZEIT));
-  bool counting = false;
-  if (text.empty()) {
-    std::int64_t stored = 0;
-    std::string storedText;
-    if (!wkprotReadStatus(start, stored, storedText)) return 0;
-    counting = !storedText.empty();
-    if (counting && shown) {
-      rt::guiSetState(g(COM_BNSTATUS), 0);
-      uiEventPost(kUiEventGadget, kUiWinMain, g(COM_BNSTATUS), kUiTypeChange);
-    }
+  Page& p = page();
+  WKPROT_START_INFO before = p.detailShown;
+  if (start != p.detailStart) {
+    if (!wkprotQueryStartInfo(start, before)) return 0;
+    before.zDisqbem = reasonOf(before);
   }
-  if (!wkprotWriteDisqualification(start, text, time) || (counting && !shown && !wkprotWriteStatus(start, 0))) {
+  // Nothing typed over what the details showed.
+  if (text == before.zDisqbem && time == before.iDisqzeit) {
+    p.reasonKept = false;
+    return 1;
+  }
+  const auto texts = [](const WKPROT_START_INFO& info) {
+    return std::vector<std::string>{reasonOf(info), statusText(info.iStatus)};
+  };
+  std::vector<UiStoredValue> values = {{"Disqualifikationsgrund", before.zDisqbem, text, ""},
+                                       {"Status", statusText(before.iStatus), statusText(before.iStatus), ""}};
+  WKPROT_START_INFO now;
+  bool failed = false, gone = false;
+  std::int64_t target = start;
+  const bool asking = std::exchange(p.asking, true);
+  const UiStoredResult result = uiStoredWrite(
+      detailRecord(start), values,
+      [&](std::vector<std::string>& stored) { return readDetail(target, now, failed, gone, texts, stored, before); },
+      [&](bool entered) {
+        if (failed || (entered && !enterDetailAgain(target))) return false;
+        if (entered || values[1].mine != values[1].stored) {
+          const std::int64_t code = values[1].mine == values[1].stored ? now.iStatus : before.iStatus;
+          if (!wkprotWriteStatus(target, code)) return false;
+        }
+        return wkprotWriteDisqualification(target, values[0].mine, time) != 0;
+      });
+  p.asking = asking;
+  if (result == UiStoredResult::Failed) {
     message("Der Disqualifikationsgrund konnte nicht gespeichert werden.", kUiMsgError);
     return 0;
   }
-  if (shown) page().reasonShown = text;
+  if (result == UiStoredResult::Cancelled) {
+    // Nothing written: the editor keeps what was typed for its start; a further write asks again
+    // (leaving the editor once more, or the page showing another start).
+    p.reasonKept = true;
+    p.reasonKeptText = text;
+    if (!p.handling) p.stay = true;
+    // The question let another tab be shown meanwhile: the details are shown again.
+    if (rt::guiGetState(g(PAN)) != 2) rt::guiSetState(g(PAN), p.tab = 2);
+    return 0;
+  }
+  p.reasonKept = false;
+  if (gone || target != start) {
+    wkprotFillLaneChoice(-1);
+    wkprotShowLaneDetails();
+    return 1;
+  }
+  // An emptied reason makes the start count again.
+  const bool counting = values[0].mine.empty() && !values[0].stored.empty();
+  if (shown) showDetailStatus(start);
+  if (counting) {
+    if (shown) {
+      rt::guiSetState(g(COM_BNSTATUS), 0);
+      uiEventPost(kUiEventGadget, kUiWinMain, g(COM_BNSTATUS), kUiTypeChange);
+    } else if (!wkprotWriteStatus(target, 0)) {
+      message("Der Disqualifikationsgrund konnte nicht gespeichert werden.", kUiMsgError);
+      return 0;
+    }
+  }
   return 1;
 }
 
@@ -1408,6 +1890,7 @@ int wkprotFillSplitList() {
   uiHoldCommit(g(STR_BNZWISCHENZEIT));
   uiHoldRelease(g(STR_BNZWISCHENZEIT));
   page().splitShown = -1;
+  page().splitKept = false;
   for (Id id : {LII_BNZWISCHEN, STR_BNZWISCHENDISTANZ, STR_BNZWISCHENZEIT, BUT_BNZWISCHENOK}) rt::guiDisable(g(id), true);
   uiListClear(list, 0);
   rt::guiSetText(g(STR_BNZWISCHENDISTANZ), "");
@@ -1433,9 +1916,10 @@ int wkprotFillSplitList() {
 
 namespace {
 
-// Writes the split time the field shows for the start and distance it was filled for; `recorded`
-// tells whether the row showed a time then. 0 without a start, after a refusal or a failure.
-int saveSplitFor(std::int64_t start, std::int64_t distance, bool recorded) {
+// Writes the split time the field shows for the start and distance it was filled for, compared with
+// the time the row showed then (`shown`): a split another desk stored meanwhile is asked about. 0
+// without a start, after a refusal or a failure; 2 when the user kept it unwritten ("Abbrechen").
+int saveSplitFor(std::int64_t start, std::int64_t distance, const std::string& shown) {
   uiHoldDone(g(STR_BNZWISCHENZEIT));
   if (start < 0) return 0;
   std::int64_t value = 0;
@@ -1453,14 +1937,62 @@ int saveSplitFor(std::int64_t start, std::int64_t distance, bool recorded) {
       if (uiMessageShow("Zeiten eintragen", kKey, kUiMsgWarning, 0, kYes, "Ja", kNo, "Nein") != kYes) return 0;
     }
   }
-  int ok = 1;
-  if (value > 0)
-    ok = wkprotWriteSplit(start, distance, value);
-  else if (recorded)
-    ok = wkprotRemoveSplit(start, distance);
-  // An empty field on a row without a time stores nothing.
-  if (!ok) message("Die Zwischenzeit konnte nicht gespeichert werden.", kUiMsgError);
-  return ok;
+  Page& p = page();
+  const std::string mine = endTimeText(value);
+  // Nothing typed over what the row showed: nothing to write.
+  if (mine == shown) {
+    p.splitKept = false;
+    return 1;
+  }
+  std::vector<UiStoredValue> values = {{"Zwischenzeit " + std::to_string(distance) + " m", shown, mine, ""}};
+  bool failed = false, gone = false;
+  std::int64_t target = start;
+  const auto read = [&](std::vector<std::string>& stored) {
+    bool found = false;
+    std::int64_t endzeit = 0, status = 0;
+    std::vector<std::pair<std::int64_t, std::int64_t>> splits;
+    stored = {shown};
+    if (!wkprotReadResult(target, found, endzeit, status) || !wkprotQuerySplits(target, splits)) {
+      failed = true;
+      return true;
+    }
+    stored = {""};
+    for (const auto& [at, zeit] : splits)
+      if (at == distance) stored = {endTimeText(zeit)};
+    gone = !found;
+    return found;
+  };
+  const auto write = [&](bool entered) {
+    // A start deleted meanwhile is entered again only from the details that show it.
+    if (failed || (entered && (start != p.detailStart || !enterDetailAgain(target)))) return false;
+    std::int64_t typed = 0;
+    readTime(values[0].mine, typed);
+    // An empty field on a row without a time stores nothing.
+    if (typed > 0) return wkprotWriteSplit(target, distance, typed) != 0;
+    return values[0].stored.empty() || wkprotRemoveSplit(target, distance) != 0;
+  };
+  const bool asking = std::exchange(p.asking, true);
+  const UiStoredResult result = uiStoredWrite(detailRecord(start), values, read, write);
+  p.asking = asking;
+  if (result == UiStoredResult::Cancelled) {
+    // Nothing written: the field keeps what was typed for its split; a further write asks again.
+    rt::guiSetText(g(STR_BNZWISCHENZEIT), mine);
+    p.splitKept = true;
+    if (!p.handling) p.stay = true;
+    if (rt::guiGetState(g(PAN)) != 2) rt::guiSetState(g(PAN), p.tab = 2);
+    return 2;
+  }
+  p.splitKept = false;
+  if (result == UiStoredResult::Failed) {
+    message("Die Zwischenzeit konnte nicht gespeichert werden.", kUiMsgError);
+    return 0;
+  }
+  if (gone) {
+    // The start was deleted meanwhile: the details show the lane as it is now.
+    wkprotFillLaneChoice(-1);
+    wkprotShowLaneDetails();
+  }
+  return 1;
 }
 
 }  // namespace
@@ -1470,9 +2002,15 @@ void wkprotSplitSelected() {
   // The split shown already (a click on a column header moved its row): the fields keep what was
   // typed.
   if (chosen >= 0 && chosen == page().splitShown) return;
-  // A time typed for the split shown so far is written for it first; the list then shows it.
-  if (uiHoldDue(g(STR_BNZWISCHENZEIT))) {
+  // A time typed for the split shown so far is written for it first; the list then shows it. One
+  // kept unwritten ("Abbrechen") keeps its row chosen.
+  if (uiHoldDue(g(STR_BNZWISCHENZEIT)) || page().splitKept) {
+    uiHoldTyped(g(STR_BNZWISCHENZEIT));
     uiHoldCommit(g(STR_BNZWISCHENZEIT));
+    if (page().splitKept) {
+      pagekit::chooseRecord(g(LII_BNZWISCHEN), page().splitShown);
+      return;
+    }
     pagekit::chooseRecord(g(LII_BNZWISCHEN), chosen);
   }
   uiHoldRelease(g(STR_BNZWISCHENZEIT));
@@ -1484,15 +2022,14 @@ void wkprotSplitSelected() {
   const int row = pagekit::rowOfRecord(list, pagekit::chosenRecord(list));
   if (row < 0) return;
   const std::int64_t distance = rt::guiGetItemData(list, row);
-  const bool recorded = !rt::guiGetItemText(list, row, 2).empty();
+  const std::string shown = rt::guiGetItemText(list, row, 2);
   rt::guiSetText(g(STR_BNZWISCHENDISTANZ), rt::guiGetItemText(list, row, 1));
   rt::guiSetText(g(STR_BNZWISCHENZEIT), rt::guiGetItemText(list, row, 2));
   for (Id id : {STR_BNZWISCHENDISTANZ, STR_BNZWISCHENZEIT, BUT_BNZWISCHENOK}) rt::guiDisable(g(id), false);
   page().splitShown = distance;
   const std::int64_t start = chosenStart();
-  uiHoldBind(g(STR_BNZWISCHENZEIT), [start, distance, recorded] {
-    saveSplitFor(start, distance, recorded);
-    wkprotFillSplitList();
+  uiHoldBind(g(STR_BNZWISCHENZEIT), [start, distance, shown] {
+    if (saveSplitFor(start, distance, shown) != 2) wkprotFillSplitList();
   });
   // The text is selected again once the field has the focus (the time mask's own focus handling
   // puts the caret at the end): typed digits replace the time.
@@ -1506,7 +2043,7 @@ int wkprotSaveSplit() {
   const std::int64_t list = g(LII_BNZWISCHEN);
   const int row = pagekit::rowOfRecord(list, pagekit::chosenRecord(list));
   if (row < 0) return 1;
-  return saveSplitFor(start, rt::guiGetItemData(list, row), !rt::guiGetItemText(list, row, 2).empty());
+  return saveSplitFor(start, rt::guiGetItemData(list, row), rt::guiGetItemText(list, row, 2));
 }
 
 int wkprotShowLaneDetails() {
@@ -1683,14 +2220,14 @@ void wkprotHookUiLoaded() {
   // Heat files are taken for the chosen session; the lanes show them unless the desk is typing
   // there, and a page not shown shows them when it is shown again.
   wkzeitnahmePageLoaded([] { return wkpickChosen(g(COM_NAVVERANSTALTUNG)) < 0 ? -1 : wkpickChosen(g(COM_NAVABSCHNITT)); },
-                        [] { uiContainerRefresh(g(CON), [] { showStoredTimes(); }); },
+                        [] { uiContainerRefresh(g(CON), [] { showStoredTimes(true); }); },
                         [] {
                           const std::int64_t lane = focusedLane();
                           return lane < 0 ? -1 : page().lanes[static_cast<std::size_t>(lane)].start;
                         });
   wklivePageLoaded([] { return wkpickChosen(g(COM_NAVVERANSTALTUNG)); });
   // What another desk stored shows in the heat's lanes the same way, each lane typed in excepted.
-  uiContainerOnChangeElsewhere(g(CON), [] { showStoredTimes(); });
+  uiContainerOnChangeElsewhere(g(CON), [] { showStoredTimes(false); });
   wkprotMarkCurrentLane();
   for (Id id : {BIM_NAVABSCHNITTV, BIM_NAVWETTKAMPFV, BIM_NAVLAUFV}) rt::guiSetImage(g(id), picture(16, &triangle, 1));
   for (Id id : {BIM_NAVABSCHNITTZ, BIM_NAVWETTKAMPFZ, BIM_NAVLAUFZ}) rt::guiSetImage(g(id), picture(16, &triangle, 0));
@@ -1801,8 +2338,8 @@ void backTab() {
   const bool readable = readTime(rt::guiGetText(field), value);
   if (fieldDiffers(lane)) uiHoldTyped(field);
   uiHoldCommit(field);
-  // A refused time is typed again in its own lane.
-  if (!readable) return;
+  // A refused time is typed again in its own lane, as is one kept unwritten.
+  if (!readable || uiHoldDue(field)) return;
   const auto hasStart = [](std::int64_t n) { return page().lanes[static_cast<std::size_t>(n)].start >= 0; };
   std::int64_t previous = -1;
   for (std::int64_t n = lane - 1; n >= 0 && previous < 0; --n)
@@ -1812,20 +2349,24 @@ void backTab() {
   if (previous >= 0) rt::guiSetFocus(lanePart(previous, kField));
 }
 
-// "neue Meldung anlegen" or "Änderungen speichern" of the lane details.
+// "neue Meldung anlegen" or "Änderungen speichern" of the lane details; an entry kept unwritten
+// ("Abbrechen") stays in the fields.
 void entryButton() {
-  wkprotSaveEntry();
+  if (wkprotSaveEntry() == 2) return;
   wkprotFillLaneChoice(-1);
   wkprotShowLaneDetails();
 }
 
-void splitButton() {
-  wkprotSaveSplit();
+// A split kept unwritten ("Abbrechen") stays in its field; true when the list shows the splits anew.
+bool splitButton() {
+  if (wkprotSaveSplit() == 2) return false;
   wkprotFillSplitList();
+  return true;
 }
 
 void panelChanged() {
-  switch (rt::guiGetState(g(PAN))) {
+  page().tab = rt::guiGetState(g(PAN));
+  switch (page().tab) {
     case 0: wkprotLoadHeat(); break;
     case 1: wkprotShowArrivalTab(); break;
     case 2:
@@ -1929,9 +2470,97 @@ void changed(std::int64_t gadget) {
   }
 }
 
+// The routing settled a typed value for a control that shows another heat, tab or start, and the
+// user kept it unwritten ("Abbrechen"): the control shows what it showed, and the page stays with the
+// value's record. True when the event is taken so.
+// `restore`: the control shows again what it showed before the event.
+bool showsOther(UI_EVENT* event, bool restore) {
+  const UiAction action = uiEventAction(event);
+  if (action != UiAction::Change && action != UiAction::Click && action != UiAction::DoubleClick) return false;
+  const std::int64_t gadget = uiEventGetGadget(event);
+  const Page& p = page();
+  if (!restore) {
+    for (Id id : {COM_NAVVERANSTALTUNG, COM_NAVABSCHNITT, COM_NAVWETTKAMPF, COM_NAVLAUF, PAN, COM_BNAUSWAHL,
+                  COM_BNSTATUS, BUT_BNMELDDEL, BIM_NAVABSCHNITTZ, BIM_NAVABSCHNITTV, BIM_NAVWETTKAMPFZ,
+                  BIM_NAVWETTKAMPFV, BIM_NAVLAUFZ, BIM_NAVLAUFV})
+      if (gadget == g(id)) return true;
+    for (int n = 0; n < kLanes; ++n)
+      if (gadget == lanePart(n, kDetails)) return true;
+    return false;
+  }
+  const std::pair<Id, std::int64_t> choosers[] = {
+      {COM_NAVVERANSTALTUNG, p.meet}, {COM_NAVABSCHNITT, p.session}, {COM_NAVWETTKAMPF, p.competition},
+      {COM_NAVLAUF, p.heat}};
+  for (const auto& [id, value] : choosers)
+    if (gadget == g(id)) {
+      uiSelectByData(g(id), value, -1);
+      return true;
+    }
+  if (gadget == g(PAN)) {
+    rt::guiSetState(g(PAN), p.tab);
+    return true;
+  }
+  if (gadget == g(COM_BNAUSWAHL)) {
+    for (std::size_t i = 0; i < p.laneItems.size(); ++i)
+      if (p.laneItems[i].iStart == p.detailStart) rt::guiSetState(g(COM_BNAUSWAHL), static_cast<std::int64_t>(i));
+    return true;
+  }
+  if (gadget == g(COM_BNSTATUS)) {
+    rt::guiSetState(g(COM_BNSTATUS), statusIndex(p.detailShown.iStatus));
+    return true;
+  }
+  if (gadget == g(BUT_BNMELDDEL)) return true;
+  for (Id id : {BIM_NAVABSCHNITTZ, BIM_NAVABSCHNITTV, BIM_NAVWETTKAMPFZ, BIM_NAVWETTKAMPFV, BIM_NAVLAUFZ, BIM_NAVLAUFV})
+    if (gadget == g(id)) return true;
+  for (int n = 0; n < kLanes; ++n)
+    if (gadget == lanePart(n, kDetails)) return true;
+  return false;
+}
+
+// Values kept unwritten ("Abbrechen") in a lane or the reason's editor are asked about again before the
+// page shows another heat, tab or start; true when the user keeps one unwritten again.
+bool settleKept() {
+  Page& p = page();
+  for (int n = 0; n < kLanes; ++n) {
+    if (!p.lanes[static_cast<std::size_t>(n)].kept) continue;
+    uiHoldTyped(lanePart(n, kField));
+    uiHoldCommit(lanePart(n, kField));
+    if (p.lanes[static_cast<std::size_t>(n)].kept) return true;
+  }
+  if (p.reasonKept) {
+    uiHoldTyped(g(EDT_BNDISQ));
+    uiHoldCommit(g(EDT_BNDISQ));
+  }
+  if (!p.reasonKept && p.entryKept) {
+    uiHoldTyped(g(STR_BNMELDEZEIT));
+    uiHoldCommit(g(STR_BNMELDEZEIT));
+  }
+  if (!p.reasonKept && !p.entryKept && p.splitKept) {
+    uiHoldTyped(g(STR_BNZWISCHENZEIT));
+    uiHoldCommit(g(STR_BNZWISCHENZEIT));
+  }
+  return p.reasonKept || p.entryKept || p.splitKept;
+}
+
+void handle(UI_EVENT* event);
+
 }  // namespace
 
 void wkprotUiEvents(UI_EVENT* event) {
+  Page& p = page();
+  bool stay = std::exchange(p.stay, false);
+  if (!stay && showsOther(event, false)) stay = settleKept();
+  p.stay = false;
+  if (stay && showsOther(event, true)) return;
+  const bool outer = !p.handling;
+  p.handling = true;
+  handle(event);
+  if (outer) page().handling = false;
+}
+
+namespace {
+
+void handle(UI_EVENT* event) {
   if (wkzeitnahmePageEvent(event) || wklivePageEvent(event)) return;
   const std::int64_t gadget = uiEventGetGadget(event);
   switch (uiEventAction(event)) {
@@ -1943,8 +2572,7 @@ void wkprotUiEvents(UI_EVENT* event) {
         backTab();
       } else if (uiEventGetMenu(event) == kMenuReturn) {
         if (rt::guiGetFocus() == g(STR_BNMELDEZEIT)) entryButton();
-        if (rt::guiGetFocus() == g(STR_BNZWISCHENZEIT)) {
-          splitButton();
+        if (rt::guiGetFocus() == g(STR_BNZWISCHENZEIT) && splitButton()) {
           // The next split is chosen in the list.
           rt::guiSetFocus(g(LII_BNZWISCHEN));
         }
@@ -1983,12 +2611,17 @@ void wkprotUiEvents(UI_EVENT* event) {
       }
       break;
     case UiAction::LostFocus:
+      // The focus a write's question took: the value is being written already.
+      if (page().asking) break;
       if (gadget == g(STR_BNMELDEZEIT) || gadget == g(STR_BNZWISCHENZEIT) || laneOfField(gadget) >= 0) {
         // The keys follow the field that has the focus now, if any (not the page that is left).
         const std::int64_t now = rt::guiGetFocus();
         fieldKeys(now == gadget ? -1 : now);
       }
       if (const std::int64_t lane = laneOfField(gadget); lane >= 0) {
+        // A time kept unwritten and not typed over since is asked about again by Tab or before the page
+        // shows another heat (the focus leaves the lane more than once as a page is left).
+        if (const Lane& l = page().lanes[static_cast<std::size_t>(lane)]; l.kept && l.typed.empty()) break;
         // The lane that was left, not the one the focus went to; only what was typed since the
         // lane showed its start (a field emptied by a heat change is no input).
         if (fieldDiffers(lane)) uiHoldTyped(gadget);
@@ -1998,8 +2631,11 @@ void wkprotUiEvents(UI_EVENT* event) {
         }
         // A heat file stored this lane while the desk typed: other values now are a conflict, and the
         // lane shows what is stored.
-        if (wkzeitnahmePageLaneLeft(page().lanes[static_cast<std::size_t>(lane)].start)) showStoredTimes();
+        if (wkzeitnahmePageLaneLeft(page().lanes[static_cast<std::size_t>(lane)].start)) showStoredTimes(true);
       } else if (gadget == g(EDT_BNDISQ)) {
+        // A reason kept unwritten and not typed over since is asked about again before the page shows
+        // another start (the focus leaves the editor more than once as a page is left).
+        if (page().reasonKept && rt::guiGetText(gadget) == page().reasonKeptText) break;
         if (rt::guiGetText(gadget) != page().reasonShown) uiHoldTyped(gadget);
         uiHoldCommit(gadget);
       } else if (gadget == g(STR_BNZWISCHENZEIT) && page().splitShown < 0) {
@@ -2024,6 +2660,8 @@ void wkprotUiEvents(UI_EVENT* event) {
       break;
   }
 }
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The module
