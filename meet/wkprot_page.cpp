@@ -1000,6 +1000,8 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
       // write asks again: leaving the lane once more, or the page showing another heat.
       rt::guiSetText(field, mine);
       l.kept = true;
+      // Leaving the page or ending the program does not go on, and asks again next time.
+      uiHoldKept(field);
       if (!page().handling) page().stay = true;
       // The question let another tab be shown meanwhile: the lanes are shown again.
       if (rt::guiGetState(g(PAN)) != 0) rt::guiSetState(g(PAN), page().tab = 0);
@@ -1037,6 +1039,7 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
       // Nothing written: the lane keeps what was typed for this split, as for an end time.
       rt::guiSetText(field, display(value));
       l.kept = true;
+      uiHoldKept(field);
       if (!page().handling) page().stay = true;
       if (rt::guiGetState(g(PAN)) != 0) rt::guiSetState(g(PAN), page().tab = 0);
       if (mode == 0 || focused) rt::guiSetFocus(field);
@@ -1439,6 +1442,7 @@ int storeEntry(const WKPROT_LANE_ITEM& item, std::int64_t competition, std::int6
     // Nothing written: the field keeps what was typed for its start; a further write asks again.
     rt::guiSetText(g(STR_BNMELDEZEIT), mine);
     p.entryKept = true;
+    uiHoldKept(g(STR_BNMELDEZEIT));
     if (!p.handling) p.stay = true;
     if (rt::guiGetState(g(PAN)) != 2) rt::guiSetState(g(PAN), p.tab = 2);
     return 2;
@@ -1858,6 +1862,7 @@ int wkprotSaveDisqualification(std::int64_t start) {
     // (leaving the editor once more, or the page showing another start).
     p.reasonKept = true;
     p.reasonKeptText = text;
+    uiHoldKept(g(EDT_BNDISQ));
     if (!p.handling) p.stay = true;
     // The question let another tab be shown meanwhile: the details are shown again.
     if (rt::guiGetState(g(PAN)) != 2) rt::guiSetState(g(PAN), p.tab = 2);
@@ -1978,6 +1983,7 @@ int saveSplitFor(std::int64_t start, std::int64_t distance, const std::string& s
     // Nothing written: the field keeps what was typed for its split; a further write asks again.
     rt::guiSetText(g(STR_BNZWISCHENZEIT), mine);
     p.splitKept = true;
+    uiHoldKept(g(STR_BNZWISCHENZEIT));
     if (!p.handling) p.stay = true;
     if (rt::guiGetState(g(PAN)) != 2) rt::guiSetState(g(PAN), p.tab = 2);
     return 2;

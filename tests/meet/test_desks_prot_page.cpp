@@ -172,9 +172,9 @@ TEST_P(DesksProtLaneTest, ATimeAnotherDeskStoredMeanwhileIsAskedAboutOnEveryPath
         }
         continue;
       }
-      // "Abbrechen": nothing written, the lane keeps what was typed for its start, on its heat, and a
-      // further write asks again.
-      if (!staysOnPage) menu(62);
+      // "Abbrechen": nothing written, the page not left, the lane keeps what was typed for its start,
+      // on its heat, and a further write asks again.
+      EXPECT_EQ(uiContainerStack(3), id("#CON_WKPROT"));
       EXPECT_EQ(wkpickChosen(id("#COM_WKPROT_NAVLAUF")), 1);
       EXPECT_EQ(state("#PAN_WKPROT"), 0);
       EXPECT_EQ(laneText(2), "1:05,00");
@@ -454,7 +454,7 @@ TEST_P(DesksProtDetailsTest, AReasonAnotherDeskStoredMeanwhileIsAskedAboutOnEver
       if (a.button != 3) continue;
       // "Abbrechen": nothing written; the details still show the start with what was typed, and a
       // further write asks again.
-      if (how == LeaveReason::ThePage) menu(62);
+      EXPECT_EQ(uiContainerStack(3), id("#CON_WKPROT"));  // a cancel keeps the page
       EXPECT_EQ(rt::guiGetState(id("#PAN_WKPROT")), 2);
       EXPECT_EQ(chosenItem(kLanes), "Bahn 2: Adler, Bea");
       EXPECT_EQ(text(kReason), "Wende");
@@ -537,7 +537,7 @@ TEST_P(DesksProtDetailsTest, AnEntryTimeAnotherDeskStoredMeanwhileIsAskedAboutOn
       if (a.button != 3) continue;
       // "Abbrechen": nothing written, the details still show the start with what was typed, and a
       // further write asks again.
-      if (how == LeaveEntry::ThePage) menu(62);
+      EXPECT_EQ(uiContainerStack(3), id("#CON_WKPROT"));  // a cancel keeps the page
       EXPECT_EQ(chosenItem(kLanes), "Bahn 2: Adler, Bea");
       EXPECT_EQ(text(kEntry), "1:05,00");
       EXPECT_EQ(answering([] { click("#BUT_WKPROT_BNMELDOK"); }, {1}).size(), 1u);
