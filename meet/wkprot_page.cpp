@@ -735,7 +735,7 @@ int showStoredTimes(bool ownWatch) {
     Lane& lane = p.lanes[static_cast<std::size_t>(n)];
     const std::int64_t field = lanePart(n, kField);
     if (uiHoldDue(field) || lane.kept) {
-      if (ownWatch) takeShown(lane, l);
+      if (ownWatch && wkzeitnahmePageStoredNow(l.iStart)) takeShown(lane, l);
       continue;
     }
     showLaneResult(n, l, p.competition, count);

@@ -49,6 +49,7 @@ struct Page {
   std::function<std::int64_t()> session;
   std::function<void()> refresh;
   std::function<std::int64_t()> typing;  // the start whose lane the desk is typing in; -1 none
+  std::set<std::int64_t> storedNow;       // starts stored by what the refresh running now shows
   bool watching = false;
   WKZEITNAHME_WATCH watch;
   std::int64_t shownMeet = -1;                    // the meet the lists show
@@ -131,9 +132,12 @@ void took(std::vector<WKZEITNAHME_REPORT>& reports) {
     for (std::int64_t start : r.Gespeichert)
       if (start == typing) p.typedOver.insert(start);
     sysStatus("Zeitmessung: " + wkzeitnahmeReportLine(r));
+    p.storedNow.insert(r.Gespeichert.begin(), r.Gespeichert.end());
+    for (const WKZEITNAHME_CONFLICT& c : r.Konflikte) p.storedNow.insert(c.iStart);
   }
   showLists();
   if (p.refresh) p.refresh();
+  p.storedNow.clear();
 }
 
 void setWatching(bool on) {
@@ -199,7 +203,9 @@ void resolve(bool takeFile) {
   bool changed = false;
   if (!wkzeitnahmeResolve(chosen, takeFile, changed)) return;
   showLists();
+  p.storedNow = {chosen.iStart};
   if (p.refresh) p.refresh();
+  p.storedNow.clear();
   if (changed)
     uiMessageShow("Bahn " + std::to_string(chosen.iBahn) +
                       " wurde inzwischen geändert; nichts wurde gespeichert. Der Konflikt zeigt jetzt, was "
@@ -365,6 +371,10 @@ void wkzeitnahmePageTick() {
 
 void wkzeitnahmePageShow() {
   showLists();
+}
+
+bool wkzeitnahmePageStoredNow(std::int64_t start) {
+  return page().storedNow.count(start) > 0;
 }
 
 bool wkzeitnahmePageLaneLeft(std::int64_t start) {

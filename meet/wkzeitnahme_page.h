@@ -23,5 +23,9 @@ void wkzeitnahmePageShow();
 // The desk left the lane of the start: a file stored while it typed there becomes a conflict when the
 // lane holds other values now. True when a file stored the lane meanwhile (the lane shows it anew).
 bool wkzeitnahmePageLaneLeft(std::int64_t start);
+// While the page's refresh runs after the watch took files (or the desk settled a conflict): the
+// start is one they stored or made a conflict of. A lane typed in shows that as stored, so that its
+// write asks nothing the watch's conflicts ask; another desk's change of another start still asks.
+bool wkzeitnahmePageStoredNow(std::int64_t start);
 // Whether the watch is on.
 bool wkzeitnahmePageWatching();

@@ -15,6 +15,8 @@
 #include "meet/wkprot.h"
 #include "meet/wkpick_page.h"
 #include "meet/wkprot_page.h"
+#include "meet/wkzeitnahme_page.h"
+#include "rt/fs.h"
 
 namespace {
 
@@ -653,6 +655,46 @@ TEST_P(DesksProtLaneTest, ASplitTypedInTheLaneIsAskedAboutWhenAnotherDeskStoredI
       EXPECT_EQ(split(), "3100");
     }
   }
+}
+
+// This desk's heat-file watch stores another lane of the heat while the desk types: the lane typed in
+// still compares with what it showed, so another desk's change of its start is asked about; the
+// lane the file stored shows the file's time.
+TEST_P(DesksProtLaneTest, AFileOfTheOwnWatchForAnotherLaneLeavesAnotherDesksChangeAQuestion) {
+  if (skipped()) return;
+  const std::string dir = dataDir() + "zeitmessung-desks/";
+  rt::fsDeleteTree(dir);
+  ASSERT_TRUE(rt::fsMakeDirs(dir));
+  clickTab("#PAN_WKPROT", 3);
+  type("#STR_WKZEITNAHME_ORDNER", dir);
+  rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id("#STR_WKZEITNAHME_ORDNER"), rt::kGuiTypeChange);
+  pump();
+  const auto toggleWatch = [] {
+    QWidget* check = widget("#CHE_WKZEITNAHME_BEOBACHTEN");
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
+    settle();
+  };
+  toggleWatch();
+  ASSERT_TRUE(wkzeitnahmePageWatching());
+  clickTab("#PAN_WKPROT", 0);
+  choose("#COM_WKPROT_NAVLAUF", 0);
+  typeInLane(2, "10500");
+  elsewhere("UPDATE start SET endzeit = 7000 WHERE id = 1");
+  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "Abschnitt1_W1-L1.txt", "Bahn;Zeit\n4;1:11,00\n"));
+  wkzeitnahmePageTick();
+  wkzeitnahmePageTick();
+  EXPECT_EQ(result(2), "7100|0");
+  EXPECT_EQ(laneText(4), "1:11,00");
+  EXPECT_EQ(laneText(2), "1:05,00");
+  const std::vector<uitest::BoxInfo> boxes = answering([] { key(Qt::Key_Tab); }, {3});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].heading.find("Endzeit: Ihre Eingabe „1:05,00“, gespeichert „1:10,00“"), std::string::npos)
+      << boxes[0].heading;
+  EXPECT_EQ(result(1), "7000|0");
+  // Another tab asks again about the lane kept unwritten; the stored time is taken.
+  EXPECT_EQ(answering([] { clickTab("#PAN_WKPROT", 3); }, {2}).size(), 1u);
+  EXPECT_EQ(result(1), "7000|0");
+  toggleWatch();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DesksProtLaneTest, testing::Values(Engine::File, Engine::Server), engineName);
