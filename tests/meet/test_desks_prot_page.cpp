@@ -2,6 +2,9 @@
 // time, the status and the disqualification, the entry time, a split) is compared with what the
 // page showed, and another desk's change meanwhile is asked about, not overwritten silently. Each
 // test runs on the file and, where QUV_TEST_PG names a server, on the server.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QTest>
 
@@ -695,6 +698,43 @@ TEST_P(DesksProtLaneTest, AFileOfTheOwnWatchForAnotherLaneLeavesAnotherDesksChan
   EXPECT_EQ(answering([] { clickTab("#PAN_WKPROT", 3); }, {2}).size(), 1u);
   EXPECT_EQ(result(1), "7000|0");
   toggleWatch();
+}
+
+// Two programs: a second process stores the time of the start whose lane this desk types in, as its
+// protocol desk does (one transaction); this desk's Tab then asks and overwrites nothing unasked.
+TEST_P(DesksProtLaneTest, ASecondProcessStoringTheSameStartGetsNoSilentOverwrite) {
+  if (skipped()) return;
+  choose("#COM_WKPROT_NAVLAUF", 0);
+  typeInLane(2, "10500");
+  const std::string path = dbDatabaseWk().zPath;
+  const bool server = GetParam() == Engine::Server;
+  const rt::DbServer serverOf = server_;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rt::DbHandle db = server ? rt::dbOpenServer(serverOf) : rt::dbOpen(path);
+    bool ok = db != nullptr;
+    if (ok) {
+      rt::DbTransaction t(*db);
+      ok = rt::dbExec(*db, "UPDATE start SET endzeit = ?, status = ? WHERE id = ?", {6800, -1, 1}) && t.commit();
+    }
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  const std::vector<uitest::BoxInfo> boxes = answering([] { key(Qt::Key_Tab); }, {3});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].heading.find("Endzeit: Ihre Eingabe „1:05,00“, gespeichert „1:08,00“"), std::string::npos)
+      << boxes[0].heading;
+  EXPECT_NE(boxes[0].heading.find("Status:"), std::string::npos) << boxes[0].heading;
+  EXPECT_EQ(result(1), "6800|-1");
+  EXPECT_EQ(laneText(2), "1:05,00");
+  // Asked again, "Meine Werte" stores this desk's time and the status the lane showed.
+  clickLane(2);
+  EXPECT_EQ(answering([] { key(Qt::Key_Tab); }, {1}).size(), 1u);
+  EXPECT_EQ(result(1), "6500|0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DesksProtLaneTest, testing::Values(Engine::File, Engine::Server), engineName);
