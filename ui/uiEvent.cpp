@@ -198,6 +198,9 @@ int uiEventDispatch(UI_EVENT* event) {
                           rt::guiGadgetKind(event->ga) == rt::GuiKind::ButtonImage)};
   // What was typed is settled for its record before the page acts on the event.
   if (event->ev == kUiEventGadget) uiHoldRoute(event->ga, event->ty);
+  // A menu item or a page's shortcut (Enter in a field) is the user's next step: a write cancelled
+  // in the step before does not swallow it.
+  if (event->ev == kUiEventMenu) uiHoldKeepNone();
   // Changes of a form saved by its button are settled before the page shows another record.
   if (event->ev == kUiEventGadget && uiFormRoute(event->ga, event->ty)) return 0;
   std::int64_t top = uiContainerStack(3);

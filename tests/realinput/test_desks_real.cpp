@@ -1,5 +1,5 @@
 // "Changed meanwhile" worked with the user's real keys and clicks, sent by the test's X server: a
-// value typed on the protocol and the entries page that would overwrite what another desk stored
+// value typed on the protocol, the entries page or the start-list editor that would overwrite what another desk stored
 // meanwhile asks; the box takes the keyboard with "Abbrechen" as its default, and after it the focus
 // is back where the user was typing, with what was typed. The other desk is a second connection to
 // the same competition file.
@@ -16,6 +16,7 @@
 #include "../common/real_input.h"
 #include "../meet/desks_page_test.h"
 #include "meet/wkmeldedit_page.h"
+#include "meet/wkmeergedit.h"
 #include "meet/wkprot.h"
 #include "ui/pagekit.h"
 #include "ui/uiEvent.h"
@@ -33,9 +34,12 @@ constexpr long long kMine = 327, kCancel = 329;
 class DesksRealTest : public DesksPageTest {
  protected:
   static QWidget* mainWindow() { return rt::guiWindowWidget(kUiWinMain); }
-  // Back from a box the window manager gives the main window the keyboard again.
+  // Back from a box the window manager gives the main window the keyboard again; the program routes
+  // what that brought (the field's focus event) before the user's next key, as its main loop does.
   static bool mainActive() {
-    return realinput::waitUntil([] { return mainWindow()->isActiveWindow(); }, 5000);
+    const bool active = realinput::waitUntil([] { return mainWindow()->isActiveWindow(); }, 5000);
+    pump();
+    return active;
   }
 
   struct Asked {
@@ -304,5 +308,83 @@ TEST_P(DesksEntriesReal, AHeldEntryTimeAsksOnTheArrowKeyAndOnAnotherPageAndTheFi
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DesksEntriesReal, testing::Values(Engine::File), engineName);
+
+// The start-list editor: Adler, Bea on heat 1 lane 3 (1:00,00), Berg, Carl on heat 1 lane 4.
+class DesksStartListReal : public DesksRealTest {
+ protected:
+  static constexpr const char* kList = "#LII_WKMEERGEDIT_WETTKAMPF";
+  static constexpr const char* kTime = "#STR_WKMEERGEDIT_STARTMELDEZEIT";
+
+  void addPageModules() override {
+    DesksPageTest::addPageModules();
+    addModule("wkmeergedit");
+  }
+  void SetUp() override {
+    DesksRealTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens)"
+        " VALUES (1, 1, 1, 1, '100 m Freistil', 1, 100, 0, 2)",
+        "INSERT INTO lauf (id, wettkampf, nr, zeit, doppel, pausenach, pausetext) VALUES"
+        " (11, 1, 1, 0, 0, 0, ''), (12, 1, 2, 0, 0, 0, '')",
+        "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status) VALUES"
+        " (101, 1, -1, 1, 11, 3, 6000, 0), (102, 2, -1, 1, 11, 4, 6100, 0)"});
+    menu(55);
+    ASSERT_EQ(uiContainerStack(3), id("#CON_WKMEERGEDIT"));
+    realinput::activate(mainWindow());
+    choose("#COM_WKMEERGEDIT_WETTKAMPF", pagekit::rowOfRecord(id("#COM_WKMEERGEDIT_WETTKAMPF"), 1));
+    const int row = pagekit::rowOfRecord(id(kList), wkmeergeditKey(WKMEERGEDIT_START, 101));
+    ASSERT_GE(row, 0);
+    realinput::clickRow(qobject_cast<QTreeWidget*>(widget(kList)), row);
+    pump();
+    ASSERT_EQ(chosenStart(), 101);
+    ASSERT_EQ(text(kTime), "1:00,00");
+  }
+  static std::int64_t chosenStart() { return wkmeergeditKeyId(pagekit::chosenRecord(id(kList))); }
+  // Heat number, lane and entry time of a start as stored.
+  static std::vector<std::string> place(std::int64_t start) {
+    return q("SELECT lauf.nr || '|' || start.bahn || '|' || start.meldezeit FROM start JOIN lauf ON lauf.id ="
+             " start.lauf WHERE start.id = " + std::to_string(start));
+  }
+};
+
+TEST_P(DesksStartListReal, EnterInTheEntryTimeAsksAndTheFieldKeepsTheKeyboardAndTheTypedTime) {
+  typeOver(kTime, "1:02,00");
+  ASSERT_EQ(text(kTime), "1:02,00");
+
+  elsewhere("UPDATE start SET meldezeit = 6300 WHERE id = 101");
+
+  // Enter writes the held start: the question; Return is "Abbrechen": nothing written, the start is
+  // the chosen one still, the field has the keyboard and the time typed.
+  Asked asked = asking([] { key(Qt::Key_Return); }, returnKey);
+  expectQuestion(asked, "100 m Freistil: Adler, Bea", "Meldezeit: Ihre Eingabe „1:02,00“, gespeichert „1:03,00“");
+  EXPECT_EQ(place(101), (std::vector<std::string>{"1|3|6300"}));
+  EXPECT_EQ(place(102), (std::vector<std::string>{"1|4|6100"}));
+  EXPECT_EQ(uiContainerStack(3), id("#CON_WKMEERGEDIT"));
+  EXPECT_EQ(chosenStart(), 101);
+  EXPECT_TRUE(mainActive()) << "the main window did not get the keyboard back";
+  EXPECT_EQ(rt::guiGetFocus(), id(kTime));
+  EXPECT_EQ(text(kTime), "1:02,00");
+
+  // Escape the second time: the same.
+  asked = asking([] { key(Qt::Key_Return); }, escapeKey);
+  expectQuestion(asked, "100 m Freistil: Adler, Bea", "Meldezeit: Ihre Eingabe „1:02,00“, gespeichert „1:03,00“");
+  EXPECT_EQ(place(101), (std::vector<std::string>{"1|3|6300"}));
+  EXPECT_TRUE(mainActive()) << "the main window did not get the keyboard back";
+  EXPECT_EQ(rt::guiGetFocus(), id(kTime));
+  EXPECT_EQ(text(kTime), "1:02,00");
+
+  // Enter once more, "Meine Werte": the typed time is stored, the start stays chosen and the field
+  // keeps the keyboard.
+  asked = asking([] { key(Qt::Key_Return); }, clickMine);
+  expectQuestion(asked, "100 m Freistil: Adler, Bea", "Meldezeit: Ihre Eingabe „1:02,00“, gespeichert „1:03,00“");
+  EXPECT_EQ(place(101), (std::vector<std::string>{"1|3|6200"}));
+  EXPECT_EQ(place(102), (std::vector<std::string>{"1|4|6100"}));
+  EXPECT_EQ(chosenStart(), 101);
+  EXPECT_TRUE(mainActive()) << "the main window did not get the keyboard back";
+  EXPECT_EQ(rt::guiGetFocus(), id(kTime));
+  EXPECT_EQ(text(kTime), "1:02,00");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DesksStartListReal, testing::Values(Engine::File), engineName);
 
 }  // namespace desks_real
