@@ -246,6 +246,10 @@ int saveStartFor(std::int64_t start) {
   std::int64_t lauf = heat, bahn = lane, zeit = meldezeit, holder = -1;
   int placed = 0;
   bool refused = false;
+  // The question disables the main window, which drops its keyboard focus: the control the user was
+  // at (the entry time after Enter) gets it back, else the page's first control would have it.
+  const std::int64_t focus = rt::guiGetFocus();
+  const std::int64_t boxes = uiWindowMessageBoxCount();
   const UiStoredResult result = uiStoredWrite(
       held.record, values,
       [&](std::vector<std::string>& stored) {
@@ -265,6 +269,8 @@ int saveStartFor(std::int64_t start) {
         placed = wkmeergeditWriteStart(start, lauf, bahn, zeit, WkcoreTaken::Refuse, &holder);
         return placed != 0;
       });
+  if (uiWindowMessageBoxCount() != boxes && focus >= 0 && !rt::guiHidden(focus) && !rt::guiDisabled(focus))
+    rt::guiSetFocus(focus);
   // What the question showed as stored is what a further write is compared with.
   held.heat = values[0].shown;
   held.lane = values[1].shown;

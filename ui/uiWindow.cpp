@@ -65,7 +65,6 @@ struct WindowState {
   std::set<std::string> loadedPages;  // pages (module in upper case) whose "UiLoaded" ran
   const rt::XmlNode* loadingPage = nullptr;  // page element being loaded after the start
   std::int64_t focusCombo = 0;
-  long long progressFocus = -1;  // the control that had the keyboard focus when the progress window came
   bool boxOpen = false;
   std::int64_t boxesShown = 0;
   std::deque<Box> waitingBoxes;
@@ -99,17 +98,6 @@ std::string shortLine(const std::string& line) {
   return line.substr(0, cut) + "…";
 }
 
-// The main window is disabled while a box or the progress window is open. Disabling it makes the
-// toolkit drop the control that had its keyboard focus, so that after the box the user was back at
-// the page's first control, not in the field typed in (and a key such as Enter went elsewhere). The
-// control (taken before the box or window is made: its own button takes the focus) is given the
-// focus again once the main window is enabled.
-void enableMain(long long focus) {
-  rt::guiWindowDisable(kUiWinMain, false);
-  if (focus >= 0 && rt::guiGadgetExists(focus) && !rt::guiHidden(focus) && !rt::guiDisabled(focus))
-    rt::guiSetFocus(focus);
-}
-
 // Shows one box and waits for one of its buttons; -1 when the window could not be made.
 // The box is a dialog of the desktop: its buttons stand where the desktop puts them, its texts
 // wrap at blanks (a path stays whole) and its size follows the texts.
@@ -138,7 +126,6 @@ std::int64_t runBox(const Box& box) {
   }
   bool list = !box.lines.empty();
   bool main = rt::guiWindowExists(kUiWinMain);
-  const long long focus = main ? rt::guiGetFocus() : -1;
   std::string text;
   for (const std::string& line : box.lines) text += (text.empty() ? "" : "\n") + shortLine(line);
 
@@ -233,7 +220,8 @@ std::int64_t runBox(const Box& box) {
   if (box.escape >= 0) rt::guiShortcutRemove(kUiWinMessage, rt::kGuiKeyEscape);
   rt::guiWindowClose(kUiWinMessage);
   // The main window stays disabled while the progress window still runs.
-  if (main && rt::guiWindowExists(kUiWinMain) && uiProgressWindow(0) != 1) enableMain(focus);
+  if (main && rt::guiWindowExists(kUiWinMain) && uiProgressWindow(0) != 1)
+    rt::guiWindowDisable(kUiWinMain, false);
   return result;
 }
 
@@ -349,7 +337,6 @@ int uiWindowProgress(int operation, const std::string& title) {
   if (operation == 1) {
     loadFixedFonts();
     bool main = rt::guiWindowExists(kUiWinMain);
-    st().progressFocus = main ? rt::guiGetFocus() : -1;
     unsigned flags = rt::kGuiWindowTitleBar | (main ? 0 : rt::kGuiWindowScreenCentered);
     if (!rt::guiWindowOpen(kUiWinProgress, -1, -1, 500, 140, "QUV – Verarbeitung", flags)) return 0;
     if (main) rt::guiWindowCenter(kUiWinProgress, kUiWinMain);
@@ -371,8 +358,7 @@ int uiWindowProgress(int operation, const std::string& title) {
   }
   if (operation == 2) {
     rt::guiWindowClose(kUiWinProgress);
-    if (rt::guiWindowExists(kUiWinMain)) enableMain(st().progressFocus);
-    st().progressFocus = -1;
+    if (rt::guiWindowExists(kUiWinMain)) rt::guiWindowDisable(kUiWinMain, false);
   }
   return 0;
 }
@@ -925,7 +911,6 @@ void uiWindowReset() {
   sysTimerStop(kUiDesksTimer);
   if (rt::guiReady()) rt::guiTimerRemove(kUiWinMain, kUiStatusTimer);
   st().focusCombo = 0;
-  st().progressFocus = -1;
   st().loadedPages.clear();
   st().loadingPage = nullptr;
   dlgClassScope({});
