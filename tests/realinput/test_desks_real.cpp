@@ -1,8 +1,8 @@
 // "Changed meanwhile" worked with the user's real keys and clicks, sent by the test's X server: a
-// value typed on the protocol, the entries page or the start-list editor that would overwrite what another desk stored
-// meanwhile asks; the box takes the keyboard with "Abbrechen" as its default, and after it the focus
-// is back where the user was typing, with what was typed. The other desk is a second connection to
-// the same competition file.
+// value typed on the protocol, the entries page or the start-list editor that would overwrite what
+// another desk stored meanwhile asks; the box takes the keyboard with "Abbrechen" as its default,
+// and after it the focus is back where the user was typing, with what was typed. The other desk is
+// a second connection to the same competition file.
 #include <QApplication>
 #include <QMainWindow>
 #include <QTreeWidget>
