@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "../common/real_input.h"
+#include "app/sys.h"
+#include "ui/uiWindow.h"
 #include "desks_page_test.h"
 #include "meet/wkmeldedit_page.h"
 #include "ui/pagekit.h"
@@ -384,6 +386,10 @@ TEST_P(DesksEntriesPageTest, TheRefreshRenewsTheShownValuesButNotThoseOfTheRowBe
 // row without entry a time "0:00,00" where none was.
 TEST_P(DesksEntriesPageTest, TicksCompareWithWhatTheRowShowed) {
   if (skipped()) return;
+  // What is tested is a tick's compare with what the row showed: the other desk's change is not read
+  // anew before the click (the one-second refresh would show it first, and the click would then be
+  // another change), whatever the machine's load.
+  sysTimerStop(kUiDesksTimer);
   const struct {
     const char* name;
     int button;
