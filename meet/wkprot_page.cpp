@@ -802,6 +802,25 @@ std::string laneRecord(std::int64_t n) {
          std::to_string(n) + ": " + rt::guiGetText(lanePart(n, kName));
 }
 
+// The page's compare and write (ui/uiStored.h): the focus its question takes writes nothing meanwhile.
+UiStoredResult askingWrite(const std::string& record, std::vector<UiStoredValue>& values,
+                           const std::function<bool(std::vector<std::string>&)>& read,
+                           const std::function<bool(bool)>& write) {
+  const bool asking = std::exchange(page().asking, true);
+  const UiStoredResult result = uiStoredWrite(record, values, read, write);
+  page().asking = asking;
+  return result;
+}
+
+// "Abbrechen": the value stays unwritten in its field, the hold due, and the step that asked does not
+// go on (another heat, tab or start, the page left); the question may have let another tab be shown,
+// so the value's tab is shown again.
+void keepUnwritten(std::int64_t field, std::int64_t tab) {
+  uiHoldKept(field);
+  if (!page().handling) page().stay = true;
+  if (rt::guiGetState(g(PAN)) != tab) rt::guiSetState(g(PAN), page().tab = tab);
+}
+
 // Shows the lane's start as stored now (what was just written, or what another desk stored); a start
 // gone meanwhile leaves the lane empty.
 void refreshLane(std::int64_t n) {
@@ -875,10 +894,7 @@ UiStoredResult storeEndTime(std::int64_t n, const std::string& mine, bool dropSp
     }
     return !(dropSplits && value == 0) || wkprotDeleteSplits(lane.start);
   };
-  const bool asking = std::exchange(page().asking, true);
-  const UiStoredResult result = uiStoredWrite(laneRecord(n), values, read, write);
-  page().asking = asking;
-  return result;
+  return askingWrite(laneRecord(n), values, read, write);
 }
 
 // Writes a split typed in the lane's field (at the lane's next split, which had no time when the lane
@@ -908,9 +924,7 @@ UiStoredResult storeLaneSplit(std::int64_t n, std::int64_t distance, const std::
     readTime(values[0].mine, value);
     return value <= 0 || wkprotWriteSplit(lane.start, distance, value) != 0;
   };
-  const bool asking = std::exchange(page().asking, true);
-  const UiStoredResult result = uiStoredWrite(laneRecord(n), values, read, write);
-  page().asking = asking;
+  const UiStoredResult result = askingWrite(laneRecord(n), values, read, write);
   if (result == UiStoredResult::Written && gone && values[0].mine == values[0].stored) lane.start = -1;
   return result;
 }
@@ -1000,11 +1014,7 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
       // write asks again: leaving the lane once more, or the page showing another heat.
       rt::guiSetText(field, mine);
       l.kept = true;
-      // Leaving the page or ending the program does not go on, and asks again next time.
-      uiHoldKept(field);
-      if (!page().handling) page().stay = true;
-      // The question let another tab be shown meanwhile: the lanes are shown again.
-      if (rt::guiGetState(g(PAN)) != 0) rt::guiSetState(g(PAN), page().tab = 0);
+      keepUnwritten(field, 0);
       if (mode == 0 || focused) rt::guiSetFocus(field);
       return 1;
     }
@@ -1039,9 +1049,7 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
       // Nothing written: the lane keeps what was typed for this split, as for an end time.
       rt::guiSetText(field, display(value));
       l.kept = true;
-      uiHoldKept(field);
-      if (!page().handling) page().stay = true;
-      if (rt::guiGetState(g(PAN)) != 0) rt::guiSetState(g(PAN), page().tab = 0);
+      keepUnwritten(field, 0);
       if (mode == 0 || focused) rt::guiSetFocus(field);
       return 1;
     }
@@ -1425,8 +1433,7 @@ int storeEntry(const WKPROT_LANE_ITEM& item, std::int64_t competition, std::int6
   bool failed = false, gone = false;
   std::int64_t target = item.iStart;
   int written = 1;
-  const bool asking = std::exchange(p.asking, true);
-  const UiStoredResult result = uiStoredWrite(
+  const UiStoredResult result = askingWrite(
       detailRecord(item.iStart), values,
       [&](std::vector<std::string>& stored) { return readDetail(target, now, failed, gone, texts, stored, shown); },
       [&](bool entered) {
@@ -1437,14 +1444,11 @@ int storeEntry(const WKPROT_LANE_ITEM& item, std::int64_t competition, std::int6
                           : wkprotUpdateEntry(target, competition, sportler, staffel, value);
         return written == 1;
       });
-  p.asking = asking;
   if (result == UiStoredResult::Cancelled) {
     // Nothing written: the field keeps what was typed for its start; a further write asks again.
     rt::guiSetText(g(STR_BNMELDEZEIT), mine);
     p.entryKept = true;
-    uiHoldKept(g(STR_BNMELDEZEIT));
-    if (!p.handling) p.stay = true;
-    if (rt::guiGetState(g(PAN)) != 2) rt::guiSetState(g(PAN), p.tab = 2);
+    keepUnwritten(g(STR_BNMELDEZEIT), 2);
     return 2;
   }
   p.entryKept = false;
@@ -1840,8 +1844,7 @@ int wkprotSaveDisqualification(std::int64_t start) {
   WKPROT_START_INFO now;
   bool failed = false, gone = false;
   std::int64_t target = start;
-  const bool asking = std::exchange(p.asking, true);
-  const UiStoredResult result = uiStoredWrite(
+  const UiStoredResult result = askingWrite(
       detailRecord(start), values,
       [&](std::vector<std::string>& stored) { return readDetail(target, now, failed, gone, texts, stored, before); },
       [&](bool entered) {
@@ -1852,7 +1855,6 @@ int wkprotSaveDisqualification(std::int64_t start) {
         }
         return wkprotWriteDisqualification(target, values[0].mine, time) != 0;
       });
-  p.asking = asking;
   if (result == UiStoredResult::Failed) {
     message("Der Disqualifikationsgrund konnte nicht gespeichert werden.", kUiMsgError);
     return 0;
@@ -1862,10 +1864,7 @@ int wkprotSaveDisqualification(std::int64_t start) {
     // (leaving the editor once more, or the page showing another start).
     p.reasonKept = true;
     p.reasonKeptText = text;
-    uiHoldKept(g(EDT_BNDISQ));
-    if (!p.handling) p.stay = true;
-    // The question let another tab be shown meanwhile: the details are shown again.
-    if (rt::guiGetState(g(PAN)) != 2) rt::guiSetState(g(PAN), p.tab = 2);
+    keepUnwritten(g(EDT_BNDISQ), 2);
     return 0;
   }
   p.reasonKept = false;
@@ -1976,16 +1975,12 @@ int saveSplitFor(std::int64_t start, std::int64_t distance, const std::string& s
     if (typed > 0) return wkprotWriteSplit(target, distance, typed) != 0;
     return values[0].stored.empty() || wkprotRemoveSplit(target, distance) != 0;
   };
-  const bool asking = std::exchange(p.asking, true);
-  const UiStoredResult result = uiStoredWrite(detailRecord(start), values, read, write);
-  p.asking = asking;
+  const UiStoredResult result = askingWrite(detailRecord(start), values, read, write);
   if (result == UiStoredResult::Cancelled) {
     // Nothing written: the field keeps what was typed for its split; a further write asks again.
     rt::guiSetText(g(STR_BNZWISCHENZEIT), mine);
     p.splitKept = true;
-    uiHoldKept(g(STR_BNZWISCHENZEIT));
-    if (!p.handling) p.stay = true;
-    if (rt::guiGetState(g(PAN)) != 2) rt::guiSetState(g(PAN), p.tab = 2);
+    keepUnwritten(g(STR_BNZWISCHENZEIT), 2);
     return 2;
   }
   p.splitKept = false;
