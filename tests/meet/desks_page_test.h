@@ -2,6 +2,9 @@
 // QUV_TEST_PG names a server, on the server; another connection plays the other desk.
 #pragma once
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QTest>
 
 #include <chrono>
@@ -50,6 +53,26 @@ class DesksPageTest : public MeetPageTest, public testing::WithParamInterface<En
       EXPECT_TRUE(other_) << error;
     }
     return *other_;
+  }
+  // A second program: a process of its own with its own connection stores in one transaction, as a
+  // desk does, and ends; true when it stored.
+  bool inSecondProcess(const std::string& sql, const rt::DbParams& params) {
+    const std::string path = dbDatabaseWk().zPath;
+    const bool server = GetParam() == Engine::Server;
+    const rt::DbServer serverOf = server_;
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+      rt::DbHandle db = server ? rt::dbOpenServer(serverOf) : rt::dbOpen(path);
+      bool ok = db != nullptr;
+      if (ok) {
+        rt::DbTransaction t(*db);
+        ok = rt::dbExec(*db, sql, params) && t.commit();
+      }
+      _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
   void elsewhere(const std::string& sql) {
     std::string error;

@@ -204,26 +204,7 @@ TEST_P(DesksSaveTest, ASecondProcessSavingTheSameRecordGetsNoSilentOverwrite) {
   pick("#LII_WKSTAMM_SPORTLER", "Adler, Bea");
   typeKeys("#STR_WKSTAMM_SPONAME", "Adler-Ost");
 
-  const std::string path = dbDatabaseWk().zPath;
-  const bool server = GetParam() == Engine::Server;
-  const rt::DbServer serverOf = server_;
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // The other desk: its own program with its own connection, saving the athlete in one
-    // transaction as a desk does.
-    rt::DbHandle db = server ? rt::dbOpenServer(serverOf) : rt::dbOpen(path);
-    bool ok = db != nullptr;
-    if (ok) {
-      rt::DbTransaction t(*db);
-      ok = rt::dbExec(*db, "UPDATE sportler SET name = ?, dsvid = ? WHERE id = ?", {"Adler-West", 4711, 1}) &&
-           t.commit();
-    }
-    _exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(inSecondProcess("UPDATE sportler SET name = ?, dsvid = ? WHERE id = ?", {"Adler-West", 4711, 1}));
 
   const std::vector<uitest::BoxInfo> boxes = press("#BUT_WKSTAMM_SPOSPEICHERN", {3});
   ASSERT_EQ(boxes.size(), 1u);

@@ -706,23 +706,7 @@ TEST_P(DesksProtLaneTest, ASecondProcessStoringTheSameStartGetsNoSilentOverwrite
   if (skipped()) return;
   choose("#COM_WKPROT_NAVLAUF", 0);
   typeInLane(2, "10500");
-  const std::string path = dbDatabaseWk().zPath;
-  const bool server = GetParam() == Engine::Server;
-  const rt::DbServer serverOf = server_;
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    rt::DbHandle db = server ? rt::dbOpenServer(serverOf) : rt::dbOpen(path);
-    bool ok = db != nullptr;
-    if (ok) {
-      rt::DbTransaction t(*db);
-      ok = rt::dbExec(*db, "UPDATE start SET endzeit = ?, status = ? WHERE id = ?", {6800, -1, 1}) && t.commit();
-    }
-    _exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(inSecondProcess("UPDATE start SET endzeit = ?, status = ? WHERE id = ?", {6800, -1, 1}));
 
   const std::vector<uitest::BoxInfo> boxes = answering([] { key(Qt::Key_Tab); }, {3});
   ASSERT_EQ(boxes.size(), 1u);
