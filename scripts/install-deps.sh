@@ -7,6 +7,7 @@
 # | compiler, build                    | g++ cmake ninja-build make pkg-config ccache          |
 # | fast linker                        | lld                                                  |
 # | tests, benchmarks                  | libgtest-dev libgmock-dev libbenchmark-dev           |
+# | property and model-based tests     | librapidcheck-dev                                    |
 # | HTTP, HTTPS, FTP, SMTP             | libcurl4-openssl-dev                                 |
 # | zip archives                       | libarchive-dev zlib1g-dev liblzma-dev libbz2-dev     |
 # | regular expressions                | libpcre2-dev                                         |
@@ -33,7 +34,7 @@ set -euo pipefail
 
 PACKAGES=(
   g++ cmake ninja-build make pkg-config ccache lld
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev librapidcheck-dev
   libcurl4-openssl-dev
   libarchive-dev zlib1g-dev liblzma-dev libbz2-dev
   libpcre2-dev libpng-dev libhpdf-dev libexpat1-dev

@@ -53,6 +53,9 @@ class FreshDataDir : public testing::EmptyTestEventListener {
 // Runs the tests of the program, each with a fresh data folder (main is in test_main_entry.cpp).
 int quvTestMain(int argc, char** argv);
 int quvTestMain(int argc, char** argv) {
+  // The random tests draw the same sequences every run unless RC_PARAMS asks for others
+  // (docs/testing.md): a red CI is then always the code's, never the draw's.
+  setenv("RC_PARAMS", "seed=1216", 0);
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new FreshDataDir);
   return RUN_ALL_TESTS();
