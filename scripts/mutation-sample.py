@@ -34,9 +34,20 @@ print/, online/, app/, rt/).
                                                  two copies of the tree share one sample
   scripts/mutation-sample.py hand FILE [BUILD]   the same for mutants made by hand: FILE holds
                                                  "path:line<TAB>the line as mutated", one a line
+  scripts/mutation-sample.py changed REV [BUILD] every mutant of the kinds CHANGED_KINDS (default
+                                                 bound,rel,eq1,log,not,cond,ret,if) on the lines
+                                                 added or altered since the revision REV (git diff
+                                                 REV, the work tree included), each alone, through
+                                                 the file's own suites first and then every program
+                                                 that reaches it, the server runs on a throw-away
+                                                 PostgreSQL server (PG=0: none); COPIES=k runs k
+                                                 copies of the tree side by side (default: one per
+                                                 four cores); writes changed-REV.tsv
+  CHANGED=REV ... list|sample|run                only the candidates on the lines changed since REV
 
 Kinds: bound (< <=, > >=), rel (== !=), eq1 (== 1 >= 1), cond (one condition of an && or || dropped),
-log (&& ||), arith, not, const, del (a statement dropped), swap (two field names swapped).
+log (&& ||), arith, not, const, del (a statement dropped), swap (two field names swapped), ret (an
+early return dropped), if (the condition of an if removed: its body always runs).
 Programs: a page runs test_<folder>_ui; a file of ui/ test_ui and the page programs of the folders
 whose pages include its header; data code runs test_<folder>, the data programs of the folders whose
 data code includes its header, and test_<folder>_ui where pages include it or where the file's own
@@ -137,15 +148,70 @@ def dropped(line, m):
         out.append(line[:x.start()] + line[right:])       # the right one dropped
     return out
 
+RET_INLINE = re.compile(r"^(\s*(?:\}\s*else\s+)?if\s*\(.*\)\s*)(\{\s*)?return\b[^;]*;(\s*\})?\s*$")
+IF_HEAD = re.compile(r"^(\s*(?:\}\s*else\s+)?if\s*)\(")
+
+def if_condition(m):
+    """Start and end (exclusive) of the condition of the if that opens the masked line, or None."""
+    x = IF_HEAD.match(m)
+    if not x:
+        return None
+    depth = 0
+    for i in range(x.end() - 1, len(m)):
+        depth += m[i] == "("
+        depth -= m[i] == ")"
+        if depth == 0:
+            return x.end(), i
+    return None  # the condition goes on past the line
+
+def early_return(lines, i, m):
+    """The line with its early return dropped, or None: a return guarded by an if on the same line,
+    or a return alone on its line that the previous line's if or else guards."""
+    if RET_INLINE.match(m):
+        x = RET_INLINE.match(m)
+        return lines[i][:len(x.group(1))] + "{}" + ("" if x.group(3) is None or x.group(2) else " }")
+    s = m.strip()
+    if s.startswith("return") and s.endswith(";") and i > 0:
+        prev = masked(lines[i - 1]).rstrip()
+        if (IF_HEAD.match(prev) or prev.strip().startswith(("} else", "else"))) and (prev.endswith(")") or prev.endswith("{") or prev.endswith("else")):
+            return lines[i][:len(lines[i]) - len(lines[i].lstrip())] + ";"
+    return None
+
+def changed_lines(rev):
+    """path -> the set of 0-based line numbers added or altered since rev (the work tree included)."""
+    out = {}
+    diff = subprocess.run(["git", "diff", "-U0", "--no-color", "--no-ext-diff", rev, "--"] + FOLDERS,
+                          stdout=subprocess.PIPE, universal_newlines=True, check=True).stdout
+    path = None
+    for l in diff.split("\n"):
+        if l.startswith("+++ "):
+            path = l[6:] if l.startswith("+++ b/") else None
+        elif l.startswith("@@") and path:
+            x = re.match(r"@@ -\S+ \+(\d+)(?:,(\d+))? @@", l)
+            start, count = int(x.group(1)), int(x.group(2) if x.group(2) is not None else 1)
+            out.setdefault(path, set()).update(range(start - 1, start - 1 + count))
+    return out
+
 def candidates():
     out = []
+    only = changed_lines(os.environ["CHANGED"]) if os.environ.get("CHANGED") else None
     for f in files():
+        if only is not None and f not in only:
+            continue
         lines = open(f, encoding="utf-8").read().split("\n")
         for i, line in enumerate(lines):
             s = line.strip()
+            if only is not None and i not in only[f]:
+                continue
             if not s or s.startswith(("#", "//", "*", "/*")) or "static_assert" in s:
                 continue
             m = masked(line)
+            gone = early_return(lines, i, m)
+            if gone is not None:
+                out.append((f, i, "ret", gone))
+            cond = if_condition(m)
+            if cond and m[cond[0]:cond[1]].strip() not in ("true", "false"):
+                out.append((f, i, "if", line[:cond[0]] + "true" + line[cond[1]:]))
             for op, pat, rep in SIMPLE:
                 for x in re.finditer(pat, m):
                     if op == "arith" and '"' in (m[x.start() - 1] + m[x.end()]):
@@ -302,7 +368,22 @@ def tests_fail(build, progs, first=()):
             bad = "%s:failed" % p
         if bad:
             return bad
+    pg = os.environ.get("QUV_TEST_PG")
+    for p in progs if pg and os.path.exists(pg) else []:
+        if p not in PG_FILTERS:
+            continue
+        try:  # the server runs of the program, as ctest's pg. tests run them
+            r = subprocess.run([os.path.join(build, "tests", p), "--gtest_fail_fast", "--gtest_brief=1",
+                                "--gtest_filter=" + PG_FILTERS[p]], env=dict(env, QUV_TEST_PG=pg),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=900)
+        except subprocess.TimeoutExpired:
+            return "%s:pg:timeout" % p
+        if r.returncode != 0:
+            return "%s:pg:%s" % (p, r.returncode)
     return None
+
+# The programs whose tests run a second time on the server, and which of their tests (tests/CMakeLists.txt).
+PG_FILTERS = {"test_meet": "*", "test_db": "DbServer*", "test_meet_ui": "*ServerPageTest*:Engines/Desks*/Server"}
 
 def build_ok(build, progs):
     r = subprocess.run(["cmake", "--build", build, "-j", os.environ.get("JOBS", "3"), "--target"] + progs,
@@ -369,6 +450,78 @@ def run(n, seed, build, chosen=None):
     print("killed %(killed)d, survived %(survived)d, survived the own tests %(survived-own)d, "
           "stillborn %(stillborn)d" % counts)
 
+def changed(rev, build):
+    """Every mutant of the change since rev, each alone; the server runs on a throw-away server."""
+    os.environ["CHANGED"] = rev
+    kinds = os.environ.get("CHANGED_KINDS", "bound,rel,eq1,log,not,cond,ret,if").split(",")
+    chosen = [c for c in candidates() if c[2] in kinds]
+    name = re.sub(r"[^\w.-]", "_", rev)
+    os.environ.setdefault("OUT", os.path.abspath("changed-%s.tsv" % name))
+    print("%d mutants on the lines changed since %s" % (len(chosen), rev), flush=True)
+    if not chosen:
+        return
+    state = None
+    if os.environ.get("PG", "1") != "0" and not os.environ.get("QUV_TEST_PG"):
+        state = os.path.abspath(os.path.join(build, "pg-mutation"))
+        if subprocess.run(["scripts/pg-test-server.sh", "start", state]).returncode == 0:
+            os.environ["QUV_TEST_PG"] = os.path.join(state, "conninfo")
+        else:
+            print("PostgreSQL-Testserver nicht gestartet: ohne die Läufe auf dem Server.", flush=True)
+            state = None
+    try:
+        cores = os.cpu_count() or 2
+        copies = max(1, min(len(chosen), int(os.environ.get("COPIES", str(max(1, cores // 4))))))
+        os.environ.setdefault("SHARDS", str(max(1, cores // copies)))
+        os.environ.setdefault("JOBS", str(max(1, cores // copies)))
+        if copies == 1:
+            run(0, name, build, chosen)
+        else:
+            side_by_side(chosen, copies, build)
+    finally:
+        if state:
+            subprocess.run(["scripts/pg-test-server.sh", "stop", state])
+
+def side_by_side(chosen, copies, build):
+    """The mutants dealt out to copies of the tree (the work tree as it stands, each with its own build
+    folder beside the sources, sharing the compile cache), run at once; their verdicts in one file."""
+    out = os.environ["OUT"]
+    procs, parts = [], []
+    for k in range(copies):
+        tree = os.path.abspath("build-mutation/copy-%d" % k)
+        os.makedirs(tree, exist_ok=True)
+        # mtimes kept, so that the copy's build compiles only what changed since its last run
+        subprocess.run("tar -C '%s' --exclude=./build* --exclude=./.git --exclude=./Testing -cf - . | tar -C '%s' -xf -"
+                       % (ROOT, tree), shell=True, check=True)
+        if not os.path.exists(os.path.join(tree, "build", "build.ninja")):
+            subprocess.run(["cmake", "-S", tree, "-B", os.path.join(tree, "build"), "-G", "Ninja"],
+                           stdout=subprocess.DEVNULL, check=True)
+        mine = chosen[k::copies]
+        hand_file = os.path.join(tree, "mutants.hand")
+        with open(hand_file, "w", encoding="utf-8") as h:
+            for c in mine:
+                h.write("%s:%d\t%s\n" % (c[0], c[1] + 1, c[3]))
+        part = os.path.join(tree, "verdicts.tsv")
+        parts.append((part, mine))
+        env = dict(os.environ, OUT=part, CCACHE_BASEDIR=tree, CCACHE_NOHASHDIR="1")
+        env.pop("DONE", None)
+        procs.append(subprocess.Popen([sys.executable, os.path.join(tree, "scripts", "mutation-sample.py"),
+                                       "hand", hand_file, "build"], cwd=tree, env=env))
+    for pr in procs:
+        pr.wait()
+    counts = {}
+    with open(out, "w") as o:
+        for part, mine in parts:
+            if not os.path.exists(part):
+                continue
+            by_hand = {}
+            for c in mine:  # the verdicts name the kind of slip again, not "hand"
+                by_hand["%s:%d hand %s" % (c[0], c[1] + 1, c[3].strip())] = describe(c)
+            for l in open(part):
+                verdict, why, what = l.rstrip("\n").split("\t", 2)
+                counts[verdict] = counts.get(verdict, 0) + 1
+                o.write("%s\t%s\t%s\n" % (verdict, why, by_hand.get(what, what)))
+    print(", ".join("%s %d" % kv for kv in sorted(counts.items())) + " (%s)" % out)
+
 if __name__ == "__main__":
     os.chdir(ROOT)
     if sys.argv[1] == "list":
@@ -377,6 +530,8 @@ if __name__ == "__main__":
     elif sys.argv[1] == "sample":
         for c in sample(int(sys.argv[2]), int(sys.argv[3])):
             print(describe(c), "->", " ".join(programs(c[0])), "(page)" if is_page(c[0]) else "(data)")
+    elif sys.argv[1] == "changed":
+        changed(sys.argv[2], sys.argv[3] if len(sys.argv) > 3 else "build")
     elif sys.argv[1] == "hand":
         run(0, "hand", sys.argv[3] if len(sys.argv) > 3 else "build", hand(sys.argv[2]))
     else:
