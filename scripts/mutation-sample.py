@@ -110,9 +110,10 @@ OPEN, CLOSE = "([{", ")]}"
 
 def operand(m, start, step, op):
     """Where the operand of the && or || at start ends, going left (step -1) or right (step 1):
-    at a bracket left open, a comma or semicolon, a ?: or an assignment, or at an operator that binds
-    less (|| for &&). None when the operand runs past the line."""
-    depth, i, stops = 0, start, ("||",) if op == "&&" else ()
+    at a bracket left open, a comma or semicolon, a ?: or an assignment, or at the next operator of
+    the chain. None when the operand runs past the line."""
+    # one condition of a chain: an && stops at either operator (|| binds less), an || at the next ||
+    depth, i, stops = 0, start, ("||", "&&") if op == "&&" else ("||",)
     while 0 <= i < len(m):
         ch = m[i]
         if ch in (OPEN if step > 0 else CLOSE):
@@ -124,7 +125,7 @@ def operand(m, start, step, op):
         elif depth == 0:
             two = m[i:i + 2] if step > 0 else m[i - 1:i + 1]
             if ch in ",;?" or (ch == ":" and m[i - 1:i + 2].count(":") == 1) or two in stops:
-                return i if step > 0 or two not in stops else i - 1
+                return i
             if ch == "=" and m[i - 1] not in "=!<>" and m[i + 1:i + 2] != "=":
                 return i
             if step < 0 and re.match(r"\b(return|if|while)\b", m[i:]) and (i == 0 or not m[i - 1].isalnum()):
@@ -145,8 +146,10 @@ def dropped(line, m):
         while m[a] == " ":
             a += 1
         out.append(line[:a] + line[x.end():])           # the left one dropped
-        out.append(line[:x.start()] + line[right:])       # the right one dropped
-    return out
+        tail = line[right:]
+        out.append(line[:x.start()] + (" " + tail if tail[:1] in "|&" else tail))  # the right one dropped
+    seen = set()  # a condition between two operators comes out of both
+    return [o for o in out if not (o in seen or seen.add(o))]
 
 RET_INLINE = re.compile(r"^(\s*(?:\}\s*else\s+)?if\s*\(.*\)\s*)(\{\s*)?return\b[^;]*;(\s*\})?\s*$")
 IF_HEAD = re.compile(r"^(\s*(?:\}\s*else\s+)?if\s*)\(")
