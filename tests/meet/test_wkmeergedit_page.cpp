@@ -409,6 +409,9 @@ TEST_P(WkmeergeditPageTest, AHeldLaneIsWrittenOnceHoweverThePageIsLeft) {
   };
   const std::string starts = "SELECT COALESCE(lauf.nr, -1) || ' ' || start.bahn FROM start LEFT JOIN lauf ON lauf.id ="
                              " start.lauf WHERE start.id IN (" + n(at(103)) + ", " + n(at(102)) + ") ORDER BY start.id DESC";
+  // A page below the editor, for the back arrow to go to.
+  menu(43);
+  menu(55);
   for (int c = 0; c < 2; ++c)
     for (const Way& way : ways) {
       SCOPED_TRACE(std::string(c ? "a heat whose lane is taken" : "a free lane") + ", " + way.name);
