@@ -264,9 +264,9 @@ class ProtocolKeysReal : public PageKeysReal {
     PageKeysReal::SetUp();
     wkprotReset();
     meets();
-    // One event with splits, its heat with starts on lanes 2 and 3; lane 2 has its 50 m split.
+    // One event with 50 m splits, its heat with starts on lanes 2 and 3; lane 2 has its 50 m split.
     wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, zwischenzeiten)"
-        " VALUES (1, 1, 1, 1, '100 m Brust', 1, 100, 1, 2, 4)",
+        " VALUES (1, 1, 1, 1, '200 m Brust', 1, 200, 1, 2, 1)",
         "INSERT INTO lauf (id, wettkampf, nr, zeit) VALUES (1, 1, 1, 0)",
         "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status) VALUES"
         " (1, 1, -1, 1, 1, 2, 6000, 0, 0), (2, 2, -1, 1, 1, 3, 6000, 0, 0)",
@@ -286,7 +286,7 @@ class ProtocolKeysReal : public PageKeysReal {
       if (rt::guiShortcutExists(kUiWinMain, k)) return true;
     return false;
   }
-  // A time below the split before, typed into lane 2 and left with Tab: the question, "Nein".
+  // A split below the one before, typed into lane 2 and left with Tab: the question, "Nein".
   void belowTheSplitNo() {
     clickOn(lane(2));
     ASSERT_EQ(rt::guiGetFocus(), id(lane(2)));
@@ -295,7 +295,7 @@ class ProtocolKeysReal : public PageKeysReal {
     typeKeys("5000");
     const std::vector<uitest::BoxInfo> boxes = clicking([] { key(Qt::Key_Tab); }, 2);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE((boxes[0].heading + boxes[0].list).find("kleiner als die Zwischenzeit bei 50 m"), std::string::npos)
+    EXPECT_NE((boxes[0].heading + boxes[0].list).find("Die aktuelle Zwischenzeit ist kleiner als die Zwischenzeit bei 50 m"), std::string::npos)
         << boxes[0].heading << boxes[0].list;
     mainActive();
   }
@@ -323,7 +323,7 @@ class ProtocolKeysReal : public PageKeysReal {
 TEST_F(ProtocolKeysReal, AQuestionInALaneLeavesTabToEveryOtherPage) {
   belowTheSplitNo();
   if (HasFatalFailure()) return;
-  EXPECT_EQ(q("SELECT endzeit FROM start WHERE id = 1"), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(q("SELECT distanz || ' ' || zeit FROM zwischenzeit WHERE start = 1"), (std::vector<std::string>{"50 9000"}));
   clicking([] { menu(43); }, 2);
   tabOnThePoolsPage();
   if (HasFatalFailure()) return;
@@ -337,8 +337,8 @@ TEST_F(ProtocolKeysReal, AQuestionInALaneLeavesTabToEveryOtherPage) {
   key(Qt::Key_A, Qt::ControlModifier);
   typeKeys("10100");
   key(Qt::Key_Tab);
-  EXPECT_EQ(q("SELECT endzeit FROM start WHERE id = 2"), (std::vector<std::string>{"6100"}));
-  EXPECT_EQ(rt::guiGetFocus(), id(lane(2)));
+  EXPECT_EQ(q("SELECT distanz || ' ' || zeit FROM zwischenzeit WHERE start = 2"), (std::vector<std::string>{"50 6100"}));
+  EXPECT_EQ(rt::guiGetFocus(), id(lane(3)));
 
   // Left from a lane by the back arrow with a question answered before: the other page is free too.
   belowTheSplitNo();
