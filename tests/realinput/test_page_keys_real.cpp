@@ -251,6 +251,13 @@ TEST_F(ScheduleReal, ADoubleClickOnAnotherElementAsksOnceAndEscapeAnswersIt) {
   EXPECT_EQ(boxes.size(), 1u);
   EXPECT_EQ(state(kSingle), 0);
   EXPECT_EQ(text("#STR_WKZTPLAN_WERT1"), typed);
+  // A double click on another entry of the whole schedule: one question too.
+  const int entry = state(kComplete);
+  boxes = answering([] { doubleClickRow(kComplete, rowOf(kComplete, "   Wettkampf 1")); }, Qt::Key_Escape);
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(mainActive());
+  EXPECT_EQ(state(kComplete), entry);
+  EXPECT_EQ(text("#STR_WKZTPLAN_WERT1"), typed);
 }
 
 // ---- The protocol's lane keys -----------------------------------------------------------------
