@@ -302,6 +302,7 @@ struct Page {
   bool stay = false;
   bool handling = false;  // the page's handler runs (a kept value there needs no such guard)
   bool asking = false;    // a write's question is open: the focus it takes writes nothing
+  std::int64_t writing = -1;  // the lane whose typed time is being taken (its boxes may be open)
   std::int64_t arrivalHeat = -1;  // the heat the arrival panel lists
   std::vector<WKPROT_ARRIVAL_ROW> arrivalRows;  // the heat's places as the panel was filled with them
   bool arrivalAdjusted = false;  // the panel shows the typed order adjusted; typing again undoes it
@@ -735,7 +736,7 @@ int showStoredTimes(bool ownWatch) {
     if (n < 0 || n >= kLanes || p.lanes[static_cast<std::size_t>(n)].start != l.iStart) continue;
     Lane& lane = p.lanes[static_cast<std::size_t>(n)];
     const std::int64_t field = lanePart(n, kField);
-    if (uiHoldDue(field) || lane.kept) {
+    if (uiHoldDue(field) || lane.kept || n == p.writing) {
       // The lane with the keyboard becomes the watch's conflict when it is left with other values.
       // Any other lane (a box has the keyboard) keeps what it showed: its write asks.
       if (ownWatch && wkzeitnahmePageStoredNow(l.iStart) && n == focusedLane()) takeShown(lane, l);
@@ -947,6 +948,13 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
   if (lane < 0 || lane >= kLanes) return 0;
   const std::int64_t field = lanePart(lane, kField);
   uiHoldDone(field);
+  // While its boxes are open, a heat file or another desk's work leaves the lane as it is: the time
+  // being taken is compared with what the lane showed.
+  struct Writing {
+    std::int64_t before;
+    explicit Writing(std::int64_t lane) : before(std::exchange(page().writing, lane)) {}
+    ~Writing() { page().writing = before; }
+  } writing(lane);
   // The competition of the heat shown, which the pickers may have left already.
   const std::int64_t competition = page().competition;
   if (competition < 0) return 0;

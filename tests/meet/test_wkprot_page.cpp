@@ -1745,4 +1745,42 @@ TEST_F(WkprotFileDuringBoxTest, ALaneRefusedWhileTheFileCameWritesNothingTheDesk
   }
 }
 
+
+// The desk's own time, too fast, asked about while the file comes: "Ja" writes it only after the
+// question about the file's time that came meanwhile.
+TEST_F(WkprotFileDuringBoxTest, ATimeConfirmedWhileTheFileCameAsksAboutTheFilesTime) {
+  fileComes("3:10,00");
+  pickIndex("#COM_WKPROT_NAVLAUF", 1);
+  pickIndex("#COM_WKPROT_NAVLAUF", 0);
+  ASSERT_EQ(text(lane(4)), "3:10,00");
+  rt::guiSetFocus(id(lane(4)));
+  settle();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(QApplication::focusWidget(), "1000");
+  settle();
+  std::vector<uitest::BoxInfo> boxes;
+  uitest::Script script;
+  script.add([&] {
+    if (!uitest::boxOpen()) return false;
+    boxes.push_back(uitest::readBox());
+    fileComes("3:10,50");
+    uitest::clickBox(1);  // "Ja": the fast time is meant
+    return true;
+  });
+  script.add([&] {
+    if (!uitest::boxOpen() || boxes.empty() || uitest::readBox().heading == boxes.back().heading) return false;
+    boxes.push_back(uitest::readBox());
+    uitest::clickBox(3);  // "Abbrechen"
+    return true;
+  });
+  script.start();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  settle();
+  for (int i = 0; i < 300 && !script.finished(); ++i) rt::guiWaitEvent(10);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[1].heading.find("Endzeit: Ihre Eingabe „0:10,00“, gespeichert „3:10,50“"), std::string::npos)
+      << boxes[1].heading;
+  EXPECT_EQ(endzeit(), "19050");
+}
+
 }  // namespace
