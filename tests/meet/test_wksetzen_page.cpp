@@ -327,6 +327,15 @@ TEST_F(WksetzenPageTest, RangeChosenBackwardsIsRefusedAndForwardsSeedsFromTheSec
   EXPECT_EQ(q("SELECT wettkampf.nr, COUNT(lauf.id) FROM wettkampf LEFT JOIN lauf ON lauf.wettkampf = wettkampf.id"
               " GROUP BY wettkampf.nr ORDER BY wettkampf.nr"),
             (std::vector<std::string>{"1|0", "2|2", "3|1", "4|2", "5|1", "6|0", "7|0"}));
+  // A reversed range left in the boxes while a single event is chosen: the event is seeded.
+  choose("#COM_WKSETZEN_WETTKAMPFVON", 4);
+  choose("#COM_WKSETZEN_WETTKAMPFBIS", 1);
+  rt::guiSetState(id("#OPT_WKSETZEN_WETTKAMPF"), 1);
+  click("#OPT_WKSETZEN_WETTKAMPF");
+  choose("#COM_WKSETZEN_WETTKAMPF", 0);
+  const std::vector<uitest::BoxInfo> single = press("#BUT_WKSETZEN_OK", {1, 1});
+  EXPECT_FALSE(saw(single, "liegt nach"));
+  EXPECT_TRUE(saw(single, "Die Läufe wurden erfolgreich gesetzt."));
 }
 
 TEST_F(WksetzenPageTest, RefusedHeatLeavesTheDatabaseAndShowsNoSuccess) {

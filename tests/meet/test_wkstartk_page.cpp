@@ -300,6 +300,14 @@ TEST_F(WkstartkPageTest, ARangeChosenBackwardsIsRefused) {
       EXPECT_EQ(count(flat(pdfText(pdf)), "STARTKARTE"), c.cards);
     }
   }
+  // A reversed range left in the boxes while one event is chosen: that event's cards.
+  choose("#COM_WKSTARTK_WETTKAMPFVON", 2);
+  choose("#COM_WKSTARTK_WETTKAMPFBIS", 0);
+  option("#OPT_WKSTARTK_WETTKAMPF");
+  const std::string one = exportDir() + "einer.pdf";
+  answerFiles({one});
+  press("#BUT_WKSTARTK_OK");
+  EXPECT_TRUE(rt::fsExists(one));
 }
 
 TEST_F(WkstartkPageTest, NoCardLeftSaysThereIsNothingToPrint) {
