@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <chrono>
@@ -359,3 +360,37 @@ TEST_F(ProtocolKeysReal, AQuestionInALaneLeavesTabToEveryOtherPage) {
   EXPECT_NE(uiContainerStack(3), id("#CON_WKPROT"));
   EXPECT_FALSE(laneKeys());
 }
+
+namespace {
+
+class MasterDataReal : public ScheduleReal {
+ protected:
+  void addPageModules() override {
+    for (const char* m : {"dlg", "wkstamm", "wkanlage"}) addModule(m);
+  }
+  void SetUp() override {
+    PageKeysReal::SetUp();
+    meets();
+    menu(48);
+    ASSERT_EQ(uiContainerStack(3), id("#CON_WKSTAMM"));
+    realinput::activate(mainWindow());
+    pump();
+  }
+};
+
+TEST_F(MasterDataReal, ADoubleClickOnAnotherAthleteAsksOnce) {
+  realinput::clickTab(qobject_cast<QTabWidget*>(widget("#PAN_WKSTAMM")), 1);
+  pump();
+  realinput::clickRow(list("#LII_WKSTAMM_SPORTLER"), 0);
+  pump();
+  clickOn("#STR_WKSTAMM_SPONAME");
+  key(Qt::Key_End);
+  typeKeys("x");
+  const std::string typed = text("#STR_WKSTAMM_SPONAME");
+  std::vector<uitest::BoxInfo> boxes = answering([] { doubleClickRow("#LII_WKSTAMM_SPORTLER", 1); }, Qt::Key_Escape);
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(state("#LII_WKSTAMM_SPORTLER"), 0);
+  EXPECT_EQ(text("#STR_WKSTAMM_SPONAME"), typed);
+}
+
+}  // namespace
