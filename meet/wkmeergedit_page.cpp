@@ -23,6 +23,7 @@
 #include "ui/uiClass.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiFocusKey.h"
 #include "ui/uiForm.h"
 #include "ui/uiHold.h"
 #include "ui/uiList.h"
@@ -87,6 +88,8 @@ struct Page {
   // The key of the row whose start the fields show; kNoRowShown after a build, whose change event
   // shows the chosen row anew.
   std::int64_t shownKey = kNoRowShown;
+  bool writing = false;  // the held start is being written: a commit from inside runs nothing
+  int reading = 0;       // a step that reads the list itself runs: the held start's write leaves it
 };
 
 Page& page() {
@@ -128,9 +131,18 @@ void postListChange() {
   uiEventPost(kUiEventGadget, kUiWinMain, g(LII), kUiTypeChange);
 }
 
+// Runs the hold of the held start, if due, for a step that reads the list itself afterwards: the
+// write then does not read it too. True when the write was cancelled (the step does not go on).
+bool commitBeforeReading() {
+  ++page().reading;
+  const bool ran = uiHoldCommit(g(STR_STARTMELDEZEIT)) != 0;
+  --page().reading;
+  return ran && uiHoldKeptNow();
+}
+
 void competitionChosen() {
   // The held start is written before its heat and lane choosers are filled for another competition.
-  if (uiHoldCommit(g(STR_STARTMELDEZEIT)) && uiHoldKeptNow()) return;
+  if (commitBeforeReading()) return;
   wkmeergeditFillHeats();
   wkmeergeditFillLanes();
   wkmeergeditLoadList();
@@ -219,8 +231,9 @@ int saveStartFor(std::int64_t start) {
     return 0;
   }
   if (held.row.iId != start) return 0;
-  // The page was left after a cancel: what it holds waits for it, no other page asks about it.
-  if (uiContainerStack(3) != g(CON) || rt::guiHidden(g(CON))) {
+  // The page was left after a cancel: what it holds waits for it, no other page asks about it. The
+  // page being left (the back arrow took it off the stack already) is still shown and writes.
+  if (rt::guiHidden(g(CON))) {
     uiHoldTyped(field);
     return 0;
   }
@@ -304,17 +317,29 @@ int saveStartFor(std::int64_t start) {
   return wkmeergeditWriteStart(start, lauf, bahn, zeit, WkcoreTaken::Swap) == 1 ? 1 : 0;
 }
 
+int fillList(bool fresh);
+
 // The write of the start held, then the list read anew; nothing more after a cancel, which keeps
-// the fields and shows their start again.
+// the fields and shows their start again. Written once and read once, whatever commits it: the
+// write's own question or the list's build commits nothing, and a step that reads the list itself
+// is left to read it.
 void saveHeld(std::int64_t start) {
+  Page& p = page();
+  if (p.writing) return;
+  p.writing = true;
   saveStartFor(start);
-  if (!uiHoldKeptNow()) wkmeergeditLoadList();
+  p.writing = false;
+  if (!uiHoldKeptNow() && p.reading == 0 && !rt::guiHidden(g(CON))) fillList(true);
 }
 
 // "Änderungen speichern" and Enter: the start shown is written and the list read anew; a cancel
 // keeps the fields as they are.
 void saveShown() {
+  Page& p = page();
+  if (p.writing) return;
+  p.writing = true;
   wkmeergeditSaveStart();
+  p.writing = false;
   if (!uiHoldKeptNow()) wkmeergeditLoadList();
 }
 
@@ -333,8 +358,6 @@ void rowChosen() {
   if (uiHoldKeptNow()) return;
   wkmeergeditShowRow();
 }
-
-int fillList(bool fresh);
 
 }  // namespace
 
@@ -378,7 +401,7 @@ void wkmeergeditFillLanes() {
 int wkmeergeditLoadList() {
   // What was edited for the start shown is written before the list is built anew; a cancelled write
   // keeps the list and the fields as they are.
-  if (uiHoldCommit(g(STR_STARTMELDEZEIT)) && uiHoldKeptNow()) return 0;
+  if (commitBeforeReading()) return 0;
   return fillList(true);
 }
 
@@ -631,10 +654,9 @@ void wkmeergeditUiEvents(UI_EVENT* event) {
     case UiAction::LostFocus:
       if (is(STR_STARTMELDEZEIT)) {
         // Enter in the entry-time field saves as "Änderungen speichern" does.
-        if (uiEventAction(event) == UiAction::Focus && rt::guiGetFocus() == gadget)
-          rt::guiShortcutAdd(kUiWinMain, rt::kGuiKeyReturn, kMenuReturn);
-        else
-          rt::guiShortcutRemove(kUiWinMain, rt::kGuiKeyReturn);
+        // The key is the page's: it goes with the page however it is left.
+        uiFocusKey(rt::kGuiKeyReturn, kMenuReturn,
+                            uiEventAction(event) == UiAction::Focus && rt::guiGetFocus() == gadget);
       }
       break;
     case UiAction::Menu:

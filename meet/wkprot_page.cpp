@@ -33,6 +33,7 @@
 #include "ui/uiClass.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiFocusKey.h"
 #include "ui/uiForm.h"
 #include "ui/uiHold.h"
 #include "ui/uiList.h"
@@ -301,6 +302,7 @@ struct Page {
   bool stay = false;
   bool handling = false;  // the page's handler runs (a kept value there needs no such guard)
   bool asking = false;    // a write's question is open: the focus it takes writes nothing
+  std::int64_t writing = -1;  // the lane whose typed time is being taken (its boxes may be open)
   std::int64_t arrivalHeat = -1;  // the heat the arrival panel lists
   std::vector<WKPROT_ARRIVAL_ROW> arrivalRows;  // the heat's places as the panel was filled with them
   bool arrivalAdjusted = false;  // the panel shows the typed order adjusted; typing again undoes it
@@ -734,8 +736,10 @@ int showStoredTimes(bool ownWatch) {
     if (n < 0 || n >= kLanes || p.lanes[static_cast<std::size_t>(n)].start != l.iStart) continue;
     Lane& lane = p.lanes[static_cast<std::size_t>(n)];
     const std::int64_t field = lanePart(n, kField);
-    if (uiHoldDue(field) || lane.kept) {
-      if (ownWatch && wkzeitnahmePageStoredNow(l.iStart)) takeShown(lane, l);
+    if (uiHoldDue(field) || lane.kept || n == p.writing) {
+      // The lane with the keyboard becomes the watch's conflict when it is left with other values.
+      // Any other lane (a box has the keyboard) keeps what it showed: its write asks.
+      if (ownWatch && wkzeitnahmePageStoredNow(l.iStart) && n == focusedLane()) takeShown(lane, l);
       continue;
     }
     showLaneResult(n, l, p.competition, count);
@@ -838,6 +842,15 @@ void refreshLane(std::int64_t n) {
   clearLane(n);
 }
 
+// A box about what the desk typed into the lane was answered without storing it: the lane shows its
+// start as stored now, read anew, since a heat file or another desk may have stored it while the box
+// was open. What the lane shows then is what its write compares with and no input of the desk's:
+// leaving the lane writes none of it.
+void showStoredAfterBox(std::int64_t n) {
+  refreshLane(n);
+  page().lanes[static_cast<std::size_t>(n)].typed.clear();
+}
+
 // The lane's start entered anew (another desk deleted it meanwhile): its athlete or relay on its lane
 // of the heat with its entry time; the lane then holds the new start.
 bool enterAgain(std::int64_t n) {
@@ -935,6 +948,13 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
   if (lane < 0 || lane >= kLanes) return 0;
   const std::int64_t field = lanePart(lane, kField);
   uiHoldDone(field);
+  // While its boxes are open, a heat file or another desk's work leaves the lane as it is: the time
+  // being taken is compared with what the lane showed.
+  struct Writing {
+    std::int64_t before;
+    explicit Writing(std::int64_t lane) : before(std::exchange(page().writing, lane)) {}
+    ~Writing() { page().writing = before; }
+  } writing(lane);
   // The competition of the heat shown, which the pickers may have left already.
   const std::int64_t competition = page().competition;
   if (competition < 0) return 0;
@@ -949,11 +969,9 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
   if (!wkprotReadEndTime(l.start, endzeit)) return 0;
   std::int64_t value = 0;
   if (!readTime(text, value)) {
-    const std::string stored = l.step > count && endzeit > 0 ? display(endzeit) : "";
-    rt::guiSetText(field, stored);
+    rt::guiSetText(field, l.step > count && endzeit > 0 ? display(endzeit) : "");
     message(kMiscTimeInvalid, kUiMsgError);
-    // The box took the focus, and the time mask filled the empty field as it was left.
-    rt::guiSetText(field, stored);
+    showStoredAfterBox(lane);
     // Typing goes on in the lane of the refused time.
     if (mode == 0) rt::guiSetFocus(field);
     return 1;
@@ -988,7 +1006,7 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
         uiMessageAdd(kKey, valuesSplitNotBelowText(true, below->first, below->second), kUiMsgWarning);
         uiMessageAdd(kKey, "Soll sie trotzdem eingetragen werden?", kUiMsgWarning);
         if (uiMessageShow("Zeiten eintragen", kKey, kUiMsgWarning, 0, kYes, "Ja", kNo, "Nein") != kYes) {
-          rt::guiSetText(field, endzeit > 0 ? display(endzeit) : "");
+          showStoredAfterBox(lane);
           if (mode == 0) rt::guiSetFocus(field);
           return 1;
         }
@@ -996,7 +1014,7 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
     }
     if (value != endzeit && !entrykitFastTimeConfirmed(value, wkprotRaceDistance(competition))) {
       // Not stored: the field shows the stored time again, and typing goes on in this lane.
-      rt::guiSetText(field, endzeit > 0 ? display(endzeit) : "");
+      showStoredAfterBox(lane);
       if (mode == 0) rt::guiSetFocus(field);
       return 1;
     }
@@ -1032,7 +1050,7 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
       uiMessageAdd(kKey, valuesSplitNotBelowText(false, distance, zeit), kUiMsgWarning);
       uiMessageAdd(kKey, "Soll sie trotzdem eingetragen werden?", kUiMsgWarning);
       if (uiMessageShow("Zeiten eintragen", kKey, kUiMsgWarning, 0, kYes, "Ja", kNo, "Nein") != kYes) {
-        rt::guiSetText(field, "");
+        showStoredAfterBox(lane);
         return 1;
       }
     }
@@ -2312,21 +2330,13 @@ void afterEntry() {
 // The keys of the field with the focus (-1 none): in a lane's time field Tab and Enter take the time
 // and Shift+Tab goes back a lane; in a time field of the lane details Enter takes the value as its
 // button does. Anywhere else they work as usual.
+// The keys are the page's (ui/uiFocusKey.h): they go with it however it is left.
 void fieldKeys(std::int64_t field) {
-  const std::int64_t main = kUiWinMain;
   const bool lane = laneOfField(field) >= 0;
   const bool form = field >= 0 && (field == g(STR_BNMELDEZEIT) || field == g(STR_BNZWISCHENZEIT));
-  if (lane) {
-    rt::guiShortcutAdd(main, kKeyTab, kMenuTab);
-    rt::guiShortcutAdd(main, kKeyTab | rt::kGuiKeyShift, kMenuBackTab);
-  } else {
-    rt::guiShortcutRemove(main, kKeyTab);
-    rt::guiShortcutRemove(main, kKeyTab | rt::kGuiKeyShift);
-  }
-  if (lane || form)
-    rt::guiShortcutAdd(main, kKeyReturn, lane ? kMenuTab : kMenuReturn);
-  else
-    rt::guiShortcutRemove(main, kKeyReturn);
+  uiFocusKey(kKeyTab, kMenuTab, lane);
+  uiFocusKey(kKeyTab | rt::kGuiKeyShift, kMenuBackTab, lane);
+  uiFocusKey(kKeyReturn, lane ? kMenuTab : kMenuReturn, lane || form);
 }
 
 // Shift+Tab in a lane's time field: the time is taken as leaving the field takes it, and the focus
@@ -2612,13 +2622,14 @@ void handle(UI_EVENT* event) {
       }
       break;
     case UiAction::LostFocus:
-      // The focus a write's question took: the value is being written already.
-      if (page().asking) break;
       if (gadget == g(STR_BNMELDEZEIT) || gadget == g(STR_BNZWISCHENZEIT) || laneOfField(gadget) >= 0) {
-        // The keys follow the field that has the focus now, if any (not the page that is left).
+        // The keys follow the field that has the focus now, if any (not the page that is left), also
+        // when a question took it: a field the focus comes back to adds them again.
         const std::int64_t now = rt::guiGetFocus();
         fieldKeys(now == gadget ? -1 : now);
       }
+      // The focus a write's question took: the value is being written already.
+      if (page().asking) break;
       if (const std::int64_t lane = laneOfField(gadget); lane >= 0) {
         // A time kept unwritten and not typed over since is asked about again by Tab or before the page
         // shows another heat (the focus leaves the lane more than once as a page is left).

@@ -13,6 +13,7 @@
 #include "ui/ui.h"
 #include "ui/uiClass.h"
 #include "ui/uiContainer.h"
+#include "ui/uiFocusKey.h"
 #include "ui/uiList.h"
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
@@ -93,12 +94,8 @@ void entrykitAddShortcuts(const std::string& module) {
 void entrykitTimeFieldKeys(bool on) {
   const std::pair<int, std::int64_t> keys[] = {
       {kKeyUp, kEntrykitMenuUp}, {kKeyDown, kEntrykitMenuDown}, {kKeyReturn, kEntrykitMenuReturn}};
-  for (const auto& [key, item] : keys) {
-    if (on)
-      rt::guiShortcutAdd(kUiWinMain, key, item);
-    else
-      rt::guiShortcutRemove(kUiWinMain, key);
-  }
+  // The keys are the page's: they go with it however it is left.
+  for (const auto& [key, item] : keys) uiFocusKey(key, item, on);
 }
 
 namespace {

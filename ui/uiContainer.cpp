@@ -14,6 +14,7 @@
 #include "ui/dlg.h"
 #include "ui/ui.h"
 #include "ui/uiClass.h"
+#include "ui/uiFocusKey.h"
 #include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiTypeAhead.h"
@@ -159,6 +160,8 @@ bool uiContainerShow(std::int64_t target, std::int64_t returning, std::int64_t p
     for (auto& [name, page] : st().table) rt::guiHide(page.container, true);
   }
 
+  // The keys the fields of the page that is left added go with it, whatever its own events said.
+  uiFocusKeysDrop();
   if (prevRec)
     for (const auto& [key, item] : prevRec->shortcuts)
       rt::guiShortcutRemove(kUiWinMain, static_cast<int>(key));
@@ -481,4 +484,5 @@ void uiContainerReset() {
   st().stack.clear();
   st().lock = 0;
   st().look = ButtonLook{};
+  uiFocusKeysDrop();
 }

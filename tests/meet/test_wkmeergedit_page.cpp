@@ -5,10 +5,12 @@
 #include <QHeaderView>
 
 #include <algorithm>
+#include <functional>
 
 #include "meet/wkmeergedit.h"
 #include "meet/wkmeergedit_page.h"
 #include "meet_page_test.h"
+#include "ui/uiHold.h"
 
 namespace {
 
@@ -18,7 +20,7 @@ constexpr int kRed = rt::guiRgb(201, 36, 36);
 class WkmeergeditPageTest : public MeetPageTest, public testing::WithParamInterface<std::int64_t> {
  protected:
   void addPageModules() override {
-    for (const char* m : {"dlg", "wkmeergedit"}) addModule(m);
+    for (const char* m : {"dlg", "wkmeergedit", "wkanlage"}) addModule(m);
   }
   void SetUp() override {
     MeetPageTest::SetUp();
@@ -357,6 +359,82 @@ TEST_P(WkmeergeditPageTest, KeystrokesStoreWhatTheFieldsShowForTheChosenStart) {
     ASSERT_EQ(q(starts), before);
     choose("#COM_WKMEERGEDIT_WETTKAMPF", 0);
   }
+}
+
+// A heat or lane chosen and not saved, then the page left or another start shown by every way
+// there is: the start is written once for the start it was chosen for (one question where its lane
+// is taken), and the page goes on. The back arrow took the page off the stack before it wrote, and
+// the write read the list anew, whose build committed the same start again, without end.
+TEST_P(WkmeergeditPageTest, AHeldLaneIsWrittenOnceHoweverThePageIsLeft) {
+  prefsInt("Exit-Frage", 1, 0);
+  // Cox (heat 3, lane 4) gets lane 2, which is free, or heat 1, whose lane 4 Berg holds: "Tauschen"
+  // answers the one question.
+  struct Choice {
+    const char* combo;
+    int index;
+    std::size_t boxes;
+  };
+  const Choice choices[] = {{"#COM_WKMEERGEDIT_STARTBAHN", 2, 0}, {"#COM_WKMEERGEDIT_STARTLAUF", 1, 1}};
+  struct Way {
+    const char* name;
+    std::function<void()> act;
+    bool leaves;                 // the page is not on top afterwards
+    std::string stored[2];       // heat and lane of Cox, then Berg, after each choice
+  };
+  const std::string written[2] = {"3 2|1 4", "1 4|3 4"};
+  const Way ways[] = {
+      {"\"Änderungen speichern\"", [] { click("#BUT_WKMEERGEDIT_STARTSPEICHERN"); }, false, {written[0], written[1]}},
+      {"another row", [] { row("Adler, Bea"); }, false, {written[0], written[1]}},
+      {"another competition", [] { pickIndex("#COM_WKMEERGEDIT_WETTKAMPF", 1); }, false, {written[0], written[1]}},
+      // Written first, then moved a lane up (lane 3 of heat 1 is Adler's: the two swap).
+      {"the arrow", [] { click("#BIM_WKMEERGEDIT_UP"); }, false, {"3 1|1 4", "1 3|3 4"}},
+      // Written first, then a heat put after Cox's heat.
+      {"a new heat", [] { click("#BUT_WKMEERGEDIT_LAUFADDN"); }, false, {written[0], "1 4|4 4"}},
+      {"another page by the menu", [] { menu(43); }, true, {written[0], written[1]}},
+      {"the page's own menu item", [] { menu(55); }, false, {written[0], written[1]}},
+      {"the back arrow",
+       [] {
+         QTest::mouseClick(rt::guiGadgetWidget(313), Qt::LeftButton);
+         settle();
+       },
+       true,
+       {written[0], written[1]}},
+      {"\"Beenden\"",
+       [] {
+         rt::guiPostEvent(kUiEventMenu, kUiWinMain, 42);
+         settle();
+       },
+       false,
+       {written[0], written[1]}},
+  };
+  const std::string starts = "SELECT COALESCE(lauf.nr, -1) || ' ' || start.bahn FROM start LEFT JOIN lauf ON lauf.id ="
+                             " start.lauf WHERE start.id IN (" + n(at(103)) + ", " + n(at(102)) + ") ORDER BY start.id DESC";
+  // A page below the editor, for the back arrow to go to.
+  menu(43);
+  menu(55);
+  for (int c = 0; c < 2; ++c)
+    for (const Way& way : ways) {
+      SCOPED_TRACE(std::string(c ? "a heat whose lane is taken" : "a free lane") + ", " + way.name);
+      wk({"UPDATE start SET lauf = " + n(at(11)) + ", bahn = 3 WHERE id = " + n(at(101)),
+          "UPDATE start SET lauf = " + n(at(11)) + ", bahn = 4 WHERE id = " + n(at(102)),
+          "UPDATE start SET lauf = " + n(at(13)) + ", bahn = 4 WHERE id = " + n(at(103)),
+          "DELETE FROM lauf WHERE wettkampf = " + n(at(1)) + " AND (id > " + n(at(14)) + " OR id < " + n(at(11)) + ")",
+          "UPDATE lauf SET nr = id - " + n(at(10)) + " WHERE wettkampf = " + n(at(1))});
+      if (uiContainerStack(3) != id("#CON_WKMEERGEDIT")) menu(55);
+      choose("#COM_WKMEERGEDIT_WETTKAMPF", 0);
+      row("Cox, Dan");
+      pickIndex(choices[c].combo, choices[c].index);
+      const std::vector<uitest::BoxInfo> boxes = acting(way.act, std::vector<int>(choices[c].boxes, 1));
+      EXPECT_EQ(boxes.size(), choices[c].boxes);
+      const std::vector<std::string> now = q(starts);
+      ASSERT_EQ(now.size(), 2u);
+      EXPECT_EQ(now[0] + "|" + now[1], way.stored[c]);
+      EXPECT_EQ(uiContainerStack(3) != id("#CON_WKMEERGEDIT"), way.leaves);
+      EXPECT_FALSE(uiHoldDue(id("#STR_WKMEERGEDIT_STARTMELDEZEIT")));
+      sysExitReset();
+      rt::guiWindowActivate(kUiWinMain);
+      settle();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, WkmeergeditPageTest, testing::Values(0, 70000),

@@ -2,6 +2,7 @@
 // lane panels by pool, colours, time entry by Tab and by leaving a field, invalid times, skipped
 // splits, and the arrival panel.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include "db/wkcore.h"
 #include "meet/wkprot.h"
 #include "meet/wkprot_page.h"
+#include "meet/wkzeitnahme_page.h"
 #include "meet_page_test.h"
 #include "app/prefs.h"
 #include "rt/fs.h"
@@ -1658,3 +1660,127 @@ TEST_F(WkprotArrivalTest, TimesChangedByAnOrderNeverShownAdjustedAreAskedAbout) 
 }
 
 }  // namespace keys
+
+namespace {
+
+// A heat file that comes in while a box about a lane is open: the lane shows the file's time after
+// the box, and leaving the lane writes nothing the desk did not type.
+class WkprotFileDuringBoxTest : public WkprotPageTest {
+ protected:
+  void SetUp() override {
+    WkprotPageTest::SetUp();
+    dir = dataDir() + "zeitmessung/";
+    rt::fsDeleteTree(dir);
+    ASSERT_TRUE(rt::fsMakeDirs(dir));
+    menu(62);
+    clickTab("#PAN_WKPROT", 3);
+    type("#STR_WKZEITNAHME_ORDNER", dir);
+    auto* check = qobject_cast<QCheckBox*>(widget("#CHE_WKZEITNAHME_BEOBACHTEN"));
+    ASSERT_NE(check, nullptr);
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
+    settle();
+    ASSERT_TRUE(wkzeitnahmePageWatching());
+    clickTab("#PAN_WKPROT", 0);
+  }
+  // The console rewrites the heat's file and the watch takes it.
+  void fileComes(const std::string& lane4) {
+    ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "W1-L1.txt", "Bahn;Zeit\n4;" + lane4 + "\n"));
+    wkzeitnahmePageTick();
+    wkzeitnahmePageTick();
+  }
+  // Keys typed into lane 4 and Tab, while the box they bring gets the file first and then the
+  // button.
+  std::vector<uitest::BoxInfo> typedWhileTheFileComes(const std::string& keys, int button) {
+    rt::guiSetFocus(id(lane(4)));
+    settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(keys));
+    settle();
+    std::vector<uitest::BoxInfo> boxes;
+    uitest::Script script;
+    script.add([&] {
+      if (!uitest::boxOpen()) return false;
+      boxes.push_back(uitest::readBox());
+      fileComes("3:10,50");
+      uitest::clickBox(button);
+      return true;
+    });
+    script.start();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    settle();
+    for (int i = 0; i < 300 && !script.finished(); ++i) rt::guiWaitEvent(10);
+    rt::guiWindowActivate(kUiWinMain);
+    settle();
+    return boxes;
+  }
+  static std::string endzeit() { return q("SELECT endzeit FROM start WHERE id = 2")[0]; }
+
+  std::string dir;
+};
+
+TEST_F(WkprotFileDuringBoxTest, ALaneRefusedWhileTheFileCameWritesNothingTheDeskDidNotType) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    int button;  // the box's answer
+  };
+  // A time that forms none ("OK"), and one below the fast-time bound ("Nein").
+  for (const Case& c : {Case{"no time", "27500", 1}, Case{"too fast", "1000", 2}}) {
+    SCOPED_TRACE(c.name);
+    // The console's file stored 3:10,00 in lane 4.
+    fileComes("3:10,00");
+    ASSERT_EQ(endzeit(), "19000");
+    pickIndex("#COM_WKPROT_NAVLAUF", 1);
+    pickIndex("#COM_WKPROT_NAVLAUF", 0);
+    ASSERT_EQ(text(lane(4)), "3:10,00");
+    const std::vector<uitest::BoxInfo> boxes = typedWhileTheFileComes(c.keys, c.button);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(endzeit(), "19050");
+    // The lane shows the file's time, and leaving it by another tab writes nothing.
+    EXPECT_EQ(text(lane(4)), "3:10,50");
+    clickTab("#PAN_WKPROT", 3);
+    clickTab("#PAN_WKPROT", 0);
+    EXPECT_EQ(endzeit(), "19050");
+    EXPECT_TRUE(items("#LII_WKZEITNAHME_KONFLIKTE").empty());
+  }
+}
+
+
+// The desk's own time, too fast, asked about while the file comes: "Ja" writes it only after the
+// question about the file's time that came meanwhile.
+TEST_F(WkprotFileDuringBoxTest, ATimeConfirmedWhileTheFileCameAsksAboutTheFilesTime) {
+  fileComes("3:10,00");
+  pickIndex("#COM_WKPROT_NAVLAUF", 1);
+  pickIndex("#COM_WKPROT_NAVLAUF", 0);
+  ASSERT_EQ(text(lane(4)), "3:10,00");
+  rt::guiSetFocus(id(lane(4)));
+  settle();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(QApplication::focusWidget(), "1000");
+  settle();
+  std::vector<uitest::BoxInfo> boxes;
+  uitest::Script script;
+  script.add([&] {
+    if (!uitest::boxOpen()) return false;
+    boxes.push_back(uitest::readBox());
+    fileComes("3:10,50");
+    uitest::clickBox(1);  // "Ja": the fast time is meant
+    return true;
+  });
+  script.add([&] {
+    if (!uitest::boxOpen() || boxes.empty() || uitest::readBox().heading == boxes.back().heading) return false;
+    boxes.push_back(uitest::readBox());
+    uitest::clickBox(3);  // "Abbrechen"
+    return true;
+  });
+  script.start();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  settle();
+  for (int i = 0; i < 300 && !script.finished(); ++i) rt::guiWaitEvent(10);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[1].heading.find("Endzeit: Ihre Eingabe „0:10,00“, gespeichert „3:10,50“"), std::string::npos)
+      << boxes[1].heading;
+  EXPECT_EQ(endzeit(), "19050");
+}
+
+}  // namespace

@@ -259,6 +259,57 @@ TEST_F(WkstartkPageTest, StackWisePages) {
             (std::vector<Lines>{{"11", "13", "14"}, {"12"}, {"21", "22"}}));
 }
 
+// A range whose "von" lies after its "bis" is refused before the file is asked for; a range the
+// right way round, and one event alone, print their events' cards.
+TEST_F(WkstartkPageTest, ARangeChosenBackwardsIsRefused) {
+  if (!havePoppler()) GTEST_SKIP() << "pdftotext missing";
+  startsOfMeet();
+  open();
+  option("#OPT_WKSTARTK_WETTKAMPFFOLGE");
+  struct Case {
+    int from, to;
+    bool refused;
+    int cards;
+  };
+  for (const Case c : {Case{2, 0, true, 0}, Case{1, 0, true, 0}, Case{0, 1, false, 3}, Case{1, 1, false, 1},
+                       Case{0, 2, false, 4}}) {
+    SCOPED_TRACE(std::to_string(c.from) + "-" + std::to_string(c.to));
+    choose("#COM_WKSTARTK_WETTKAMPFVON", c.from);
+    choose("#COM_WKSTARTK_WETTKAMPFBIS", c.to);
+    const std::string pdf = exportDir() + "bereich" + std::to_string(c.from) + std::to_string(c.to) + ".pdf";
+    bool asked = false;
+    rt::guiSetRequesterHook([&](const rt::GuiRequest&) {
+      asked = true;
+      rt::GuiReply reply;
+      reply.files = {pdf};
+      return reply;
+    });
+    const std::vector<uitest::BoxInfo> boxes = press("#BUT_WKSTARTK_OK", {1});
+    EXPECT_EQ(asked, !c.refused);
+    EXPECT_EQ(rt::fsExists(pdf), !c.refused);
+    if (c.refused) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].heading.find("Der Bereich „von " + items("#COM_WKSTARTK_WETTKAMPFVON")[c.from] + " bis " +
+                                      items("#COM_WKSTARTK_WETTKAMPFBIS")[c.to] +
+                                      "“ für „Wettkampffolge“ wird nicht übernommen: „von“ liegt nach „bis“."),
+                std::string::npos)
+          << boxes[0].heading;
+            // The window\'s keyboard goes to "von" (the box may still hold it offscreen).
+      EXPECT_EQ(rt::guiWindowWidget(kUiWinMain)->focusWidget(), widget("#COM_WKSTARTK_WETTKAMPFVON"));
+    } else {
+      EXPECT_EQ(count(flat(pdfText(pdf)), "STARTKARTE"), c.cards);
+    }
+  }
+  // A reversed range left in the boxes while one event is chosen: that event's cards.
+  choose("#COM_WKSTARTK_WETTKAMPFVON", 2);
+  choose("#COM_WKSTARTK_WETTKAMPFBIS", 0);
+  option("#OPT_WKSTARTK_WETTKAMPF");
+  const std::string one = exportDir() + "einer.pdf";
+  answerFiles({one});
+  press("#BUT_WKSTARTK_OK");
+  EXPECT_TRUE(rt::fsExists(one));
+}
+
 TEST_F(WkstartkPageTest, NoCardLeftSaysThereIsNothingToPrint) {
   startsOfMeet();
   // Club 2 has no start on lane 2: no file, and the user is told why instead of an export failure.
