@@ -400,7 +400,7 @@ constexpr std::int64_t kX = DB_IGNORE_INT;
 // A start already in the final.
 struct Held {
   std::int64_t iId = -1, iSportler = -1, iStaffel = -1, iLauf = -1, iLaufNr = 0, iBahn = -1, iStatus = 0;
-  std::int64_t iErsatz = 0;
+  std::int64_t iErsatz = 0, iMeldezeit = 0;
   bool bErgebnis = false;
   bool withdrawn() const { return iStatus == -3; }
   bool inLane() const { return iLauf >= 0 && iBahn >= 0; }
@@ -420,7 +420,7 @@ bool holdsPerson(const std::vector<Held>& held, const WKPLATZ_START& s, bool wit
 int loadHeld(std::int64_t final, std::vector<Held>& held) {
   dbSelect(DB_COMPETITION);
   if (!dbExecute("SELECT s.id, s.sportler, s.staffel, s.lauf, COALESCE(l.nr, 0), s.bahn, s.status,"
-                 " COALESCE(s.ersatz, 0), CASE WHEN " +
+                 " COALESCE(s.ersatz, 0), s.meldezeit, CASE WHEN " +
                      wkcoreResultCondition("s") +
                      " THEN 1 ELSE 0 END"
                      " FROM start s LEFT JOIN lauf l ON s.lauf = l.id WHERE s.wettkampf = ?"
@@ -437,7 +437,8 @@ int loadHeld(std::int64_t final, std::vector<Held>& held) {
     h.iBahn = dbGetLong(5);
     h.iStatus = dbGetLong(6);
     h.iErsatz = dbGetLong(7);
-    h.bErgebnis = dbGetLong(8) != 0;
+    h.iMeldezeit = dbGetLong(8);
+    h.bErgebnis = dbGetLong(9) != 0;
     held.push_back(h);
   }
   dbFinishQuery();
@@ -488,31 +489,80 @@ std::int64_t insertHeat(std::int64_t event, std::int64_t nr) {
   return id >= 0 && wkcoreWriteLauf(DB_WRITE_INSERT, id, event, nr, 0, 0, 0, "") == 1 ? id : -1;
 }
 
-// The final's starts make way for the plan, except its withdrawn ones, which stay withdrawn and
-// out of every heat; heats, lanes and the link are written.
+// The final's starts take the plan: a swimmer already in the final keeps his start, written only
+// where its heat, lane, reserve mark or entry time change; a new one gets a start, one left out
+// loses his; withdrawn starts stay withdrawn and out of every heat. Heats are kept by number. So a
+// refill that changes nothing writes no start. Then the link.
 bool writePlan(const WKFINALE_WETTKAMPF& f, std::int64_t qualiId, const WKPLATZ_ROUND& quali,
                const WKFINALE_PLAN& plan, std::int64_t laeufe, std::int64_t finalbahnen,
                const std::vector<Held>& held) {
-  for (const Held& h : held)
-    if (h.withdrawn() && h.inLane() && !place(h.iId, -1, -1, kX)) return false;
-  if (!exec("DELETE FROM staffelsportler WHERE start IN (SELECT id FROM start WHERE wettkampf = ?"
-            " AND COALESCE(status, 0) <> -3)",
-            {f.iId}) ||
-      !exec("DELETE FROM start WHERE wettkampf = ? AND COALESCE(status, 0) <> -3", {f.iId}) ||
-      !exec("DELETE FROM lauf WHERE wettkampf = ?", {f.iId}))
-    return false;
-  std::map<std::int64_t, std::int64_t> heatId;
-  for (std::int64_t nr : plan.Laeufe) {
-    const std::int64_t id = insertHeat(f.iId, nr);
-    if (id < 0) return false;
-    heatId[nr] = id;
+  std::map<std::int64_t, std::int64_t> heatId;  // number -> lauf.id
+  std::vector<std::int64_t> dropHeats;
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT id, nr FROM lauf WHERE wettkampf = ? ORDER BY nr, id", "", 0, -1, {f.iId})) return false;
+  while (dbNextRow()) {
+    const std::int64_t id = dbGetLong(0), nr = dbGetLong(1);
+    const bool wanted = std::find(plan.Laeufe.begin(), plan.Laeufe.end(), nr) != plan.Laeufe.end();
+    if (wanted && !heatId.count(nr))
+      heatId[nr] = id;
+    else
+      dropHeats.push_back(id);
   }
+  dbFinishQuery();
+  for (std::int64_t nr : plan.Laeufe)
+    if (!heatId.count(nr)) {
+      const std::int64_t id = insertHeat(f.iId, nr);
+      if (id < 0) return false;
+      heatId[nr] = id;
+    }
+  // Each planned start: its target and the held start of the same swimmer, if any.
+  struct Target {
+    const WKFINALE_FINALIST* x;
+    std::int64_t lauf, bahn;
+    std::size_t from;  // index into held; held.size() for a new start
+  };
+  std::vector<Target> targets;
+  std::vector<bool> kept(held.size(), false);
   for (const WKFINALE_FINALIST& x : plan.Finalisten) {
     const bool lane = x.iLauf > 0;
-    if (!insertStart(f.iId, quali.Starts[x.iStart], lane ? heatId[x.iLauf] : -1, lane ? x.iBahn : -1, x.iZeit,
-                     x.iErsatz))
+    Target t{&x, lane ? heatId[x.iLauf] : -1, lane ? x.iBahn : -1, held.size()};
+    for (std::size_t k = 0; k < held.size() && t.from == held.size(); ++k)
+      if (!kept[k] && !held[k].withdrawn() && isPerson(held[k], quali.Starts[x.iStart])) {
+        kept[k] = true;
+        t.from = k;
+      }
+    targets.push_back(t);
+  }
+  // Out of the way first: starts that leave the final, withdrawn starts in a lane, kept starts that
+  // change lane.
+  for (std::size_t k = 0; k < held.size(); ++k) {
+    const Held& h = held[k];
+    if (!kept[k] && !h.withdrawn()) {
+      if (!exec("DELETE FROM staffelsportler WHERE start = ?", {h.iId}) ||
+          !exec("DELETE FROM start WHERE id = ?", {h.iId}))
+        return false;
+    } else if (h.withdrawn() && h.inLane() && !place(h.iId, -1, -1, kX)) {
+      return false;
+    }
+  }
+  for (const Target& t : targets) {
+    if (t.from == held.size()) continue;
+    const Held& h = held[t.from];
+    if (h.inLane() && (h.iLauf != t.lauf || h.iBahn != t.bahn) && !place(h.iId, -1, -1, kX)) return false;
+  }
+  for (const Target& t : targets) {
+    if (t.from == held.size()) {
+      if (!insertStart(f.iId, quali.Starts[t.x->iStart], t.lauf, t.bahn, t.x->iZeit, t.x->iErsatz)) return false;
+      continue;
+    }
+    const Held& h = held[t.from];
+    if (h.iLauf == t.lauf && h.iBahn == t.bahn && h.iErsatz == t.x->iErsatz && h.iMeldezeit == t.x->iZeit) continue;
+    if (wkcoreWriteStart(DB_WRITE_UPDATE, kX, h.iId, kX, kX, t.lauf, t.bahn, t.x->iZeit, kX, kX, kX, kX,
+                         std::string(DB_IGNORE_TEXT), kX, t.x->iErsatz) != 1)
       return false;
   }
+  for (std::int64_t id : dropHeats)
+    if (!exec("DELETE FROM lauf WHERE id = ?", {id})) return false;
   return exec("UPDATE wettkampf SET quali = ?, maxlaeufe = ?, finalbahnen = ?, status = ? WHERE id = ?",
               {qualiId, laeufe, finalbahnen, f.iStatus | DBWK_WKSTATUS_GESETZT, f.iId});
 }
@@ -565,7 +615,7 @@ int replaceWithdrawn(const WKFINALE_WETTKAMPF& f, std::vector<Held> held, const 
   const std::size_t n = held.size();
   for (std::size_t k = 0; k < n; ++k) {
     const Held w = held[k];
-    if (!w.withdrawn() || !w.inLane() || w.iErsatz > 0 || w.bErgebnis) continue;
+    if (!w.withdrawn() || !w.inLane() || w.bErgebnis) continue;
     any = true;
     const std::int64_t g = groupOf(w.iId);
     auto r =

@@ -145,6 +145,7 @@ struct LifeCase {
   std::vector<std::string> final;  // the final after the steps
   std::vector<std::string> said;   // parts of what the boxes said
   std::vector<std::string> heats;  // "id|lauf|bahn|endzeit|status" of the heats' starts, when given
+  std::vector<std::string> unsaid = {};  // parts the boxes must not say
 };
 
 LifeStep fill(std::vector<std::int64_t> ask = {}) { return {LifeStep::Fill, "", 0, std::move(ask)}; }
@@ -193,7 +194,27 @@ TEST_F(WkfinaleLifeTest, TheSecondStepOfARound) {
         "neu gesetzt",
         "Wettkampf Nr. 3 (50m Rücken weiblich): 1 Start hat bereits ein Ergebnis"},
        {"1|1|1|3000|0", "2|1|2|3010|0", "3|1|3|3020|0", "4|1|4|3030|0", "5|1|5|3040|0", "6|2|1|3050|0",
-        "7|2|2|3060|0", "8|2|3|3070|0", "9|2|4|3080|0"}},
+        "7|2|2|3060|0", "8|2|3|3070|0", "9|2|4|3080|0"},
+       // Only swum competitions are seeded: nothing to ask about.
+       {"bereits Läufe gesetzt"}},
+      {"two finalists withdrawn at once after the reserves are used up: the next two placed, one each",
+       five,
+       {fill(), withdraw("S01"), fill({1}), withdraw("S02"), fill({1}), withdraw("S03"), withdraw("S04"),
+        fill({1, 1})},
+       {"S01-", "S02-", "S03-", "S04-", "S05@1/1", "S06@1/3", "S07@1/4", "S08@1/2", "S09@1/5"},
+       {"S08 (Platz 8, 0:30,70), auf Bahn 2 nachrücken?", "S09 (Platz 9, 0:30,80), auf Bahn 5 nachrücken?"},
+       {}},
+      {"a withdrawn start in the heats is no heat still to swim",
+       [&] {
+         LifeShape s = five;
+         s.swimmers[0].zeit = 0;
+         return s;
+       }(),
+       {{LifeStep::HeatStatus, "S01", -3, {}}, fill({0})},
+       {"S02@1/3", "S03@1/4", "S04@1/2", "S05@1/5", "S06@1/1", "S07=E1", "S08=E2"},
+       {"wurde mit 5 Qualifizierten"},
+       {},
+       {"ohne Ergebnis; die Finalisten"}},
       {"heats not all swum: asked with the count; \"Nicht füllen\" (the default button) fills nothing",
        unswum,
        {fill({0})},
@@ -289,6 +310,7 @@ TEST_F(WkfinaleLifeTest, TheSecondStepOfARound) {
       for (const DbCapturedMessage& m : box.messages)
         if (m.text.find("gesetzte Start") != std::string::npos) EXPECT_TRUE(box.asksDelete);
     for (const std::string& part : c.said) EXPECT_NE(said.find(part), std::string::npos) << part << "\n" << said;
+    for (const std::string& part : c.unsaid) EXPECT_EQ(said.find(part), std::string::npos) << part << "\n" << said;
     if (!c.heats.empty()) {
       const std::vector<std::string> heats = q("SELECT s.id, l.nr, s.bahn, s.endzeit, s.status FROM start s"
                                                " LEFT JOIN lauf l ON s.lauf = l.id WHERE s.wettkampf = 1 ORDER BY s.id");
@@ -296,6 +318,29 @@ TEST_F(WkfinaleLifeTest, TheSecondStepOfARound) {
         EXPECT_NE(std::find(heats.begin(), heats.end(), h), heats.end()) << h;
     }
   }
+}
+
+// A refill that plans the same final keeps every start and heat as it is (ids included); one that
+// changes a lane writes only what moves.
+TEST_F(WkfinaleLifeTest, ARefillWritesOnlyWhatChanges) {
+  build({5, fieldOf(9), {}, {}});
+  ASSERT_EQ(wkfinaleFill(order()), 1);
+  const std::vector<std::string> starts = q("SELECT * FROM start WHERE wettkampf = 2 ORDER BY id");
+  const std::vector<std::string> heats = q("SELECT * FROM lauf WHERE wettkampf = 2 ORDER BY id");
+  answers["Finale füllen"].push_back(1);  // "Neu füllen"
+  ASSERT_EQ(wkfinaleFill(order()), 1);
+  EXPECT_EQ(q("SELECT * FROM start WHERE wettkampf = 2 ORDER BY id"), starts);
+  EXPECT_EQ(q("SELECT * FROM lauf WHERE wettkampf = 2 ORDER BY id"), heats);
+  EXPECT_NE(told().find("Neu gefüllt bleibt jeder Start, wie er ist."), std::string::npos) << told();
+  // S09 faster than all: everyone moves one lane outward, S07 leaves, S09 takes the centre.
+  wk({"UPDATE start SET endzeit = 2900 WHERE wettkampf = 1 AND sportler = 9"});
+  const std::vector<std::string> ids = q("SELECT sportler || ':' || id FROM start WHERE wettkampf = 2 AND sportler <> 7 ORDER BY id");
+  answers["Finale füllen"].push_back(1);
+  ASSERT_EQ(wkfinaleFill(order()), 1);
+  EXPECT_EQ(finalState(), (std::vector<std::string>{"S01@1/4", "S02@1/2", "S03@1/5", "S04@1/1", "S05=E1", "S06=E2",
+                                                    "S09@1/3"}));
+  const std::vector<std::string> now = q("SELECT sportler || ':' || id FROM start WHERE wettkampf = 2 AND sportler <> 9 ORDER BY id");
+  EXPECT_EQ(now, ids);  // the swimmers who stay keep their starts
 }
 
 // ---------------------------------------------------------------------------------------------
