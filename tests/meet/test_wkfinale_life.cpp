@@ -332,6 +332,11 @@ TEST_F(WkfinaleLifeTest, ARefillWritesOnlyWhatChanges) {
   EXPECT_EQ(q("SELECT * FROM start WHERE wettkampf = 2 ORDER BY id"), starts);
   EXPECT_EQ(q("SELECT * FROM lauf WHERE wettkampf = 2 ORDER BY id"), heats);
   EXPECT_NE(told().find("Neu gefüllt bleibt jeder Start, wie er ist."), std::string::npos) << told();
+  // A corrected heat time that moves nobody: the entry time follows, nothing else.
+  wk({"UPDATE start SET endzeit = 2995 WHERE wettkampf = 1 AND sportler = 1"});
+  answers["Finale füllen"].push_back(1);
+  ASSERT_EQ(wkfinaleFill(order()), 1);
+  EXPECT_EQ(q("SELECT meldezeit FROM start WHERE wettkampf = 2 AND sportler = 1"), (std::vector<std::string>{"2995"}));
   // S09 faster than all: everyone moves one lane outward, S07 leaves, S09 takes the centre.
   wk({"UPDATE start SET endzeit = 2900 WHERE wettkampf = 1 AND sportler = 9"});
   const std::vector<std::string> ids = q("SELECT sportler || ':' || id FROM start WHERE wettkampf = 2 AND sportler <> 7 ORDER BY id");
