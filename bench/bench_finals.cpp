@@ -1,5 +1,6 @@
 // Filling every final of a generated meet of 2,000 and 8,000 starts (40 heats with recorded times,
-// a final of 8 lanes beside each, filled before and so asked and filled again), against the engine
+// a final of 8 lanes beside each, filled before and so asked and filled again; a refill that plans
+// the same final keeps its starts), against the engine
 // alone doing the bare work with prepared statements, one transaction per final as the host fills
 // them one at a time (each fill is an action of its own and must stand or fall whole): each heats' starts
 // read with what their places need, in the order of the places, the final's old starts and heats
@@ -81,6 +82,19 @@ void BM_FillFinals(benchmark::State& state) {
   for (auto _ : state) fillAll(&state);
 }
 
+// The first fill of every final: their starts and heats cleared outside the timing, so each fill
+// writes all its starts through the start writer (the refill above finds the same plan and keeps
+// them). Measured for the record, no goal.
+void BM_FillEmptyFinals(benchmark::State& state) {
+  setUp(bench::sized(state.range(0), 200));
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench::execAll({"DELETE FROM start WHERE wettkampf >= 100000", "DELETE FROM lauf WHERE wettkampf >= 100000"});
+    state.ResumeTiming();
+    fillAll(&state);
+  }
+}
+
 void BM_BareSameWork(benchmark::State& state) {
   setUp(bench::sized(state.range(0), 200));
   bench::Bare b(dbDatabaseWk().zPath);
@@ -160,6 +174,8 @@ QUV_FINALS_BENCH(BM_FillFinals, 2000);
 QUV_FINALS_BENCH(BM_BareSameWork, 2000);
 QUV_FINALS_BENCH(BM_FillFinals, 8000);
 QUV_FINALS_BENCH(BM_BareSameWork, 8000);
+QUV_FINALS_BENCH(BM_FillEmptyFinals, 2000);
+QUV_FINALS_BENCH(BM_FillEmptyFinals, 8000);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

@@ -316,8 +316,28 @@ int wkcorePlaceStart(std::int64_t start, std::int64_t heat, std::int64_t lane, W
 int wkcoreWriteStart(std::int64_t op, std::int64_t wettkampf, std::int64_t id, std::int64_t sportler,
                      std::int64_t staffel, std::int64_t lauf, std::int64_t bahn, std::int64_t meldezeit,
                      std::int64_t endzeit, std::int64_t einlauf, std::int64_t lenpunkte, std::int64_t status,
-                     const std::string& disqbem, std::int64_t disqzeit) {
-  return vecoreWriteRow({DB_COMPETITION, "start", ""}, op, id,
+                     const std::string& disqbem, std::int64_t disqzeit, std::int64_t ersatz) {
+  const auto check = [&] {
+    return entryAcceptable("start", wettkampf, id, sportler, staffel) && laneAcceptable(op, id, lauf, bahn);
+  };
+  const DB_WRITER writer{DB_COMPETITION, "start", ""};
+  // An insert without a reserve mark writes the row as before the mark existed.
+  if (op == DB_WRITE_INSERT && ersatz == DB_IGNORE_INT)
+    return vecoreWriteRow(writer, op, id,
+                          {{"sportler", sportler},
+                           {"staffel", staffel},
+                           {"wettkampf", wettkampf},
+                           {"lauf", lauf},
+                           {"bahn", bahn},
+                           {"meldezeit", meldezeit},
+                           {"endzeit", endzeit},
+                           {"einlauf", einlauf},
+                           {"lenpunkte", lenpunkte},
+                           {"status", status},
+                           {"disqbem", disqbem},
+                           {"disqzeit", disqzeit}},
+                          check);
+  return vecoreWriteRow(writer, op, id,
                         {{"sportler", sportler},
                          {"staffel", staffel},
                          {"wettkampf", wettkampf},
@@ -329,11 +349,15 @@ int wkcoreWriteStart(std::int64_t op, std::int64_t wettkampf, std::int64_t id, s
                          {"lenpunkte", lenpunkte},
                          {"status", status},
                          {"disqbem", disqbem},
-                         {"disqzeit", disqzeit}},
-                        [&] {
-                          return entryAcceptable("start", wettkampf, id, sportler, staffel) &&
-                                 laneAcceptable(op, id, lauf, bahn);
-                        });
+                         {"disqzeit", disqzeit},
+                         {"ersatz", ersatz}},
+                        check);
+}
+
+std::string wkcoreResultCondition(const std::string& t) {
+  return "(COALESCE(" + t + ".endzeit, 0) > 0 OR COALESCE(" + t + ".einlauf, 0) > 0 OR COALESCE(" + t +
+         ".status, 0) NOT IN (0, -3) OR EXISTS (SELECT 1 FROM zwischenzeit WHERE zwischenzeit.start = " + t +
+         ".id) OR EXISTS (SELECT 1 FROM reaktionszeit WHERE reaktionszeit.start = " + t + ".id))";
 }
 
 int wkcoreWriteTrainermeldung(std::int64_t op, std::int64_t id, std::int64_t trainer,

@@ -67,10 +67,16 @@ enum class WkcoreTaken { Refuse, Swap };
 // full (Refuse), -1 after a failure (nothing changed).
 int wkcorePlaceStart(std::int64_t start, std::int64_t heat, std::int64_t lane, WkcoreTaken taken,
                      std::int64_t* holder = nullptr);
+// ersatz: a final's reserve mark (1, 2; 0 none); left out of an insert (and kept by an update) when it
+// holds the unchanged marker.
 int wkcoreWriteStart(std::int64_t op, std::int64_t wettkampf, std::int64_t id, std::int64_t sportler,
                      std::int64_t staffel, std::int64_t lauf, std::int64_t bahn, std::int64_t meldezeit,
                      std::int64_t endzeit, std::int64_t einlauf, std::int64_t lenpunkte, std::int64_t status,
-                     const std::string& disqbem, std::int64_t disqzeit);
+                     const std::string& disqbem, std::int64_t disqzeit, std::int64_t ersatz = DB_IGNORE_INT);
+// The condition of a start that holds a result, for the start table as a query names it: a time, an
+// arrival position, a status other than counting or withdrawn, splits or a reaction time. Seeding,
+// withdrawals and filling a round never change such a start.
+std::string wkcoreResultCondition(const std::string& table = "start");
 int wkcoreWriteTrainermeldung(std::int64_t op, std::int64_t id, std::int64_t trainer,
                               std::int64_t veranstaltung);
 int wkcoreWriteVerein(std::int64_t op, std::int64_t id, std::int64_t veranstaltung, const std::string& name,

@@ -8,6 +8,8 @@
 #include "app/sys.h"
 #include "db/cascade.h"
 #include "db/db.h"
+#include "db/vecore.h"
+#include "db/wkcore.h"
 #include "meet/wksetzen.h"
 #include "swim/conv.h"
 
@@ -393,30 +395,37 @@ bool exec(const std::string& sql, const rt::DbParams& params) {
   return dbExecute(sql, "", 1, -1, params) == 1;
 }
 
-std::int64_t nextId(const std::string& table) {
-  dbSelect(DB_COMPETITION);
-  if (!dbExecute("SELECT COALESCE(MAX(id), -1) + 1 FROM " + table, "", 0, -1)) return -1;
-  const std::int64_t id = dbNextRow() ? dbGetLong(0) : -1;
-  dbFinishQuery();
-  return id;
-}
+constexpr std::int64_t kX = DB_IGNORE_INT;
 
 // A start already in the final.
 struct Held {
   std::int64_t iId = -1, iSportler = -1, iStaffel = -1, iLauf = -1, iLaufNr = 0, iBahn = -1, iStatus = 0;
-  std::int64_t iErsatz = 0;
+  std::int64_t iErsatz = 0, iMeldezeit = 0;
   bool bErgebnis = false;
+  bool withdrawn() const { return iStatus == -3; }
+  bool inLane() const { return iLauf >= 0 && iBahn >= 0; }
 };
+
+// Whether the final's start is the swimmer (or team) of the qualifying round's start.
+bool isPerson(const Held& h, const WKPLATZ_START& s) {
+  return s.bRelay ? s.iStaffel >= 0 && h.iStaffel == s.iStaffel
+                  : s.Person.iSportler >= 0 && h.iSportler == s.Person.iSportler;
+}
+
+bool holdsPerson(const std::vector<Held>& held, const WKPLATZ_START& s, bool withdrawnOnly = false) {
+  return std::any_of(held.begin(), held.end(),
+                     [&](const Held& h) { return (!withdrawnOnly || h.withdrawn()) && isPerson(h, s); });
+}
 
 int loadHeld(std::int64_t final, std::vector<Held>& held) {
   dbSelect(DB_COMPETITION);
-  if (!dbExecute(
-          "SELECT s.id, s.sportler, s.staffel, s.lauf, COALESCE(l.nr, 0), s.bahn, s.status,"
-          " COALESCE(s.ersatz, 0), s.endzeit,"
-          " (SELECT COUNT(*) FROM zwischenzeit z WHERE z.start = s.id)"
-          " + (SELECT COUNT(*) FROM reaktionszeit r WHERE r.start = s.id)"
-          " FROM start s LEFT JOIN lauf l ON s.lauf = l.id WHERE s.wettkampf = ? ORDER BY l.nr, s.bahn, s.id",
-          "", 0, -1, {final}))
+  if (!dbExecute("SELECT s.id, s.sportler, s.staffel, s.lauf, COALESCE(l.nr, 0), s.bahn, s.status,"
+                 " COALESCE(s.ersatz, 0), s.meldezeit, CASE WHEN " +
+                     wkcoreResultCondition("s") +
+                     " THEN 1 ELSE 0 END"
+                     " FROM start s LEFT JOIN lauf l ON s.lauf = l.id WHERE s.wettkampf = ?"
+                     " ORDER BY COALESCE(l.nr, 0), s.bahn, s.id",
+                 "", 0, -1, {final}))
     return 0;
   while (dbNextRow()) {
     Held h;
@@ -428,8 +437,8 @@ int loadHeld(std::int64_t final, std::vector<Held>& held) {
     h.iBahn = dbGetLong(5);
     h.iStatus = dbGetLong(6);
     h.iErsatz = dbGetLong(7);
-    // A result: a time, a status other than counting or withdrawn, splits or a reaction time.
-    h.bErgebnis = dbGetLong(8) > 0 || (h.iStatus != 0 && h.iStatus != -3) || dbGetLong(9) > 0;
+    h.iMeldezeit = dbGetLong(8);
+    h.bErgebnis = dbGetLong(9) != 0;
     held.push_back(h);
   }
   dbFinishQuery();
@@ -460,43 +469,130 @@ void announce() {
   for (const char* k : {"db.wk.start", "db.wk.lauf", "db.wk.wettkampf"}) sysDataChanged(k);
 }
 
-// The final's starts without a result make way for the plan; heats, lanes and the link are written.
+// Every start of a round goes through the start writer (the one-start-per-lane rule, the entry
+// checks) and takes its id as every insert does.
+bool place(std::int64_t start, std::int64_t lauf, std::int64_t bahn, std::int64_t ersatz) {
+  return wkcoreWriteStart(DB_WRITE_UPDATE, kX, start, kX, kX, lauf, bahn, kX, kX, kX, kX, kX,
+                          std::string(DB_IGNORE_TEXT), kX, ersatz) == 1;
+}
+
+bool insertStart(std::int64_t event, const WKPLATZ_START& s, std::int64_t lauf, std::int64_t bahn,
+                 std::int64_t zeit, std::int64_t ersatz) {
+  return wkcoreWriteStart(DB_WRITE_INSERT, event, -1, s.bRelay ? -1 : s.Person.iSportler,
+                          s.bRelay ? s.iStaffel : -1, lauf, bahn, zeit, 0, 0, 0, 0, "", -1, ersatz) == 1;
+}
+
+// A new heat of the event: its id, or -1.
+std::int64_t insertHeat(std::int64_t event, std::int64_t nr) {
+  dbSelect(DB_COMPETITION);
+  const std::int64_t id = dbNewId("lauf");
+  return id >= 0 && wkcoreWriteLauf(DB_WRITE_INSERT, id, event, nr, 0, 0, 0, "") == 1 ? id : -1;
+}
+
+// The final's starts take the plan: a swimmer already in the final keeps his start, written only
+// where its heat, lane, reserve mark or entry time change; a new one gets a start, one left out
+// loses his; withdrawn starts stay withdrawn and out of every heat. Heats are kept by number. So a
+// refill that changes nothing writes no start. Then the link.
 bool writePlan(const WKFINALE_WETTKAMPF& f, std::int64_t qualiId, const WKPLATZ_ROUND& quali,
-               const WKFINALE_PLAN& plan, std::int64_t laeufe, std::int64_t finalbahnen) {
-  if (!exec("DELETE FROM staffelsportler WHERE start IN (SELECT id FROM start WHERE wettkampf = ?)",
-            {f.iId}) ||
-      !exec("DELETE FROM start WHERE wettkampf = ?", {f.iId}) ||
-      !exec("DELETE FROM lauf WHERE wettkampf = ?", {f.iId}))
-    return false;
-  std::int64_t laufId = nextId("lauf"), startId = nextId("start");
-  if (laufId < 0 || startId < 0) return false;
-  std::map<std::int64_t, std::int64_t> heatId;
-  for (std::int64_t nr : plan.Laeufe) {
-    if (!exec("INSERT INTO lauf (id, wettkampf, nr, zeit, doppel, pausenach, pausetext) VALUES (?, ?, ?, 0, "
-              "0, 0, '')",
-              {laufId, f.iId, nr}))
-      return false;
-    heatId[nr] = laufId++;
+               const WKFINALE_PLAN& plan, std::int64_t laeufe, std::int64_t finalbahnen,
+               const std::vector<Held>& held) {
+  std::map<std::int64_t, std::int64_t> heatId;  // number -> lauf.id
+  std::vector<std::int64_t> dropHeats;
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT id, nr FROM lauf WHERE wettkampf = ? ORDER BY nr, id", "", 0, -1, {f.iId})) return false;
+  while (dbNextRow()) {
+    const std::int64_t id = dbGetLong(0), nr = dbGetLong(1);
+    const bool wanted = std::find(plan.Laeufe.begin(), plan.Laeufe.end(), nr) != plan.Laeufe.end();
+    if (wanted && !heatId.count(nr))
+      heatId[nr] = id;
+    else
+      dropHeats.push_back(id);
   }
+  dbFinishQuery();
+  for (std::int64_t nr : plan.Laeufe)
+    if (!heatId.count(nr)) {
+      const std::int64_t id = insertHeat(f.iId, nr);
+      if (id < 0) return false;
+      heatId[nr] = id;
+    }
+  // Each planned start: its target and the held start of the same swimmer, if any.
+  struct Target {
+    const WKFINALE_FINALIST* x;
+    std::int64_t lauf, bahn;
+    std::size_t from;  // index into held; held.size() for a new start
+  };
+  std::vector<Target> targets;
+  std::vector<bool> kept(held.size(), false);
   for (const WKFINALE_FINALIST& x : plan.Finalisten) {
-    const WKPLATZ_START& s = quali.Starts[x.iStart];
-    const std::int64_t lauf = x.iLauf > 0 ? heatId[x.iLauf] : -1;
-    if (!exec("INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, einlauf, "
-              "lenpunkte,"
-              " status, disqbem, disqzeit, ersatz) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, '', -1, ?)",
-              {startId++, s.bRelay ? -1 : s.Person.iSportler, s.bRelay ? s.iStaffel : -1, f.iId, lauf,
-               x.iLauf > 0 ? x.iBahn : -1, x.iZeit, x.iErsatz}))
+    const bool lane = x.iLauf > 0;
+    Target t{&x, lane ? heatId[x.iLauf] : -1, lane ? x.iBahn : -1, held.size()};
+    for (std::size_t k = 0; k < held.size() && t.from == held.size(); ++k)
+      if (!kept[k] && !held[k].withdrawn() && isPerson(held[k], quali.Starts[x.iStart])) {
+        kept[k] = true;
+        t.from = k;
+      }
+    targets.push_back(t);
+  }
+  // Out of the way first: starts that leave the final, withdrawn starts in a lane, kept starts that
+  // change lane.
+  for (std::size_t k = 0; k < held.size(); ++k) {
+    const Held& h = held[k];
+    if (!kept[k] && !h.withdrawn()) {
+      if (!exec("DELETE FROM staffelsportler WHERE start = ?", {h.iId}) ||
+          !exec("DELETE FROM start WHERE id = ?", {h.iId}))
+        return false;
+    } else if (h.withdrawn() && h.inLane() && !place(h.iId, -1, -1, kX)) {
+      return false;
+    }
+  }
+  for (const Target& t : targets) {
+    if (t.from == held.size()) continue;
+    const Held& h = held[t.from];
+    if (h.inLane() && (h.iLauf != t.lauf || h.iBahn != t.bahn) && !place(h.iId, -1, -1, kX)) return false;
+  }
+  for (const Target& t : targets) {
+    if (t.from == held.size()) {
+      if (!insertStart(f.iId, quali.Starts[t.x->iStart], t.lauf, t.bahn, t.x->iZeit, t.x->iErsatz)) return false;
+      continue;
+    }
+    const Held& h = held[t.from];
+    if (h.iLauf == t.lauf && h.iBahn == t.bahn && h.iErsatz == t.x->iErsatz && h.iMeldezeit == t.x->iZeit) continue;
+    if (wkcoreWriteStart(DB_WRITE_UPDATE, kX, h.iId, kX, kX, t.lauf, t.bahn, t.x->iZeit, kX, kX, kX, kX,
+                         std::string(DB_IGNORE_TEXT), kX, t.x->iErsatz) != 1)
       return false;
   }
+  for (std::int64_t id : dropHeats)
+    if (!exec("DELETE FROM lauf WHERE id = ?", {id})) return false;
   return exec("UPDATE wettkampf SET quali = ?, maxlaeufe = ?, finalbahnen = ?, status = ? WHERE id = ?",
               {qualiId, laeufe, finalbahnen, f.iStatus | DBWK_WKSTATUS_GESETZT, f.iId});
 }
 
-// Withdrawn finalists in a lane whom a reserve of their ranking can replace, asked one by one.
-// -1 when there are none, else 1 (replaced or declined) or 0 after a failure.
-int replaceWithdrawn(const WKFINALE_WETTKAMPF& f, const std::vector<Held>& held,
-                     const WKPLATZ_ROUND& finalRound) {
-  std::vector<WKPLATZ_RANKING> all = groups(storedRankings(finalRound));
+// The placed starts of the qualifying round in each of the final's rankings, by place, as the plan
+// ranks them: (index into the round's starts, place).
+std::vector<std::vector<std::pair<std::size_t, std::int64_t>>> placedByRanking(const WKPLATZ_ROUND& quali,
+                                                                               std::vector<WKPLATZ_RANKING> all) {
+  std::vector<std::vector<std::pair<std::size_t, std::int64_t>>> out(all.size());
+  std::vector<bool> taken(quali.Starts.size(), false);
+  for (std::size_t g = 0; g < all.size(); ++g) {
+    for (std::size_t i = 0; i < quali.Starts.size(); ++i)
+      if (!taken[i] && wkplatzFits(quali, all[g], quali.Starts[i])) {
+        all[g].Entries.push_back({i, 0});
+        taken[i] = true;
+      }
+    wkplatzRank(quali, all[g]);
+    for (const WKPLATZ_ENTRY& e : all[g].Entries)
+      if (e.iPlatz > 0) out[g].emplace_back(e.iStart, e.iPlatz);
+  }
+  return out;
+}
+
+// Withdrawn finalists in a lane, asked one by one: the first reserve of their ranking moves up,
+// without one left the next placed swimmer of the qualifying round not yet in the final, or the
+// lane stays free (the withdrawn start leaves it). A withdrawn start stays withdrawn. -1 when there
+// are none, else 1 (done or cancelled by the host) or 0 after a failure.
+int replaceWithdrawn(const WKFINALE_WETTKAMPF& f, std::vector<Held> held, const WKPLATZ_ROUND& finalRound,
+                     const WKFINALE_WETTKAMPF& q, const WKPLATZ_ROUND& quali) {
+  const std::vector<WKPLATZ_RANKING> all = groups(storedRankings(finalRound));
   auto startOf = [&](std::int64_t id) -> const WKPLATZ_START* {
     for (const WKPLATZ_START& s : finalRound.Starts)
       if (s.iStart == id) return &s;
@@ -511,49 +607,156 @@ int replaceWithdrawn(const WKFINALE_WETTKAMPF& f, const std::vector<Held>& held,
   };
   std::vector<Held> reserves;
   for (const Held& h : held)
-    if (h.iErsatz > 0 && h.iStatus != -3) reserves.push_back(h);
+    if (h.iErsatz > 0 && !h.withdrawn()) reserves.push_back(h);
   std::sort(reserves.begin(), reserves.end(),
             [](const Held& a, const Held& b) { return a.iErsatz < b.iErsatz; });
+  std::vector<std::vector<std::pair<std::size_t, std::int64_t>>> placed;
   bool any = false;
-  for (const Held& w : held) {
-    if (w.iStatus != -3 || w.iLauf < 0 || w.iBahn < 0 || w.iErsatz > 0 || w.bErgebnis) continue;
+  const std::size_t n = held.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    const Held w = held[k];
+    if (!w.withdrawn() || !w.inLane() || w.bErgebnis) continue;
+    any = true;
     const std::int64_t g = groupOf(w.iId);
     auto r =
         std::find_if(reserves.begin(), reserves.end(), [&](const Held& x) { return groupOf(x.iId) == g; });
-    if (r == reserves.end()) continue;
-    any = true;
+    // Without a reserve: the next placed swimmer of the ranking who has no start in the final yet.
+    const WKPLATZ_START* next = nullptr;
+    std::int64_t nextPlace = 0;
+    if (r == reserves.end() && g >= 0) {
+      if (placed.empty()) placed = placedByRanking(quali, all);
+      for (const auto& [i, p] : placed[static_cast<std::size_t>(g)])
+        if (!holdsPerson(held, quali.Starts[i])) {
+          next = &quali.Starts[i];
+          nextPlace = p;
+          break;
+        }
+    }
     const WKPLATZ_START* ws = startOf(w.iId);
-    const WKPLATZ_START* rs = startOf(r->iId);
+    const std::string lane = "Bahn " + num(w.iBahn);
     sysMessageAdd(kKey,
-                  (ws ? wkfinaleStartName(*ws) : "Ein Finalist") + " (Lauf " + num(w.iLaufNr) + ", Bahn " +
-                      num(w.iBahn) + ") ist in " + wkfinaleEventText(f) + " abgemeldet.",
+                  (ws ? wkfinaleStartName(*ws) : "Ein Finalist") + " (Lauf " + num(w.iLaufNr) + ", " + lane +
+                      ") ist in " + wkfinaleEventText(f) + " abgemeldet.",
                   4);
-    sysMessageAdd(kKey,
-                  "Soll der " + wkfinaleReserveText(r->iErsatz) + ", " + (rs ? wkfinaleStartName(*rs) : "") +
-                      ", auf Bahn " + num(w.iBahn) +
-                      " nachrücken? Die übrigen Bahnen bleiben, wie sie gesetzt sind.",
-                  4);
-    if (sysMessageShow(kTitle, kKey, 4, 0, 1, "Nachrücken", 2, "Nicht nachrücken") != 1) continue;
+    if (r != reserves.end()) {
+      const WKPLATZ_START* rs = startOf(r->iId);
+      sysMessageAdd(kKey,
+                    "Soll der " + wkfinaleReserveText(r->iErsatz) + ", " + (rs ? wkfinaleStartName(*rs) : "") +
+                        ", auf " + lane + " nachrücken? Die übrigen Bahnen bleiben, wie sie gesetzt sind.",
+                    4);
+    } else if (next) {
+      sysMessageAdd(kKey,
+                    "Es ist kein Ersatz mehr da. Soll der nächste Platzierte aus " + wkfinaleEventText(q) + ", " +
+                        wkfinaleStartName(*next) + " (Platz " + num(nextPlace) + ", " + timeText(next->iZeit) +
+                        "), auf " + lane + " nachrücken? Die übrigen Bahnen bleiben, wie sie gesetzt sind.",
+                    4);
+    } else {
+      sysMessageAdd(kKey,
+                    "Es ist kein Ersatz und kein weiterer Platzierter aus " + wkfinaleEventText(q) + " da; " +
+                        lane + " bleibt frei.",
+                    4);
+    }
+    const std::int64_t answer =
+        sysMessageShow(kTitle, kKey, 4, 0, r != reserves.end() || next ? 1 : -1, "Nachrücken", 2,
+                       "Bahn frei lassen", 3, "Abbrechen");
+    const bool candidate = r != reserves.end() || next;
+    if ((answer != 1 || !candidate) && answer != 2) return 1;
+    const bool up = answer == 1;
     dbSelect(DB_COMPETITION);
     DbWriteUnit unit;
-    bool ok =
-        unit.ok() && exec("UPDATE start SET lauf = -1, bahn = -1 WHERE id = ?", {w.iId}) &&
-        exec("UPDATE start SET lauf = ?, bahn = ?, ersatz = 0 WHERE id = ?", {w.iLauf, w.iBahn, r->iId});
-    // The reserves behind move up.
-    for (const Held& x : reserves)
-      if (ok && x.iId != r->iId && groupOf(x.iId) == g && x.iErsatz > r->iErsatz)
-        ok = exec("UPDATE start SET ersatz = ? WHERE id = ?", {x.iErsatz - 1, x.iId});
+    // The withdrawn start leaves the lane first, so the lane rule lets the next one in.
+    bool ok = unit.ok() && place(w.iId, -1, -1, kX);
+    if (up && r != reserves.end()) {
+      ok = ok && place(r->iId, w.iLauf, w.iBahn, 0);
+      // The reserves behind move up.
+      for (const Held& x : reserves)
+        if (ok && x.iId != r->iId && groupOf(x.iId) == g && x.iErsatz > r->iErsatz)
+          ok = place(x.iId, kX, kX, x.iErsatz - 1);
+    } else if (up) {
+      ok = ok && insertStart(f.iId, *next, w.iLauf, w.iBahn, next->iZeit, 0);
+    }
     dbSelect(DB_COMPETITION);
     if (!ok || !unit.commit()) {
-      say("Der Ersatz konnte nicht nachrücken. Die Datenbank bleibt unverändert.", 2);
+      say(std::string(up ? "Der Nachrücker konnte nicht eingesetzt werden." : "Die Bahn konnte nicht frei gegeben werden.") +
+              " Die Datenbank bleibt unverändert.",
+          2);
       return 0;
     }
     announce();
-    for (Held& x : reserves)
-      if (groupOf(x.iId) == g && x.iErsatz > r->iErsatz) --x.iErsatz;
-    reserves.erase(r);
+    if (!up) continue;
+    if (r != reserves.end()) {
+      for (Held& x : reserves)
+        if (groupOf(x.iId) == g && x.iErsatz > r->iErsatz) --x.iErsatz;
+      reserves.erase(r);
+    } else {
+      Held h;
+      h.iSportler = next->bRelay ? -1 : next->Person.iSportler;
+      h.iStaffel = next->bRelay ? next->iStaffel : -1;
+      held.push_back(h);
+    }
   }
   return any ? 1 : -1;
+}
+
+// Where a start stands in the final: "Lauf 1, Bahn 3", "1. Ersatz" or "ohne Bahn".
+std::string spot(std::int64_t laufNr, std::int64_t bahn, std::int64_t ersatz) {
+  if (ersatz > 0) return wkfinaleReserveText(ersatz);
+  if (laufNr > 0 && bahn >= 0) return "Lauf " + num(laufNr) + ", Bahn " + num(bahn);
+  return "ohne Bahn";
+}
+
+// What filling the final anew changes for the starts it holds: one line per swimmer who comes in,
+// leaves, or changes heat, lane or reserve mark.
+std::vector<std::string> refillChanges(const std::vector<Held>& held, const WKPLATZ_ROUND& finalRound,
+                                       const WKPLATZ_ROUND& quali, const WKFINALE_PLAN& plan) {
+  std::vector<std::string> out;
+  std::vector<bool> matched(plan.Finalisten.size(), false);
+  for (const Held& h : held) {
+    if (h.withdrawn()) continue;
+    std::string name = "Ein Start";
+    for (const WKPLATZ_START& s : finalRound.Starts)
+      if (s.iStart == h.iId) name = wkfinaleStartName(s);
+    const std::string was = spot(h.inLane() ? h.iLaufNr : 0, h.iBahn, h.iErsatz);
+    std::size_t k = 0;
+    while (k < plan.Finalisten.size() && (matched[k] || !isPerson(h, quali.Starts[plan.Finalisten[k].iStart]))) ++k;
+    if (k == plan.Finalisten.size()) {
+      out.push_back(name + ": nicht mehr im Finale (bisher " + was + ")");
+      continue;
+    }
+    matched[k] = true;
+    const WKFINALE_FINALIST& x = plan.Finalisten[k];
+    const std::string will = spot(x.iLauf, x.iBahn, x.iErsatz);
+    if (will != was) out.push_back(name + ": " + will + " statt " + was);
+  }
+  for (std::size_t k = 0; k < plan.Finalisten.size(); ++k)
+    if (!matched[k]) {
+      const WKFINALE_FINALIST& x = plan.Finalisten[k];
+      out.push_back(wkfinaleStartName(quali.Starts[x.iStart]) + ": neu, " + spot(x.iLauf, x.iBahn, x.iErsatz));
+    }
+  return out;
+}
+
+// The names of the final's withdrawn starts, "Adler, Bea, Berg, Cleo" joined by "; ".
+std::string withdrawnNames(const std::vector<Held>& held, const WKPLATZ_ROUND& finalRound) {
+  std::string out;
+  for (const Held& h : held)
+    if (h.withdrawn())
+      for (const WKPLATZ_START& s : finalRound.Starts)
+        if (s.iStart == h.iId) out += (out.empty() ? "" : "; ") + wkfinaleStartName(s);
+  return out;
+}
+
+// Seeded starts of the qualifying round that have no result yet (heats not swum): -1 after a failure.
+std::int64_t unswum(std::int64_t quali) {
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT COUNT(*) FROM start WHERE start.wettkampf = ? AND start.lauf >= 0 AND start.bahn >= 0"
+                 " AND COALESCE(start.status, 0) = 0 AND COALESCE(start.ersatz, 0) = 0 AND NOT " +
+                     wkcoreResultCondition("start"),
+                 "", 0, -1, {quali}))
+    return -1;
+  const std::int64_t n = dbNextRow() ? dbGetLong(0) : 0;
+  dbFinishQuery();
+  return n;
 }
 
 }  // namespace
@@ -570,9 +773,9 @@ std::int64_t wkfinaleCreateSwimOff(const WKFINALE_WETTKAMPF& f, const WKFINALE_W
     return -1;
   if (dbNextRow()) sortpos = dbGetLong(0);
   dbFinishQuery();
-  const std::int64_t id = nextId("wettkampf");
-  std::int64_t laufId = nextId("lauf"), startId = nextId("start");
-  if (id < 0 || laufId < 0 || startId < 0) return -1;
+  dbSelect(DB_COMPETITION);
+  const std::int64_t id = dbNewId("wettkampf");
+  if (id < 0) return -1;
   bool ok = exec(
       "INSERT INTO wettkampf (id, abschnitt, unzugeordnet, nr, sortpos, name, zusatz, anz, distanz, "
       "schwimmart,"
@@ -589,20 +792,12 @@ std::int64_t wkfinaleCreateSwimOff(const WKFINALE_WETTKAMPF& f, const WKFINALE_W
   std::int64_t nr = 0;
   for (const WKFINALE_GLEICH& tie : ties) {
     if (!ok) break;
-    const std::int64_t lauf = laufId++;
-    ok = exec(
-        "INSERT INTO lauf (id, wettkampf, nr, zeit, doppel, pausenach, pausetext) VALUES (?, ?, ?, 0, 0, 0, "
-        "'')",
-        {lauf, id, ++nr});
+    const std::int64_t lauf = insertHeat(id, ++nr);
+    ok = lauf >= 0;
     for (std::size_t k = 0; ok && k < tie.Starts.size(); ++k) {
       const WKPLATZ_START& s = quali.Starts[tie.Starts[k]];
       const std::int64_t lane = k < order.size() ? q.iErstebahn + order[k] - 1 : -1;
-      ok = exec(
-          "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, einlauf, "
-          "lenpunkte,"
-          " status, disqbem, disqzeit, ersatz) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, '', -1, 0)",
-          {startId++, s.bRelay ? -1 : s.Person.iSportler, s.bRelay ? s.iStaffel : -1, id,
-           lane >= 0 ? lauf : -1, lane, s.iZeit});
+      ok = insertStart(id, s, lane >= 0 ? lauf : -1, lane, s.iZeit, 0);
     }
   }
   dbSelect(DB_COMPETITION);
@@ -673,7 +868,7 @@ int wkfinaleFill(const WKFINALE_AUFTRAG& a) {
 
   // A final already swum or seeded: a withdrawn finalist is replaced, nothing else is touched
   // without asking, and a result is never dropped.
-  const int replaced = replaceWithdrawn(f, held, *fr);
+  const int replaced = replaceWithdrawn(f, held, *fr, *q, *qr);
   if (replaced >= 0) return replaced;
   const auto withResult = std::count_if(held.begin(), held.end(), [](const Held& h) { return h.bErgebnis; });
   if (withResult > 0) {
@@ -689,16 +884,26 @@ int wkfinaleFill(const WKFINALE_AUFTRAG& a) {
         2);
     return 0;
   }
-  if (!held.empty()) {
+  // Heats not all swum yet: the finalists are not known.
+  const std::int64_t open = unswum(q->iId);
+  if (open < 0) return 0;
+  if (open > 0) {
     sysMessageAdd(kKey,
-                  wkfinaleEventText(f) + " enthält bereits " + num(static_cast<std::int64_t>(held.size())) +
-                      " Starts (ohne Ergebnis).",
+                  "In " + wkfinaleEventText(*q) + (open == 1 ? " ist noch 1 gesetzter Start" : " sind noch " + num(open) + " gesetzte Starts") +
+                      " ohne Ergebnis; die Finalisten stehen erst fest, wenn alle Läufe geschwommen sind.",
                   4);
-    sysMessageAdd(kKey,
-                  "Sollen sie durch die Qualifizierten aus " + wkfinaleEventText(*q) + " ersetzt werden?", 4);
-    if (sysMessageAskDelete(kTitle, kKey, 4, 1, "Neu füllen", 0, "Abbrechen") != 1) return 1;
+    sysMessageAdd(kKey, "Soll " + wkfinaleEventText(f) + " trotzdem jetzt gefüllt werden?", 4);
+    if (sysMessageAskDelete(kTitle, kKey, 4, 1, "Trotzdem füllen", 0, "Nicht füllen") != 1) return 1;
   }
-
+  // Swimmers withdrawn from the final stay out of it: the qualifying round without them.
+  const bool anyWithdrawn = std::any_of(held.begin(), held.end(), [](const Held& h) { return h.withdrawn(); });
+  WKPLATZ_ROUND without;
+  if (anyWithdrawn) {
+    without = *qr;
+    for (WKPLATZ_START& s : without.Starts)
+      if (holdsPerson(held, s, true)) s.iStatus = -3;
+    qr = &without;
+  }
   WKFINALE_OPTIONEN o;
   o.iErstebahn = f.iErstebahn;
   o.iBahnen = lanes;
@@ -748,10 +953,25 @@ int wkfinaleFill(const WKFINALE_AUFTRAG& a) {
     if (!plan.decided()) return 1;
   }
 
+  if (!held.empty()) {
+    sysMessageAdd(kKey,
+                  wkfinaleEventText(f) + " enthält bereits " + num(static_cast<std::int64_t>(held.size())) +
+                      " Starts (ohne Ergebnis).",
+                  4);
+    const std::vector<std::string> changes = refillChanges(held, *fr, *qr, plan);
+    std::string text;
+    for (const std::string& c : changes) text += (text.empty() ? "" : "; ") + c;
+    sysMessageAdd(kKey, changes.empty() ? "Neu gefüllt bleibt jeder Start, wie er ist." : "Neu gefüllt ändert sich: " + text + ".", 4);
+    if (anyWithdrawn) sysMessageAdd(kKey, "Abgemeldet bleiben: " + withdrawnNames(held, *fr) + ".", 4);
+    sysMessageAdd(kKey,
+                  "Sollen sie durch die Qualifizierten aus " + wkfinaleEventText(*q) + " ersetzt werden?", 4);
+    if (sysMessageAskDelete(kTitle, kKey, 4, 1, "Neu füllen", 0, "Abbrechen") != 1) return 1;
+  }
+
   {
     dbSelect(DB_COMPETITION);
     DbWriteUnit unit;
-    bool ok = unit.ok() && writePlan(f, q->iId, *qr, plan, o.iLaeufe, o.iFinalbahnen);
+    bool ok = unit.ok() && writePlan(f, q->iId, *qr, plan, o.iLaeufe, o.iFinalbahnen, held);
     dbSelect(DB_COMPETITION);
     if (!ok || !unit.commit()) {
       say(wkfinaleEventText(f) + " konnte nicht gefüllt werden. Die Datenbank bleibt unverändert.", 2);
@@ -770,6 +990,7 @@ int wkfinaleFill(const WKFINALE_AUFTRAG& a) {
   for (const WKFINALE_FINALIST& x : plan.Finalisten)
     if (x.iErsatz > 0)
       done += " " + wkfinaleReserveText(x.iErsatz) + ": " + wkfinaleStartName(qr->Starts[x.iStart]) + ".";
+  if (anyWithdrawn) done += " Abgemeldet und nicht wieder aufgenommen: " + withdrawnNames(held, *fr) + ".";
   say(done, kind);
   return 1;
 }

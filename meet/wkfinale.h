@@ -143,10 +143,11 @@ struct WKFINALE_AUFTRAG {
   std::int64_t iFinalbahnen = -1;  // lanes a heat fills; -1: the event's
 };
 
-// Fills the final from its qualifying round, asking where the host decides (a withdrawn finalist,
-// starts already there, a tie at the cut). Everything in one transaction; refusals and failures
-// are said in German and change nothing. 1 when filled, replaced, a swim-off set or cancelled by
-// the host; 0 when refused or failed.
+// Fills the final from its qualifying round, asking where the host decides (a withdrawn finalist:
+// the reserve, the next placed swimmer or a free lane; heats not all swum; starts already there; a
+// tie at the cut). A swimmer withdrawn from the final never comes back by it. Everything in one
+// transaction; refusals and failures are said in German and change nothing. 1 when filled,
+// replaced, a swim-off set or cancelled by the host; 0 when refused or failed.
 int wkfinaleFill(const WKFINALE_AUFTRAG& auftrag);
 
 // Sets a swim-off for the ties: a new event of its own (round "Ausschwimmen", the final's number, in

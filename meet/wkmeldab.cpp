@@ -2,7 +2,10 @@
 #include "meet/wkmeldab.h"
 
 #include "app/misc.h"
+#include "app/sys.h"
 #include "db/db.h"
+#include "db/wkcore.h"
+#include "meet/wkfinale.h"
 #include "meet/wkmeergexp.h"
 #include "swim/conv.h"
 
@@ -137,19 +140,74 @@ int wkmeldQueryParticipants(std::int64_t meet, std::int64_t club, std::int64_t c
   return 1;
 }
 
+namespace {
+
+// The starts a status change names: the start of the row, or every start of its athlete within
+// the meet; the condition on the table "start" and its parameters.
+std::string scopeCondition(std::int64_t id, std::int64_t scope, std::int64_t meet, rt::DbParams& params) {
+  if (scope == 0) {
+    params.push_back(id);
+    return "start.id = ?";
+  }
+  params.push_back(id);
+  params.push_back(meet);
+  return "start.sportler = (SELECT s1.sportler FROM start s1 WHERE s1.id = ?) AND start.sportler >= 0"
+         " AND start.wettkampf IN (SELECT wettkampf.id FROM wettkampf, abschnitt"
+         " WHERE wettkampf.abschnitt = abschnitt.id AND abschnitt.veranstaltung = ?)";
+}
+
+}  // namespace
+
 int wkmeldabWriteStatus(std::int64_t key, std::int64_t mode, std::int64_t scope, std::int64_t meet) {
   const std::int64_t id = wkmeldRowId(key);
   const std::int64_t kind = wkmeldRowKind(key);
   if (kind != WKMELD_START_ATHLETE && kind != WKMELD_START_RELAY) return 0;
-  const std::int64_t status = mode == 1 ? 0 : -3;
-  dbSelect(DB_COMPETITION);
-  if (scope == 0) return dbExecute("UPDATE start SET status = ? WHERE id = ?", "", 1, -1, {status, id});
   // Every start of the athlete within the meet; a relay start has no athlete to follow.
-  if (kind != WKMELD_START_ATHLETE) return 0;
-  return dbExecute(
-      "UPDATE start SET status = ?"
-      " WHERE sportler = (SELECT sportler FROM start WHERE id = ?) AND sportler >= 0"
-      " AND wettkampf IN (SELECT wettkampf.id FROM wettkampf, abschnitt"
-      " WHERE wettkampf.abschnitt = abschnitt.id AND abschnitt.veranstaltung = ?)",
-      "", 1, -1, {status, id, meet});
+  if (scope != 0 && kind != WKMELD_START_ATHLETE) return 0;
+  // Only a start without a result changes, from entered to withdrawn or back: a swum heat, a won
+  // final or a disqualification stays as recorded.
+  const std::int64_t from = mode == 1 ? -3 : 0;
+  const std::int64_t to = mode == 1 ? 0 : -3;
+  rt::DbParams params{to, from};
+  std::string where = scopeCondition(id, scope, meet, params);
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("UPDATE start SET status = ? WHERE COALESCE(start.status, 0) = ? AND NOT " +
+                     wkcoreResultCondition("start") + " AND " + where,
+                 "", 1, -1, params))
+    return 0;
+  // The starts left as they were because they hold a result.
+  rt::DbParams leftParams;
+  where = scopeCondition(id, scope, meet, leftParams);
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT wettkampf.nr, wettkampf.name, wettkampf.art, start.endzeit, start.status"
+                 " FROM start INNER JOIN wettkampf ON start.wettkampf = wettkampf.id WHERE " +
+                     wkcoreResultCondition("start") + " AND " + where + " ORDER BY wettkampf.nr, wettkampf.art",
+                 "", 0, -1, leftParams))
+    return 0;
+  std::vector<std::string> left;
+  while (dbNextRow()) {
+    WKFINALE_WETTKAMPF w;
+    w.iNr = dbGetLong(0);
+    w.zName = dbGetString(1);
+    w.iArt = dbGetLong(2);
+    const std::int64_t zeit = dbGetLong(3), status = dbGetLong(4);
+    const std::string result = status != 0 && status != -3
+                                   ? convResultStatus(std::to_string(status), CONV_DB, CONV_GERMAN)
+                               : zeit > 0 ? convTime(zeit, "", CONV_DB, CONV_GERMAN)
+                                          : "Ergebnis erfasst";
+    left.push_back(wkfinaleEventText(w) + " (" + result + ")");
+  }
+  dbFinishQuery();
+  if (!left.empty()) {
+    std::string text;
+    for (const std::string& l : left) text += (text.empty() ? "" : ", ") + l;
+    const char* key = "wkmeldab";
+    sysMessageAdd(key,
+                  std::string(left.size() == 1 ? "Ein Start mit Ergebnis bleibt" : "Starts mit Ergebnis bleiben") +
+                      " unverändert: " + text + ".",
+                  4);
+    if (scope != 0) sysMessageAdd(key, "Die übrigen Starts wurden abgemeldet.", 4);
+    sysMessageShow("Abmeldungen bearbeiten", key, 4, 0, 1, "OK");
+  }
+  return 1;
 }

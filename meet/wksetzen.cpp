@@ -185,7 +185,9 @@ std::string competitionQuery(const WKSETZEN_AUFTRAG& a, rt::DbParams& params) {
       "SELECT wettkampf.id, wettkampf.nr, wettkampf.name, wettkampf.art, wettkampf.sortierung, wettkampf.sortierungrf,"
       " wettkampf.doppelbahn, wettkampf.pausenach, wettkampf.pauselauf"
       ", anlage.erstebahn, anlage.letztebahn, wettkampf.distanz, wettkampf.status, COALESCE(anlage.id, -1),"
-      " anlage.name"
+      " anlage.name, (SELECT COUNT(*) FROM start WHERE start.wettkampf = wettkampf.id AND " +
+      wkcoreResultCondition("start") +
+      ")"
       " FROM (wettkampf INNER JOIN abschnitt ON wettkampf.abschnitt = abschnitt.id)"
       " LEFT JOIN anlage ON abschnitt.anlage = anlage.id"
       " WHERE abschnitt.veranstaltung = ?";
@@ -234,6 +236,7 @@ int loadCompetitions(const WKSETZEN_AUFTRAG& a, std::vector<WKSETZEN_WETTKAMPF>&
     wk.iStatus = dbGetLong(12);
     wk.iAnlage = dbGetLong(13);
     wk.zAnlage = dbGetString(14);
+    wk.iErgebnisse = dbGetLong(15);
     list.push_back(std::move(wk));
   }
   dbFinishQuery();
@@ -293,6 +296,10 @@ std::string refusal(const WKSETZEN_WETTKAMPF& wk) {
            "Bitte die Bahnen der Anlage unter Grunddaten > Wettkampfanlagen eintragen.";
   if (wk.iSortierung < 0 || wk.iSortierung > 3)
     return what + ": Unbekannte Setzart " + dec(wk.iSortierung) + "; der Wettkampf wurde nicht gesetzt.";
+  if (wk.iErgebnisse > 0)
+    return what + ": " + (wk.iErgebnisse == 1 ? "1 Start hat" : dec(wk.iErgebnisse) + " Starts haben") +
+           " bereits ein Ergebnis; der Wettkampf wurde nicht neu gesetzt, damit kein geschwommener Lauf "
+           "verschoben wird.";
   return "";
 }
 
@@ -304,8 +311,9 @@ int wksetzenSeed(const WKSETZEN_AUFTRAG& a, const WKSETZEN_PROGRESS& progress) {
   std::vector<WKSETZEN_WETTKAMPF> all;
   if (!loadCompetitions(a, all)) return 0;
 
+  // Swum competitions are left out below; they are no reason to ask.
   const bool seeded = std::any_of(all.begin(), all.end(), [](const WKSETZEN_WETTKAMPF& wk) {
-    return (wk.iStatus & DBWK_WKSTATUS_GESETZT) != 0;
+    return (wk.iStatus & DBWK_WKSTATUS_GESETZT) != 0 && wk.iErgebnisse == 0;
   });
   if (seeded) {
     sysMessageAdd(kKey,

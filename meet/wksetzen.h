@@ -57,6 +57,7 @@ struct WKSETZEN_WETTKAMPF {
   std::int64_t iStatus = 0;
   std::int64_t iAnlage = -1;  // pool of the session; -1 when the session has none
   std::string zAnlage;
+  std::int64_t iErgebnisse = 0;  // starts holding a result: the competition is never seeded again
   std::vector<WKSETZEN_START> starts;
   std::vector<WKSETZEN_LAUF> laeufe;
 };
@@ -98,7 +99,8 @@ int wksetzenSeedCompetition(WKSETZEN_WETTKAMPF& wk);
 using WKSETZEN_PROGRESS = std::function<void(int operation, const std::string& title)>;
 
 // Seeds the chosen competitions. A competition whose session has no pool, or a pool of fewer than
-// two lanes, or whose mode is unknown is named and left as it was; the success box follows only
+// two lanes, or whose mode is unknown, or that holds a start with a result (swum heats keep their
+// heats and lanes) is named and left as it was; the success box follows only
 // when none was left out. 1 when done or cancelled at the re-seed warning, 0 when there was nothing
 // to seed (also when every chosen competition was left out), writing failed (everything undone) or
 // the schedule asked for could not be computed (the heats stay).

@@ -130,6 +130,10 @@ TEST(WkfinalePlan, Cases) {
 
   std::vector<Swim> tieAtCut = field(6);
   tieAtCut[4].zeit = tieAtCut[3].zeit;  // D and E share place 4
+  std::vector<Swim> threeAtCut = field(7);
+  threeAtCut[4].zeit = threeAtCut[5].zeit = threeAtCut[3].zeit;  // D, E and F share place 4
+  std::vector<Swim> fourAtCut = field(8);
+  fourAtCut[4].zeit = fourAtCut[5].zeit = fourAtCut[6].zeit = fourAtCut[3].zeit;  // D to G share place 4
   std::vector<Swim> tieInside = field(6);
   tieInside[1].zeit = tieInside[0].zeit;  // A and B share place 1
   std::vector<Swim> statuses = {{"A", 2010, 3000, 0},  {"B", 2010, 2900, -1}, {"C", 2010, 0, -2},
@@ -172,6 +176,24 @@ TEST(WkfinalePlan, Cases) {
        {},
        {},
        {"tie P4 D,E k1 frei"}},
+      {"two tied left out and exactly two free lanes: the host may let them all in",
+       threeAtCut,
+       fourOfSix,
+       {},
+       {},
+       {"tie P4 D,E,F k1 frei"}},
+      {"all three let in take exactly the two free lanes",
+       threeAtCut,
+       fourOfSixAll,
+       {},
+       {},
+       {"E@1/0", "C@1/1", "A@1/2", "B@1/3", "D@1/4", "F@1/5", "G=E1"}},
+      {"three tied left out and two free lanes: no room for all",
+       fourAtCut,
+       fourOfSix,
+       {},
+       {},
+       {"tie P4 D,E,F,G k1 voll"}},
       {"the host lets both in: the fifth swims on the next lane outward",
        tieAtCut,
        fourOfSixAll,
@@ -511,12 +533,12 @@ TEST_F(WkfinaleTest, AWithdrawnFinalistIsReplacedByTheFirstReserveAfterAsking) {
   // Berg (heat 1, lane 3) withdrawn before the final.
   wk({"UPDATE start SET status = -3 WHERE wettkampf = 2 AND sportler = 2"});
   shown.clear();
-  answers["Finale füllen"].push_back(2);  // "Nicht nachrücken"
+  const std::vector<std::string> withdrawn = snapshot();
+  answers["Finale füllen"].push_back(3);  // "Abbrechen"
   EXPECT_EQ(wkfinaleFill(order()), 1);
   EXPECT_TRUE(saw("Berg, Cleo (Lauf 1, Bahn 3) ist in Nr. 3 - 50m Rücken weiblich (Finale) abgemeldet."));
   EXPECT_TRUE(saw("Soll der 1. Ersatz, Eck, Fee, auf Bahn 3 nachrücken?"));
-  EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE wettkampf = 2 AND ersatz = 1 AND sportler = 5"),
-            (std::vector<std::string>{"1"}));
+  EXPECT_EQ(snapshot(), withdrawn);
   answers["Finale füllen"].push_back(1);  // "Nachrücken"
   EXPECT_EQ(wkfinaleFill(order()), 1);
   // Eck swims in Berg's lane, the other lanes as seeded, Fink is the first reserve now.

@@ -188,19 +188,55 @@ TEST_F(WkmeldabTest, AnUnnamedTeamShowsItsClubAndNumber) {
 }
 
 TEST_F(WkmeldabTest, WithdrawAndEnterAgain) {
-  ASSERT_EQ(wkmeldabWriteStatus(wkmeldRowKey(2, WKMELD_START_ATHLETE), 0, 0, 1), 1);
-  EXPECT_EQ(q("SELECT status, lauf, bahn, meldezeit FROM start WHERE id = 2"), (std::vector<std::string>{"-3|-1|-1|3800"}));
-  // The disqualification is gone for good.
-  ASSERT_EQ(wkmeldabWriteStatus(wkmeldRowKey(2, WKMELD_START_ATHLETE), 1, 0, 1), 1);
-  EXPECT_EQ(q("SELECT status FROM start WHERE id = 2"), (std::vector<std::string>{"0"}));
   // Heat and lane stay.
-  ASSERT_EQ(wkmeldabWriteStatus(wkmeldRowKey(1, WKMELD_START_ATHLETE), 0, 0, 1), 1);
-  EXPECT_EQ(q("SELECT status, lauf, bahn FROM start WHERE id = 1"), (std::vector<std::string>{"-3|9|4"}));
+  wk({"UPDATE start SET lauf = 9, bahn = 5 WHERE id = 3"});
+  ASSERT_EQ(wkmeldabWriteStatus(wkmeldRowKey(3, WKMELD_START_ATHLETE), 0, 0, 1), 1);
+  EXPECT_EQ(q("SELECT status, lauf, bahn, meldezeit FROM start WHERE id = 3"), (std::vector<std::string>{"-3|9|5|7000"}));
+  ASSERT_EQ(wkmeldabWriteStatus(wkmeldRowKey(3, WKMELD_START_ATHLETE), 1, 0, 1), 1);
+  EXPECT_EQ(q("SELECT status FROM start WHERE id = 3"), (std::vector<std::string>{"0"}));
   // A relay start one by one.
   ASSERT_EQ(wkmeldabWriteStatus(wkmeldRowKey(6, WKMELD_START_RELAY), 0, 0, 1), 1);
   EXPECT_EQ(q("SELECT status FROM start WHERE id = 6"), (std::vector<std::string>{"-3"}));
   // A rejected entry is no start.
   EXPECT_EQ(wkmeldabWriteStatus(wkmeldRowKey(1, WKMELD_REJECTED_ATHLETE), 0, 0, 1), 0);
+  EXPECT_TRUE(shown.empty());
+}
+
+// A start that holds a result (a time, a status other than withdrawn, splits or a reaction time) is
+// never changed by a withdrawal or an entry again: it stays as recorded and the box names it.
+TEST_F(WkmeldabTest, AStartWithAResultStaysAsRecordedAndIsNamed) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> setup;
+    std::int64_t start, mode;
+    std::string status;  // afterwards
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {"a disqualified start is not withdrawn (and so never entered again with its time counting)",
+       {}, 2, 0, "-1", "Ein Start mit Ergebnis bleibt unverändert: Nr. 2 - 50m Brust (disqualifiziert)."},
+      {"a swum start is not withdrawn", {}, 1, 0, "0", "Nr. 1 - 100m Freistil (1:04,00)"},
+      {"a withdrawn start with a time is not entered again",
+       {"UPDATE start SET status = -3 WHERE id = 1"}, 1, 1, "-3", "Nr. 1 - 100m Freistil (1:04,00)"},
+      {"splits and a reaction time alone are a result",
+       {"UPDATE start SET endzeit = 0 WHERE id = 1"}, 1, 0, "0", "Nr. 1 - 100m Freistil (Ergebnis erfasst)"},
+      {"a not-started status is a result", {"UPDATE start SET status = -2 WHERE id = 3"}, 3, 0, "-2",
+       "Nr. 3 - 100m Rücken (nicht angetreten)"},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& sql : c.setup) wk({sql});
+    const std::vector<std::string> before = q("SELECT * FROM start ORDER BY id");
+    shown.clear();
+    EXPECT_EQ(wkmeldabWriteStatus(wkmeldRowKey(c.start, WKMELD_START_ATHLETE), c.mode, 0, 1), 1) << c.what;
+    EXPECT_EQ(q("SELECT * FROM start ORDER BY id"), before) << c.what;
+    EXPECT_EQ(q("SELECT status FROM start WHERE id = " + std::to_string(c.start)), std::vector<std::string>{c.status})
+        << c.what;
+    ASSERT_EQ(shown.size(), 1u) << c.what;
+    EXPECT_EQ(shown[0].heading, "Abmeldungen bearbeiten") << c.what;
+    EXPECT_NE(shown[0].messages.front().text.find(c.said), std::string::npos)
+        << c.what << ": " << shown[0].messages.front().text;
+    wk({"UPDATE start SET endzeit = 6400, status = 0 WHERE id = 1", "UPDATE start SET status = 0 WHERE id = 3"});
+  }
 }
 
 TEST_F(WkmeldabTest, LargeIdsHitTheirOwnStart) {
@@ -209,10 +245,18 @@ TEST_F(WkmeldabTest, LargeIdsHitTheirOwnStart) {
 }
 
 TEST_F(WkmeldabTest, AllStartsOfTheAthleteOnlyInTheMeetAndNeverForARelay) {
+  // The swum start and the disqualified one stay as recorded and are named; the unswum one is
+  // withdrawn; the start in the other meet is not reached.
   ASSERT_EQ(wkmeldabWriteStatus(wkmeldRowKey(1, WKMELD_START_ATHLETE), 0, 1, 1), 1);
   EXPECT_EQ(q("SELECT id, status FROM start WHERE sportler = 1 ORDER BY id"),
-            (std::vector<std::string>{"1|-3", "2|-3", "3|-3", "8|0"}));
-  EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE status = -3"), (std::vector<std::string>{"3"}));
+            (std::vector<std::string>{"1|0", "2|-1", "3|-3", "8|0"}));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE status = -3"), (std::vector<std::string>{"1"}));
+  ASSERT_EQ(shown.size(), 1u);
+  ASSERT_EQ(shown[0].messages.size(), 2u);
+  EXPECT_EQ(shown[0].messages[0].text,
+            "Starts mit Ergebnis bleiben unverändert: Nr. 1 - 100m Freistil (1:04,00), Nr. 2 - 50m Brust "
+            "(disqualifiziert).");
+  EXPECT_EQ(shown[0].messages[1].text, "Die übrigen Starts wurden abgemeldet.");
 
   // A relay row: nothing, not every relay start of the database.
   EXPECT_EQ(wkmeldabWriteStatus(wkmeldRowKey(6, WKMELD_START_RELAY), 0, 1, 1), 0);

@@ -54,9 +54,9 @@ TEST_F(WkmeldabPageTest, PickersAndListOfTheNextMeet) {
 TEST_F(WkmeldabPageTest, WithdrawAndEnterAgainKeepTheRow) {
   entries();
   open();
-  selectKey(kList, 2, WKMELD_START_ATHLETE);  // disqualified
+  selectKey(kList, 3, WKMELD_START_ATHLETE);
   const int row = static_cast<int>(state(kList));
-  EXPECT_EQ(cell(kList, row, 4), "disqualifiziert");
+  EXPECT_EQ(cell(kList, row, 4), "");
   EXPECT_EQ(text("#BUT_WKMELDAB_EINZELAB"), "Start abmelden");
   EXPECT_TRUE(enabled("#BUT_WKMELDAB_GESAMTAB"));
   press("#BUT_WKMELDAB_EINZELAB");
@@ -67,7 +67,18 @@ TEST_F(WkmeldabPageTest, WithdrawAndEnterAgainKeepTheRow) {
   press("#BUT_WKMELDAB_EINZELAB");
   EXPECT_EQ(cell(kList, row, 4), "");
   EXPECT_EQ(text("#BUT_WKMELDAB_EINZELAB"), "Start abmelden");
-  EXPECT_EQ(q("SELECT status FROM start WHERE id = 2"), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(q("SELECT status FROM start WHERE id = 3"), (std::vector<std::string>{"0"}));
+
+  // A disqualified start is not withdrawn: the box says so, the row keeps its status.
+  selectKey(kList, 2, WKMELD_START_ATHLETE);
+  const int disqualified = static_cast<int>(state(kList));
+  const std::vector<uitest::BoxInfo> boxes = uitest::clickAnswering(id("#BUT_WKMELDAB_EINZELAB"));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list).find("Nr. 2 - 50m Brust (disqualifiziert)"), std::string::npos)
+      << boxes[0].heading << boxes[0].list;
+  EXPECT_EQ(cell(kList, disqualified, 4), "disqualifiziert");
+  EXPECT_EQ(text("#BUT_WKMELDAB_EINZELAB"), "Start abmelden");
+  EXPECT_EQ(q("SELECT status FROM start WHERE id = 2"), (std::vector<std::string>{"-1"}));
 
   // After a picker change no row is selected; a press then changes nothing and disables both.
   choose("#COM_WKMELDAB_WETTKAMPF", 2);
@@ -86,11 +97,17 @@ TEST_F(WkmeldabPageTest, AthleteWithdrawalReachesStartsTheFilterHides) {
   EXPECT_EQ(items("#COM_WKMELDAB_STARTER"),
             (std::vector<std::string>{"< alle Teilnehmer >", "Adler, Bea (2010)", "Berg, Carl (2010)"}));
   selectKey(kList, 1, WKMELD_START_ATHLETE);
-  press("#BUT_WKMELDAB_GESAMTAB");
+  // The swum start (chosen) and the disqualified one stay as recorded and are named.
+  const std::vector<uitest::BoxInfo> boxes = uitest::clickAnswering(id("#BUT_WKMELDAB_GESAMTAB"));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list)
+                .find("Nr. 1 - 100m Freistil (1:04,00), Nr. 2 - 50m Brust (disqualifiziert)"),
+            std::string::npos)
+      << boxes[0].heading << boxes[0].list;
   EXPECT_EQ(q("SELECT id, status FROM start WHERE sportler = 1 ORDER BY id"),
-            (std::vector<std::string>{"1|-3", "2|-3", "3|-3", "8|0"}));
-  EXPECT_EQ(cell(kList, static_cast<int>(state(kList)), 4), "abgemeldet");
-  EXPECT_EQ(text("#BUT_WKMELDAB_EINZELAB"), "Start anmelden");
+            (std::vector<std::string>{"1|0", "2|-1", "3|-3", "8|0"}));
+  EXPECT_EQ(cell(kList, static_cast<int>(state(kList)), 4), "");
+  EXPECT_EQ(text("#BUT_WKMELDAB_EINZELAB"), "Start abmelden");
 }
 
 TEST_F(WkmeldabPageTest, RelayRowsNeverEnableTheAthleteWithdrawal) {

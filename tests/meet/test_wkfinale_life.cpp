@@ -1,0 +1,536 @@
+// A round through its whole life on the competition database, as a host works it: fill, withdraw,
+// move up, withdraw beyond the reserves, refill, re-seed, results, withdrawals on the withdrawals
+// page. A table of scripts in the real meet's shapes (5- and 6-lane finals, per-year heats with an
+// open final, a final per age group), and random command sequences against a small model.
+#include <gtest/gtest.h>
+#include <rapidcheck.h>
+#include <rapidcheck/state.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "../db/writers_test.h"
+#include "meet/wkfinale.h"
+#include "meet/wkmeldab.h"
+#include "meet/wksetzen.h"
+
+namespace {
+
+// A swimmer of the heats: birth year and time (0: seeded, not swum yet).
+struct LifeSwimmer {
+  std::int64_t year = 2010;
+  std::int64_t zeit = 0;
+};
+
+// The meet: a pool of `lanes` lanes, heats (event 1, number 3) of the swimmers S01, S02, ... seeded
+// over heats of `lanes`, the final (event 2, number 3, art 5) in the next session.
+struct LifeShape {
+  std::int64_t lanes = 5;
+  std::vector<LifeSwimmer> swimmers;
+  std::vector<std::pair<std::int64_t, std::int64_t>> finalYears;  // the final ranked per birth years
+  std::vector<std::pair<std::int64_t, std::int64_t>> heatYears;   // the heats ranked per birth years
+};
+
+std::string nameOf(std::size_t i) {
+  return std::string("S") + (i < 9 ? "0" : "") + std::to_string(i + 1);
+}
+
+// n swimmers born in `year`, S01 fastest, 10 hundredths apart.
+std::vector<LifeSwimmer> fieldOf(int n, std::int64_t year = 2010) {
+  std::vector<LifeSwimmer> out;
+  for (int i = 0; i < n; ++i) out.push_back({year, 3000 + 10 * i});
+  return out;
+}
+
+class WkfinaleLifeTest : public WritersTest {
+ protected:
+  static std::vector<std::string> q(const std::string& sql) { return rows(DB_COMPETITION, sql); }
+  static std::string str(std::int64_t v) { return std::to_string(v); }
+
+  void build(const LifeShape& shape) {
+    wk({"INSERT INTO anlage (id, name, erstebahn, letztebahn) VALUES (1, 'Becken', 1, " + str(shape.lanes) + ")",
+        "INSERT INTO veranstaltung (id, name) VALUES (1, 'Meisterschaft')",
+        "INSERT INTO abschnitt (id, veranstaltung, nr, datum, anlage) VALUES (1, 1, 1, 20240601, 1),"
+        " (2, 1, 2, 20240601, 1)",
+        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art, sortierung,"
+        " sortierungrf, status) VALUES (1, 1, 3, 1, '50m Rücken weiblich', 1, 50, 3, 0, 1, 0, 0, 2),"
+        " (2, 2, 3, 1, '50m Rücken weiblich', 1, 50, 3, 0, 5, 0, 0, 0)",
+        "INSERT INTO verein (id, veranstaltung, name) VALUES (1, 1, 'SV Nord')"});
+    std::int64_t rank = 1;
+    for (const auto& [from, to] : shape.finalYears)
+      wk({"INSERT INTO standardwertung (id, wettkampf, sortpos, typ, wertmin, wertmax, name) VALUES (" + str(rank) +
+          ", 2, " + str(rank) + ", 0, " + str(from * 10000) + ", " + str(to * 10000) + ", 'JG " + str(from) +
+          "')"}),
+          ++rank;
+    for (const auto& [from, to] : shape.heatYears)
+      wk({"INSERT INTO standardwertung (id, wettkampf, sortpos, typ, wertmin, wertmax, name) VALUES (" + str(rank) +
+          ", 1, " + str(rank) + ", 0, " + str(from * 10000) + ", " + str(to * 10000) + ", 'JG " + str(from) +
+          "')"}),
+          ++rank;
+    const std::int64_t n = static_cast<std::int64_t>(shape.swimmers.size());
+    for (std::int64_t h = 0; h * shape.lanes < n; ++h)
+      wk({"INSERT INTO lauf (id, wettkampf, nr) VALUES (" + str(h + 1) + ", 1, " + str(h + 1) + ")"});
+    for (std::int64_t i = 0; i < n; ++i) {
+      const LifeSwimmer& s = shape.swimmers[static_cast<std::size_t>(i)];
+      wk({"INSERT INTO sportler (id, name, vorname, gens, datum, verein) VALUES (" + str(i + 1) + ", '" +
+              nameOf(static_cast<std::size_t>(i)) + "', '', 0, " + str(s.year * 10000 + 101) + ", 1)",
+          "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status) VALUES (" +
+              str(i + 1) + ", " + str(i + 1) + ", -1, 1, " + str(i / shape.lanes + 1) + ", " +
+              str(i % shape.lanes + 1) + ", 3100, " + str(s.zeit) + ", 0)"});
+    }
+  }
+
+  static WKFINALE_AUFTRAG order() {
+    WKFINALE_AUFTRAG a;
+    a.iVeranstaltung = 1;
+    a.iWettkampf = 2;
+    return a;
+  }
+  static std::string sportler(const std::string& name) {
+    return "(SELECT id FROM sportler WHERE name = '" + name + "')";
+  }
+  static std::int64_t startOf(const std::string& name, std::int64_t event) {
+    const std::vector<std::string> r =
+        q("SELECT id FROM start WHERE wettkampf = " + str(event) + " AND sportler = " + sportler(name));
+    return r.empty() ? -1 : std::stoll(r[0]);
+  }
+
+  // The final as "name@heat/lane", "name=E1" for reserves, "name-" for withdrawn starts (with
+  // "@heat/lane" while they hold one), in name order.
+  static std::vector<std::string> finalState() {
+    std::vector<std::string> out;
+    for (const std::string& r :
+         q("SELECT p.name || '|' || COALESCE(CAST(l.nr AS TEXT), '-') || '|' || CAST(s.bahn AS TEXT) || '|' ||"
+           " CAST(COALESCE(s.ersatz, 0) AS TEXT) || '|' || CAST(s.status AS TEXT)"
+           " FROM start s JOIN sportler p ON s.sportler = p.id LEFT JOIN lauf l ON s.lauf = l.id"
+           " WHERE s.wettkampf = 2 ORDER BY p.name")) {
+      std::vector<std::string> c;
+      std::stringstream in(r);
+      for (std::string x; std::getline(in, x, '|');) c.push_back(x);
+      const bool lane = c[1] != "-" && c[2] != "-1";
+      std::string line = c[0];
+      if (c[4] == "-3") line += "-";
+      if (c[3] != "0") line += "=E" + c[3];
+      if (lane) line += "@" + c[1] + "/" + c[2];
+      if (c[4] != "0" && c[4] != "-3") line += "!" + c[4];
+      out.push_back(line);
+    }
+    return out;
+  }
+
+  std::string told() const {
+    std::string out;
+    for (const auto& box : shown)
+      for (const DbCapturedMessage& m : box.messages) out += m.text + "\n";
+    return out;
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// The faults found through the program, each a script
+
+struct LifeStep {
+  enum Kind { Fill, Withdraw, WithdrawAll, Enter, HeatTime, HeatStatus, FinalTime, Seed } kind;
+  std::string who;               // S01 ...
+  std::int64_t value = 0;        // a time or status
+  std::vector<std::int64_t> ask;  // the answers to the boxes of the step, in order
+};
+
+struct LifeCase {
+  const char* what;
+  LifeShape shape;
+  std::vector<LifeStep> steps;
+  std::vector<std::string> final;  // the final after the steps
+  std::vector<std::string> said;   // parts of what the boxes said
+  std::vector<std::string> heats;  // "id|lauf|bahn|endzeit|status" of the heats' starts, when given
+  std::vector<std::string> unsaid = {};  // parts the boxes must not say
+};
+
+LifeStep fill(std::vector<std::int64_t> ask = {}) { return {LifeStep::Fill, "", 0, std::move(ask)}; }
+LifeStep withdraw(const std::string& who) { return {LifeStep::Withdraw, who, 0, {}}; }
+
+TEST_F(WkfinaleLifeTest, TheSecondStepOfARound) {
+  LifeShape five{5, fieldOf(9), {}, {}};
+  LifeShape six{6, fieldOf(10), {}, {}};
+  LifeShape unswum = five;
+  unswum.swimmers[0].zeit = 0;  // the fastest heat not swum yet
+  unswum.swimmers[1].zeit = 0;
+  LifeShape perYearHeats{6, {}, {}, {{2010, 2010}, {2011, 2011}}};
+  for (int i = 0; i < 10; ++i) perYearHeats.swimmers.push_back({i % 2 ? 2011 : 2010, 3000 + 10 * i});
+  LifeShape perAgeFinal{5, {}, {{2010, 2010}, {2011, 2011}}, {}};
+  for (int i = 0; i < 16; ++i) perAgeFinal.swimmers.push_back({i % 2 ? 2011 : 2010, 3000 + 10 * i});
+  const std::vector<LifeCase> cases = {
+      {"5 lanes: the reserves used up, the next placed is offered by name; a refill keeps the withdrawn out",
+       five,
+       {fill(), withdraw("S03"), fill({1}), withdraw("S01"), fill({1}), withdraw("S02"), fill({1}), fill({1})},
+       {"S01-", "S02-", "S03-", "S04@1/3", "S05@1/4", "S06@1/2", "S07@1/5", "S08@1/1", "S09=E1"},
+       {"Es ist kein Ersatz mehr da. Soll der nächste Platzierte aus Nr. 3 - 50m Rücken weiblich (Vorlauf), S08 "
+        "(Platz 8, 0:30,70), auf Bahn 4 nachrücken?",
+        "Abgemeldet bleiben: S03; S01; S02.", "S04: Lauf 1, Bahn 3 statt Lauf 1, Bahn 5",
+        "S08: Lauf 1, Bahn 1 statt Lauf 1, Bahn 4", "S09: neu, 1. Ersatz.",
+        "Abgemeldet und nicht wieder aufgenommen: S03; S01; S02."},
+       {}},
+      {"6 lanes: without a reserve the host leaves the lane free; the withdrawn start leaves it",
+       six,
+       {fill(), withdraw("S01"), fill({1}), withdraw("S02"), fill({1}), withdraw("S03"), fill({2}), fill({0})},
+       {"S01-", "S02-", "S03-", "S04@1/5", "S05@1/1", "S06@1/6", "S07@1/3", "S08@1/4"},
+       {"Soll der 1. Ersatz, S07, auf Bahn 3 nachrücken?", "Soll der 1. Ersatz, S08, auf Bahn 4 nachrücken?",
+        "S09 (Platz 9, 0:30,80), auf Bahn 2 nachrücken?"},
+       {}},
+      {"the refill asked and cancelled changes nothing",
+       five,
+       {fill(), withdraw("S03"), fill({1}), fill({0})},
+       {"S01@1/3", "S02@1/4", "S03-", "S04@1/5", "S05@1/1", "S06@1/2", "S07=E1"},
+       {"S06: Lauf 1, Bahn 1 statt Lauf 1, Bahn 2", "S04: Lauf 1, Bahn 2 statt Lauf 1, Bahn 5",
+        "S08: neu, 2. Ersatz"},
+       {}},
+      {"a re-seed of the whole meet after the final was swum moves no swum start",
+       five,
+       {fill(), {LifeStep::FinalTime, "S01", 2990, {}}, {LifeStep::Seed, "", 0, {1}}},
+       {"S01@1/3", "S02@1/4", "S03@1/2", "S04@1/5", "S05@1/1", "S06=E1", "S07=E2"},
+       {"Wettkampf Nr. 3 (50m Rücken weiblich): 9 Starts haben bereits ein Ergebnis; der Wettkampf wurde nicht "
+        "neu gesetzt",
+        "Wettkampf Nr. 3 (50m Rücken weiblich): 1 Start hat bereits ein Ergebnis"},
+       {"1|1|1|3000|0", "2|1|2|3010|0", "3|1|3|3020|0", "4|1|4|3030|0", "5|1|5|3040|0", "6|2|1|3050|0",
+        "7|2|2|3060|0", "8|2|3|3070|0", "9|2|4|3080|0"},
+       // Only swum competitions are seeded: nothing to ask about.
+       {"bereits Läufe gesetzt"}},
+      {"two finalists withdrawn at once after the reserves are used up: the next two placed, one each",
+       five,
+       {fill(), withdraw("S01"), fill({1}), withdraw("S02"), fill({1}), withdraw("S03"), withdraw("S04"),
+        fill({1, 1})},
+       {"S01-", "S02-", "S03-", "S04-", "S05@1/1", "S06@1/3", "S07@1/4", "S08@1/2", "S09@1/5"},
+       {"S08 (Platz 8, 0:30,70), auf Bahn 2 nachrücken?", "S09 (Platz 9, 0:30,80), auf Bahn 5 nachrücken?"},
+       {}},
+      {"a withdrawn start in the heats is no heat still to swim",
+       [&] {
+         LifeShape s = five;
+         s.swimmers[0].zeit = 0;
+         return s;
+       }(),
+       {{LifeStep::HeatStatus, "S01", -3, {}}, fill({0})},
+       {"S02@1/3", "S03@1/4", "S04@1/2", "S05@1/5", "S06@1/1", "S07=E1", "S08=E2"},
+       {"wurde mit 5 Qualifizierten"},
+       {},
+       {"ohne Ergebnis; die Finalisten"}},
+      {"heats not all swum: asked with the count; \"Nicht füllen\" (the default button) fills nothing",
+       unswum,
+       {fill({0})},
+       {},
+       {"In Nr. 3 - 50m Rücken weiblich (Vorlauf) sind noch 2 gesetzte Starts ohne Ergebnis",
+        "Soll Nr. 3 - 50m Rücken weiblich (Finale) trotzdem jetzt gefüllt werden?"},
+       {}},
+      {"heats not all swum: filled when the host says so",
+       unswum,
+       {fill({1})},
+       {"S03@1/3", "S04@1/4", "S05@1/2", "S06@1/5", "S07@1/1", "S08=E1", "S09=E2"},
+       {"sind noch 2 gesetzte Starts ohne Ergebnis", "wurde mit 5 Qualifizierten"},
+       {}},
+      {"\"Sportler abmelden\" after the final was won leaves every swum start and withdraws nothing swum",
+       five,
+       {fill(), {LifeStep::FinalTime, "S01", 2990, {}}, {LifeStep::WithdrawAll, "S01", 0, {}}},
+       {"S01@1/3", "S02@1/4", "S03@1/2", "S04@1/5", "S05@1/1", "S06=E1", "S07=E2"},
+       {"Starts mit Ergebnis bleiben unverändert: Nr. 3 - 50m Rücken weiblich (Vorlauf) (0:30,00), Nr. 3 - 50m "
+        "Rücken weiblich (Finale) (0:29,90)."},
+       {"1|1|1|3000|0"}},
+      {"\"Sportler abmelden\" of a finalist before the final withdraws the final's start only",
+       five,
+       {fill(), {LifeStep::WithdrawAll, "S02", 0, {}}, fill({1})},
+       {"S01@1/3", "S02-", "S03@1/2", "S04@1/5", "S05@1/1", "S06@1/4", "S07=E1"},
+       {"Ein Start mit Ergebnis bleibt unverändert: Nr. 3 - 50m Rücken weiblich (Vorlauf) (0:30,10).",
+        "Die übrigen Starts wurden abgemeldet."},
+       {"2|1|2|3010|0"}},
+      {"a disqualified start is neither withdrawn nor entered again",
+       five,
+       {{LifeStep::HeatStatus, "S01", -1, {}}, {LifeStep::Withdraw, "S01", 1, {}}, {LifeStep::Enter, "S01", 1, {}},
+        fill()},
+       {"S02@1/3", "S03@1/4", "S04@1/2", "S05@1/5", "S06@1/1", "S07=E1", "S08=E2"},
+       {"Ein Start mit Ergebnis bleibt unverändert: Nr. 3 - 50m Rücken weiblich (Vorlauf) (disqualifiziert)."},
+       {"1|1|1|3000|-1"}},
+      {"per-year heats with an open final: the final takes the fastest of all years",
+       perYearHeats,
+       {fill(), withdraw("S02"), fill({1})},
+       {"S01@1/3", "S02-", "S03@1/2", "S04@1/5", "S05@1/1", "S06@1/6", "S07@1/4", "S08=E1"},
+       {"Soll der 1. Ersatz, S07, auf Bahn 4 nachrücken?"},
+       {}},
+      {"a final per age group: without a reserve the next placed of the same year is offered",
+       perAgeFinal,
+       {fill(), withdraw("S01"), fill({1}), withdraw("S03"), fill({1}), withdraw("S05"), fill({1})},
+       {"S01-", "S02@2/3", "S03-", "S04@2/4", "S05-", "S06@2/2", "S07@1/5", "S08@2/5", "S09@1/1", "S10@2/1",
+        "S11@1/3", "S12=E1", "S13@1/4", "S14=E2", "S15@1/2"},
+       {"Soll der 1. Ersatz, S11, auf Bahn 3 nachrücken?", "Soll der 1. Ersatz, S13, auf Bahn 4 nachrücken?",
+        "Soll der nächste Platzierte aus Nr. 3 - 50m Rücken weiblich (Vorlauf), S15 (Platz 8, 0:31,40), auf Bahn 2 "
+        "nachrücken?"},
+       {}},
+  };
+  for (const LifeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    wk({"DELETE FROM start", "DELETE FROM lauf", "DELETE FROM standardwertung", "DELETE FROM sportler",
+        "DELETE FROM verein", "DELETE FROM wettkampf", "DELETE FROM abschnitt", "DELETE FROM veranstaltung",
+        "DELETE FROM anlage"});
+    build(c.shape);
+    shown.clear();
+    answers.clear();
+    for (const LifeStep& s : c.steps) {
+      const std::string title = s.kind == LifeStep::Seed ? "Läufe setzen" : "Finale füllen";
+      for (std::int64_t a : s.ask) answers[title].push_back(a);
+      switch (s.kind) {
+        case LifeStep::Fill: EXPECT_GE(wkfinaleFill(order()), 0); break;
+        case LifeStep::Withdraw:
+        case LifeStep::Enter:
+        case LifeStep::WithdrawAll: {
+          const std::int64_t start = startOf(s.who, s.value == 1 ? 1 : 2);
+          ASSERT_GE(start, 0) << s.who;
+          EXPECT_EQ(wkmeldabWriteStatus(wkmeldRowKey(start, WKMELD_START_ATHLETE), s.kind == LifeStep::Enter ? 1 : 0,
+                                        s.kind == LifeStep::WithdrawAll ? 1 : 0, 1),
+                    1);
+          break;
+        }
+        case LifeStep::HeatTime:
+        case LifeStep::HeatStatus:
+        case LifeStep::FinalTime:
+          wk({"UPDATE start SET " + std::string(s.kind == LifeStep::HeatStatus ? "status" : "endzeit") + " = " +
+              str(s.value) + " WHERE wettkampf = " + (s.kind == LifeStep::FinalTime ? "2" : "1") +
+              " AND sportler = " + sportler(s.who)});
+          break;
+        case LifeStep::Seed: {
+          WKSETZEN_AUFTRAG a;
+          a.iVeranstaltung = 1;
+          wksetzenSeed(a);
+          break;
+        }
+      }
+    }
+    EXPECT_EQ(finalState(), c.final) << told();
+    const std::string said = told();
+    // The question before filling from unswum heats keeps by default.
+    for (const auto& box : shown)
+      for (const DbCapturedMessage& m : box.messages)
+        if (m.text.find("gesetzte Start") != std::string::npos) EXPECT_TRUE(box.asksDelete);
+    for (const std::string& part : c.said) EXPECT_NE(said.find(part), std::string::npos) << part << "\n" << said;
+    for (const std::string& part : c.unsaid) EXPECT_EQ(said.find(part), std::string::npos) << part << "\n" << said;
+    if (!c.heats.empty()) {
+      const std::vector<std::string> heats = q("SELECT s.id, l.nr, s.bahn, s.endzeit, s.status FROM start s"
+                                               " LEFT JOIN lauf l ON s.lauf = l.id WHERE s.wettkampf = 1 ORDER BY s.id");
+      for (const std::string& h : c.heats)
+        EXPECT_NE(std::find(heats.begin(), heats.end(), h), heats.end()) << h;
+    }
+  }
+}
+
+// A refill that plans the same final keeps every start and heat as it is (ids included); one that
+// changes a lane writes only what moves.
+TEST_F(WkfinaleLifeTest, ARefillWritesOnlyWhatChanges) {
+  build({5, fieldOf(9), {}, {}});
+  ASSERT_EQ(wkfinaleFill(order()), 1);
+  const std::vector<std::string> starts = q("SELECT * FROM start WHERE wettkampf = 2 ORDER BY id");
+  const std::vector<std::string> heats = q("SELECT * FROM lauf WHERE wettkampf = 2 ORDER BY id");
+  answers["Finale füllen"].push_back(1);  // "Neu füllen"
+  ASSERT_EQ(wkfinaleFill(order()), 1);
+  EXPECT_EQ(q("SELECT * FROM start WHERE wettkampf = 2 ORDER BY id"), starts);
+  EXPECT_EQ(q("SELECT * FROM lauf WHERE wettkampf = 2 ORDER BY id"), heats);
+  EXPECT_NE(told().find("Neu gefüllt bleibt jeder Start, wie er ist."), std::string::npos) << told();
+  // A corrected heat time that moves nobody: the entry time follows, nothing else.
+  wk({"UPDATE start SET endzeit = 2995 WHERE wettkampf = 1 AND sportler = 1"});
+  answers["Finale füllen"].push_back(1);
+  ASSERT_EQ(wkfinaleFill(order()), 1);
+  EXPECT_EQ(q("SELECT meldezeit FROM start WHERE wettkampf = 2 AND sportler = 1"), (std::vector<std::string>{"2995"}));
+  // S09 faster than all: everyone moves one lane outward, S07 leaves, S09 takes the centre.
+  wk({"UPDATE start SET endzeit = 2900 WHERE wettkampf = 1 AND sportler = 9"});
+  const std::vector<std::string> ids = q("SELECT sportler || ':' || id FROM start WHERE wettkampf = 2 AND sportler <> 7 ORDER BY id");
+  answers["Finale füllen"].push_back(1);
+  ASSERT_EQ(wkfinaleFill(order()), 1);
+  EXPECT_EQ(finalState(), (std::vector<std::string>{"S01@1/4", "S02@1/2", "S03@1/5", "S04@1/1", "S05=E1", "S06=E2",
+                                                    "S09@1/3"}));
+  const std::vector<std::string> now = q("SELECT sportler || ':' || id FROM start WHERE wettkampf = 2 AND sportler <> 9 ORDER BY id");
+  EXPECT_EQ(now, ids);  // the swimmers who stay keep their starts
+}
+
+// ---------------------------------------------------------------------------------------------
+// Random command sequences against the model
+
+// One command of the host (or the timing): what, on which start or swimmer, and the answers to
+// the boxes it may show.
+struct LifeCommand {
+  enum Kind { Fill, WithdrawStart, WithdrawSwimmer, EnterStart, HeatResult, FinalResult, SeedMeet, SeedFinal, Count };
+  int kind = Fill;
+  int a = 0, b = 0;
+  std::vector<int> ask;
+};
+
+void showValue(const LifeCommand& c, std::ostream& os) {
+  static const char* const names[] = {"Fill", "WithdrawStart", "WithdrawSwimmer", "EnterStart",
+                                      "HeatResult", "FinalResult", "SeedMeet", "SeedFinal"};
+  os << names[c.kind] << "(" << c.a << ", " << c.b << ", ask";
+  for (int x : c.ask) os << " " << x;
+  os << ")";
+}
+
+}  // namespace
+
+namespace rc {
+template <>
+struct Arbitrary<LifeCommand> {
+  static Gen<LifeCommand> arbitrary() {
+    return gen::construct<LifeCommand>(gen::inRange<int>(0, LifeCommand::Count), gen::inRange(0, 20),
+                                       gen::inRange(0, 20),
+                                       gen::container<std::vector<int>>(gen::element(0, 1, 1, 1, 2, 3)));
+  }
+};
+}  // namespace rc
+
+namespace {
+
+// The model: who the host withdrew from the final (they never swim in it again unless entered
+// again), whether the final was filled (the heats' results are then fixed).
+struct LifeModel {
+  std::set<std::int64_t> withdrawn;
+  bool filled = false;
+};
+
+class WkfinaleModelTest : public WkfinaleLifeTest {
+ protected:
+  // Swum starts: id -> "lauf|bahn|status|endzeit".
+  static std::map<std::int64_t, std::string> swum() {
+    std::map<std::int64_t, std::string> out;
+    for (const std::string& r : q("SELECT id || '#' || lauf || '|' || bahn || '|' || status || '|' || endzeit"
+                                  " FROM start WHERE " + wkcoreResultConditionForTest()))
+      out[std::stoll(r.substr(0, r.find('#')))] = r.substr(r.find('#') + 1);
+    return out;
+  }
+  static std::string wkcoreResultConditionForTest() {
+    return "(COALESCE(endzeit, 0) > 0 OR COALESCE(einlauf, 0) > 0 OR COALESCE(status, 0) NOT IN (0, -3))";
+  }
+  static std::vector<std::int64_t> ids(const std::string& sql) {
+    std::vector<std::int64_t> out;
+    for (const std::string& r : q(sql)) out.push_back(std::stoll(r));
+    return out;
+  }
+
+  // Runs one command; the starts it names (the only ones a swum start may change by).
+  std::set<std::int64_t> run(const LifeCommand& c, LifeModel& m, std::int64_t swimmers) {
+    answers.clear();
+    std::set<std::int64_t> named;
+    const std::vector<std::int64_t> finals = ids("SELECT id FROM start WHERE wettkampf = 2 ORDER BY id");
+    const auto pick = [&](const std::vector<std::int64_t>& v) { return v.empty() ? -1 : v[static_cast<std::size_t>(c.a) % v.size()]; };
+    const auto swimmerOf = [&](std::int64_t start) {
+      return std::stoll(q("SELECT sportler FROM start WHERE id = " + str(start))[0]);
+    };
+    const auto statusOf = [&](std::int64_t start) {
+      return std::stoll(q("SELECT status FROM start WHERE id = " + str(start))[0]);
+    };
+    switch (c.kind) {
+      case LifeCommand::Fill:
+        for (int x : c.ask) answers["Finale füllen"].push_back(x);
+        wkfinaleFill(order());
+        m.filled = m.filled || !finals.empty() || !q("SELECT id FROM start WHERE wettkampf = 2").empty();
+        break;
+      case LifeCommand::WithdrawStart:
+      case LifeCommand::EnterStart: {
+        const std::int64_t start = pick(finals);
+        if (start < 0) break;
+        named.insert(start);
+        const std::int64_t before = statusOf(start);
+        RC_ASSERT(wkmeldabWriteStatus(wkmeldRowKey(start, WKMELD_START_ATHLETE), c.kind == LifeCommand::EnterStart ? 1 : 0,
+                                      0, 1) == 1);
+        const std::int64_t after = statusOf(start);
+        if (before == 0 && after == -3) m.withdrawn.insert(swimmerOf(start));
+        if (before == -3 && after == 0) m.withdrawn.erase(swimmerOf(start));
+        break;
+      }
+      case LifeCommand::WithdrawSwimmer: {
+        const std::int64_t who = 1 + c.a % swimmers;
+        const std::vector<std::int64_t> mine = ids("SELECT id FROM start WHERE sportler = " + str(who));
+        named.insert(mine.begin(), mine.end());
+        const std::vector<std::int64_t> inFinal =
+            ids("SELECT id FROM start WHERE wettkampf = 2 AND status = 0 AND sportler = " + str(who));
+        RC_ASSERT(wkmeldabWriteStatus(wkmeldRowKey(mine.front(), WKMELD_START_ATHLETE), 0, 1, 1) == 1);
+        for (std::int64_t s : inFinal)
+          if (statusOf(s) == -3) m.withdrawn.insert(who);
+        break;
+      }
+      case LifeCommand::HeatResult:
+        // The heats' results are fixed once the final is filled: a time recorded or taken back.
+        if (m.filled) break;
+        named.insert(1 + c.a % swimmers);
+        wk({"UPDATE start SET endzeit = " + str(c.b % 3 == 0 ? 0 : 3000 + 10 * (c.a % swimmers)) + " WHERE id = " +
+            str(1 + c.a % swimmers)});
+        break;
+      case LifeCommand::FinalResult: {
+        const std::int64_t start =
+            pick(ids("SELECT id FROM start WHERE wettkampf = 2 AND status = 0 AND lauf >= 0 AND bahn >= 0 ORDER BY id"));
+        if (start < 0) break;
+        named.insert(start);
+        wk({"UPDATE start SET endzeit = " + str(2900 + c.b) + " WHERE id = " + str(start)});
+        break;
+      }
+      case LifeCommand::SeedMeet:
+      case LifeCommand::SeedFinal: {
+        answers["Läufe setzen"].push_back(c.ask.empty() ? 1 : c.ask.front());
+        WKSETZEN_AUFTRAG a;
+        a.iVeranstaltung = 1;
+        if (c.kind == LifeCommand::SeedFinal) {
+          a.umfang = WksetzenUmfang::Wettkampf;
+          a.iWettkampf = 2;
+        }
+        wksetzenSeed(a);
+        break;
+      }
+    }
+    return named;
+  }
+
+  // The invariants of a round.
+  void check(const LifeModel& m, const std::map<std::int64_t, std::string>& before, const std::set<std::int64_t>& named) {
+    // One start per lane.
+    RC_ASSERT(q("SELECT lauf, bahn FROM start WHERE lauf >= 0 AND bahn >= 0 GROUP BY lauf, bahn HAVING COUNT(*) > 1")
+                  .empty());
+    // Reserves hold no lane.
+    RC_ASSERT(q("SELECT id FROM start WHERE COALESCE(ersatz, 0) > 0 AND lauf >= 0 AND bahn >= 0").empty());
+    // No withdrawn swimmer swims in the final; the withdrawn start stays withdrawn.
+    for (std::int64_t who : m.withdrawn) {
+      RC_ASSERT(q("SELECT id FROM start WHERE wettkampf = 2 AND status <> -3 AND sportler = " + str(who)).empty());
+      RC_ASSERT(!q("SELECT id FROM start WHERE wettkampf = 2 AND sportler = " + str(who)).empty());
+    }
+    // No swum start changed heat, lane, status or time by a command that did not name it.
+    const std::map<std::int64_t, std::string> after = swum();
+    for (const auto& [id, was] : before)
+      if (!named.count(id)) {
+        const auto it = after.find(id);
+        RC_ASSERT(it != after.end());
+        RC_ASSERT(it->second == was);
+      }
+    // The finalists are the best counted results of the heats: nobody placed better than a
+    // swimming finalist is left without a start in the final.
+    const std::vector<std::string> better =
+        q("SELECT h.sportler FROM start h WHERE h.wettkampf = 1 AND h.status = 0 AND h.endzeit > 0"
+          " AND NOT EXISTS (SELECT 1 FROM start f WHERE f.wettkampf = 2 AND f.sportler = h.sportler)"
+          " AND EXISTS (SELECT 1 FROM start f JOIN start fh ON fh.wettkampf = 1 AND fh.sportler = f.sportler"
+          " WHERE f.wettkampf = 2 AND f.status = 0 AND COALESCE(f.ersatz, 0) = 0 AND f.lauf >= 0 AND f.bahn >= 0"
+          " AND fh.status = 0 AND fh.endzeit > h.endzeit)");
+    RC_ASSERT(better.empty());
+  }
+};
+
+TEST_F(WkfinaleModelTest, ARoundThroughRandomCommandsKeepsItsInvariants) {
+  const bool ok = rc::check("a round's life", [this] {
+    const std::int64_t lanes = *rc::gen::inRange<std::int64_t>(5, 7);
+    const std::int64_t n = *rc::gen::inRange<std::int64_t>(lanes + 1, lanes + 8);
+    const auto commands = *rc::gen::resize(20, rc::gen::arbitrary<std::vector<LifeCommand>>());
+    wk({"DELETE FROM start", "DELETE FROM lauf", "DELETE FROM standardwertung", "DELETE FROM sportler",
+        "DELETE FROM verein", "DELETE FROM wettkampf", "DELETE FROM abschnitt", "DELETE FROM veranstaltung",
+        "DELETE FROM anlage"});
+    build({lanes, fieldOf(static_cast<int>(n)), {}, {}});
+    LifeModel m;
+    for (const LifeCommand& c : commands) {
+      const std::map<std::int64_t, std::string> before = swum();
+      const std::set<std::int64_t> named = run(c, m, n);
+      check(m, before, named);
+    }
+  });
+  EXPECT_TRUE(ok);
+}
+
+}  // namespace
