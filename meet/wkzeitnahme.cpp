@@ -1178,6 +1178,9 @@ int wkzeitnahmePoll(WKZEITNAHME_WATCH& watch, std::int64_t session, std::vector<
   // The window waits while a look runs: once a look read files for longer than a frame, the other
   // files wait for the next look (their sizes are still noted, so they count as complete then).
   const auto began = std::chrono::steady_clock::now();
+  const std::int64_t nowSeconds = std::chrono::duration_cast<std::chrono::seconds>(
+                                      std::chrono::system_clock::now().time_since_epoch())
+                                      .count();
   auto overTime = [&] { return std::chrono::steady_clock::now() - began > std::chrono::milliseconds(kLookMs); };
   std::set<std::string> present;
   for (const rt::FsEntry& e : entries) {
@@ -1202,9 +1205,11 @@ int wkzeitnahmePoll(WKZEITNAHME_WATCH& watch, std::int64_t session, std::vector<
     seen.iGroesse = e.size;
     seen.iGeaendert = e.modified;
     if (!still) continue;
-    // Read in this state already (for this session, or too large for any): not read again.
-    const bool readAsIs = seen.iGelesenGroesse == e.size && seen.iGelesenGeaendert == e.modified;
-    if (readAsIs && (seen.iAbschnitt == session || seen.bZuGross)) continue;
+    // Read in this state already (for this session; too large for any): not read again. A time of
+    // the last two seconds may hide a rewrite of the same size within its second: read again.
+    const bool asIs = seen.iGelesenGroesse == e.size && seen.iGelesenGeaendert == e.modified;
+    if (asIs && seen.bZuGross) continue;
+    if (asIs && e.modified < nowSeconds - 1 && seen.iAbschnitt == session) continue;
     if (overTime()) continue;
     if (e.size > kMostBytes) {
       seen.iGelesenGroesse = e.size;

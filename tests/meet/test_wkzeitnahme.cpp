@@ -1055,17 +1055,20 @@ TEST_F(WkzeitnahmeTest, ALargeFileIsNamedOnceAndNotReadAndUnchangedFilesAreNotRe
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_TRUE(reports[0].bOk);
   EXPECT_EQ(row(2), "6000|0");
-  // Read once: with its size and time unchanged, a content changed in place is not read again; with
-  // its time changed it is.
+  // Read once: with its size and a time some seconds back unchanged, a content changed in place is
+  // not read again; with its time changed it is.
   const std::filesystem::path path = dir + "Abschnitt1_W1-L2.txt";
-  const auto modified = std::filesystem::last_write_time(path);
+  const auto modified = std::filesystem::last_write_time(path) - std::chrono::seconds(10);
+  std::filesystem::last_write_time(path, modified);
+  poll();
+  EXPECT_TRUE(poll().empty());  // read again once for its new time, unchanged content
   std::string changed = big;
   changed.replace(changed.find("1:00,00"), 7, "1:00,50");
   drop("Abschnitt1_W1-L2.txt", changed);
   std::filesystem::last_write_time(path, modified);
   for (int look = 0; look < 3; ++look) EXPECT_TRUE(poll().empty()) << look;
   EXPECT_EQ(row(2), "6000|0");
-  std::filesystem::last_write_time(path, modified + std::chrono::seconds(5));
+  std::filesystem::last_write_time(path, modified + std::chrono::seconds(2));
   poll();
   ASSERT_EQ(poll().size(), 1u);
   EXPECT_EQ(row(2), "6050|0");

@@ -6,6 +6,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 
 #include "app/prefs.h"
 #include "app/sys.h"
@@ -256,6 +258,10 @@ TEST_F(WkzeitnahmePageTest, AConflictWhoseLaneWasTypedOver) {
   QTest::keyClicks(QApplication::focusWidget(), "22100");
   settle();
   ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "W1-L1.txt", "Bahn;Zeit\n4;2:11,00\n5;2:22,00\n"));
+  // Written again a second later, as a console does (the watch reads a file again once its size or
+  // time changed).
+  std::filesystem::last_write_time(dir + "W1-L1.txt",
+                                   std::filesystem::last_write_time(dir + "W1-L1.txt") + std::chrono::seconds(2));
   wkzeitnahmePageTick();
   wkzeitnahmePageTick();
   EXPECT_EQ(row(3), "14200|0");
