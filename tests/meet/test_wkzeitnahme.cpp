@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "../common/dsv7_check.h"
@@ -237,6 +238,7 @@ TEST(WkzeitnahmeRead, WhatConsolesWriteIsReadOrRefusedWithAReason) {
       {"W3-L1-Semifinalisten.txt", -1},
       // two rounds: which one cannot be told
       {"W1-L1-Vorlauf-Finale.txt", -2},
+      {"W1-L1-Entscheidung-Finale.txt", -2},
       {"W1-L1-Finale-Final.txt", 5},
   };
   for (const auto& [name, round] : rounds) EXPECT_EQ(wkzeitnahmeNameRound(name), round) << name;
@@ -244,6 +246,7 @@ TEST(WkzeitnahmeRead, WhatConsolesWriteIsReadOrRefusedWithAReason) {
   const std::pair<const char*, std::int64_t> sessions[] = {
       {"Abschnitt2_W1-L1.txt", 2}, {"abschnitt_3-W1-L1.txt", 3}, {"W1-L1 Session10.csv", 10},
       {"W1-L1.txt", -1},           {"Abschnittsleiter_W1-L1.txt", -1}, {"Abschnitt_W1-L1.txt", -1},
+      {"Abschnitt100_W1-L1.txt", 100}, {"Abschnitt1000_W1-L1.txt", -1},
   };
   for (const auto& [name, session] : sessions) EXPECT_EQ(wkzeitnahmeNameSession(name), session) << name;
 }
@@ -926,6 +929,20 @@ TEST_F(WkzeitnahmeTest, WhatAFileMeetsInALaneIsStoredOrAskedAndTheAnswerStoresWh
     EXPECT_EQ(row(2), c.answered) << c.what;
     EXPECT_EQ(splitsOf(2), c.splits) << c.what;
   }
+  // A conflict about the end time closes once the desk types the file's time, whatever splits the
+  // file gave: it is about end time and status.
+  clearResults();
+  wk({"DELETE FROM zeitnahmebahn", "DELETE FROM zwischenzeit WHERE start = 2"});
+  WKZEITNAHME_FILE f;
+  WKZEITNAHME_REPORT r;
+  ASSERT_EQ(wkprotWriteEndTime(2, 6000), 1);
+  ASSERT_EQ(wkzeitnahmeParse("W1-L2.txt", "Bahn;Zeit;50\n1;1:00,50;0:29,00\n", f), 1);
+  ASSERT_EQ(wkzeitnahmeStore(1, f, r), 1);
+  ASSERT_EQ(r.Konflikte.size(), 1u);
+  ASSERT_EQ(wkprotWriteEndTime(2, 6050), 1);
+  std::vector<WKZEITNAHME_CONFLICT> open;
+  ASSERT_EQ(wkzeitnahmeConflicts(1, open), 1);
+  EXPECT_TRUE(open.empty());
 }
 
 // Which round and session a name leads to, in a meet whose event 1 has heats in session 1 and its
@@ -933,9 +950,10 @@ TEST_F(WkzeitnahmeTest, WhatAFileMeetsInALaneIsStoredOrAskedAndTheAnswerStoresWh
 TEST_F(WkzeitnahmeTest, TheRoundAndSessionOfANameDecideAndAnUntoldRoundIsStoredNowhere) {
   wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art)"
       " VALUES (16, 1, 5, 5, '50m Rücken', 1, 50, 2, 0, 1), (17, 2, 5, 5, '50m Rücken Zwischenlauf', 1, 50, 2, 0, 2)",
-      "INSERT INTO lauf (id, wettkampf, nr) VALUES (8, 16, 1), (9, 17, 1)",
+      // The semi-final's heat has the id 0 (the first free id).
+      "INSERT INTO lauf (id, wettkampf, nr) VALUES (8, 16, 1), (0, 17, 1)",
       "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
-      " VALUES (71, 21, -1, 16, 8, 1, 0, 0, 0), (72, 21, -1, 17, 9, 1, 0, 0, 0)"});
+      " VALUES (71, 21, -1, 16, 8, 1, 0, 0, 0), (72, 21, -1, 17, 0, 1, 0, 0, 0)"});
   struct Case {
     const char* name;
     std::int64_t session;  // the session the desk shows
@@ -953,6 +971,7 @@ TEST_F(WkzeitnahmeTest, TheRoundAndSessionOfANameDecideAndAnUntoldRoundIsStoredN
       {"W1-L1-Halbfinale.txt", 1, -1, "nennt die Runde „Zwischenlauf“; Wettkampf 1 hat keine solche Runde"},
       {"W1-L1-Vorlauf-Finale.txt", 1, -1, "nennt mehr als eine Runde"},
       {"Abschnitt3_W1-L1.txt", 1, -1, "Wettkampf 1 gibt es in Abschnitt 3, den der Dateiname nennt, nicht"},
+      {"Abschnitt0_W1-L2.txt", 1, -1, "Wettkampf 1 gibt es in Abschnitt 0, den der Dateiname nennt, nicht"},
       {"Abschnitt1_W1-L1-Finale.txt", 1, -1, "Wettkampf 1 (Finale) gibt es in Abschnitt 1"},
       {"Landesfinale_W3-L1.txt", 1, 21, nullptr},
       {"W3-L1_Landesfinale.txt", 1, 21, nullptr},
@@ -1072,6 +1091,54 @@ TEST_F(WkzeitnahmeTest, ALargeFileIsNamedOnceAndNotReadAndUnchangedFilesAreNotRe
   poll();
   ASSERT_EQ(poll().size(), 1u);
   EXPECT_EQ(row(2), "6050|0");
+}
+
+}  // namespace
+
+namespace {
+
+// When a file is read again: a rewrite of the same size within its second is read (its time may not
+// change); a file refused for one meet's session is read again for another session; a folder of
+// many files is read a frame's worth per look and every file is taken over the following looks.
+TEST_F(WkzeitnahmeTest, AFileIsReadAgainWhenItMayHaveChangedAndALookTakesAFramesWorth) {
+  clearResults();
+  const std::filesystem::path path = dir + "Abschnitt1_W1-L2.txt";
+  drop("Abschnitt1_W1-L2.txt", "Bahn;Zeit\n1;1:00,00\n");
+  const auto modified = std::filesystem::last_write_time(path);
+  poll();
+  ASSERT_EQ(poll().size(), 1u);
+  drop("Abschnitt1_W1-L2.txt", "Bahn;Zeit\n1;1:00,50\n");
+  std::filesystem::last_write_time(path, modified);  // the same second
+  const auto again = poll();
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(row(2), "6050|0");
+  // Refused for the session of another meet (no such heat there), taken for this meet's session,
+  // its time long past.
+  drop("Abschnitt1_W1-L1.txt", "Bahn;Zeit\n1;1:00,00\n");
+  std::filesystem::last_write_time(dir + "Abschnitt1_W1-L1.txt", modified - std::chrono::hours(1));
+  std::vector<WKZEITNAHME_REPORT> reports;
+  std::string error;
+  ASSERT_EQ(wkzeitnahmePoll(watch, 3, reports, error), 1);
+  ASSERT_EQ(wkzeitnahmePoll(watch, 3, reports, error), 1);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_FALSE(reports[0].bOk);
+  ASSERT_EQ(wkzeitnahmePoll(watch, 1, reports, error), 1);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_TRUE(reports[0].bOk);
+  EXPECT_EQ(row(1), "6000|0");
+  // Many files at once: no look takes them all, the looks after it take every one.
+  constexpr int kFiles = 400;
+  for (int n = 1; n <= kFiles; ++n) drop("Abschnitt9_W1-L" + std::to_string(n) + ".txt", "Bahn;Zeit\n1;1:00,00\n");
+  poll();
+  std::set<std::string> said;
+  std::size_t most = 0;
+  for (int look = 0; look < 2000 && said.size() < kFiles; ++look) {
+    const auto r = poll();
+    most = std::max(most, r.size());
+    for (const auto& one : r) said.insert(one.zDatei);
+  }
+  EXPECT_EQ(said.size(), static_cast<std::size_t>(kFiles));
+  EXPECT_LT(most, static_cast<std::size_t>(kFiles));
 }
 
 }  // namespace
