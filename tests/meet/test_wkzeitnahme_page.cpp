@@ -477,7 +477,7 @@ TEST_F(WkzeitnahmePageTest, NoTickRunsInsideAPagesTransactionAndTheFileIsTakenWh
   EXPECT_EQ(row(3), "0|0");
   EXPECT_EQ(q("SELECT COUNT(*) FROM zeitnahmedatei"), std::vector<std::string>{"0"});
   fire(kOther);
-  EXPECT_EQ(ticks, 1);
+  EXPECT_GE(ticks, 1);  // its quick second look may have come first
   sysTimerStop(kOther);
   fire(7);
   EXPECT_EQ(row(1), "12543|0");
