@@ -395,6 +395,12 @@ rt::DbConnection* dbConnection(std::int64_t handle) {
   return c ? c->db.get() : nullptr;
 }
 
+bool dbInTransaction() {
+  for (const std::int64_t handle : {st().ve.iHandle, st().wk.iHandle})
+    if (const rt::DbConnection* c = dbConnection(handle); c && rt::dbTransactionDepth(*c) > 0) return true;
+  return false;
+}
+
 bool dbCompetitionReachable(std::string* error) {
   rt::DbConnection* c = dbConnection(st().wk.iHandle);
   if (!c) {

@@ -131,6 +131,10 @@ std::int64_t dbOpenServerHandle(const rt::DbServer& server);
 bool dbIsOpenHandle(std::int64_t handle);
 // The runtime connection of a handle (for transactions), or nullptr.
 rt::DbConnection* dbConnection(std::int64_t handle);
+// Whether a transaction is open on the club or the competition database (a page's save, perhaps
+// showing a box in it): background work waits until it ended, so nothing it writes is rolled back
+// with the page's work or committed with it.
+bool dbInTransaction();
 // Whether the competition database can take statements now (rt::dbReachable): on a server, a
 // connection it closed is made again; false with the German message while it cannot be reached.
 // Background work asks before each round and pauses meanwhile. Nothing is reported here. When an

@@ -1,6 +1,7 @@
 #include "meet/wkzeitnahme.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -20,6 +21,10 @@
 namespace {
 
 constexpr std::int64_t kX = DB_IGNORE_INT;
+// A heat file holds a few lines per lane; a larger file is none and is not read.
+constexpr std::int64_t kMostBytes = 256 * 1024;
+// How long one look at the folder reads files before the rest waits for the next look.
+constexpr int kLookMs = 12;
 
 std::string lower(std::string s) {
   for (char& c : s)
@@ -47,16 +52,20 @@ std::int64_t number(const std::string& s) {
   return v;
 }
 
-// "ss,hh" or "ss.hhh" after the last colon: seconds and hundredths (thousandths cut).
+// "ss,h", "ss,hh" or "ss.hhh": seconds and hundredths (tenths count ten, thousandths cut), as a
+// time's seconds are read.
 bool secondsPart(const std::string& s, std::int64_t& seconds, std::int64_t& hundredths) {
   const std::size_t sep = s.find_first_of(",.");
   if (sep == std::string::npos || sep == 0 || sep > 2 || !digits(s, 0, sep)) return false;
   const std::size_t frac = s.size() - sep - 1;
-  if ((frac != 2 && frac != 3) || !digits(s, sep + 1, s.size())) return false;
+  if (frac < 1 || frac > 3 || !digits(s, sep + 1, s.size())) return false;
   seconds = number(s.substr(0, sep));
-  hundredths = number(s.substr(sep + 1, 2));
+  hundredths = frac == 1 ? number(s.substr(sep + 1, 1)) * 10 : number(s.substr(sep + 1, 2));
   return true;
 }
+
+// QUV reads and shows swim times below 24 hours; a longer one in a file is no time.
+constexpr std::int64_t kDay = 24 * 360000;
 
 // A time of a file, 0 allowed (an unused backup button writes 0:00,00). Seconds above 59 only
 // without minutes before them; tenths count ten hundredths, thousandths are cut.
@@ -92,7 +101,7 @@ bool parseTime(const std::string& raw, std::int64_t& hundredths) {
     }
   }
   hundredths = ((hours * 60 + minutes) * 60 + seconds) * 100 + hh;
-  return true;
+  return hundredths < kDay;
 }
 
 std::string toUtf8(const std::string& bytes) {
@@ -250,7 +259,10 @@ bool WKZEITNAHME_LANE::empty() const {
          std::none_of(bReaktion.begin(), bReaktion.end(), [](bool b) { return b; });
 }
 
-bool wkzeitnahmeNameNumbers(const std::string& name, std::int64_t& event, std::int64_t& heat) {
+namespace {
+
+// Where "W<event>-L<heat>" stands in the name: its numbers and the place after it; false none.
+bool namePlace(const std::string& name, std::int64_t& event, std::int64_t& heat, std::size_t& after) {
   const std::string s = lower(name);
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] != 'w') continue;
@@ -263,21 +275,86 @@ bool wkzeitnahmeNameNumbers(const std::string& name, std::int64_t& event, std::i
     if (k == j + 2) continue;
     event = number(s.substr(i + 1, j - i - 1));
     heat = number(s.substr(j + 2, k - j - 2));
+    after = k;
     return event > 0 && heat > 0;
   }
   return false;
 }
 
+// The words of a name in lower case, split at every character that is no letter or digit (bytes of
+// UTF-8 and Latin-1 letters count as letters); the extension left out.
+std::vector<std::string> words(const std::string& text) {
+  std::string t = lower(text);
+  if (const std::size_t dot = t.rfind('.'); dot != std::string::npos && t.size() - dot <= 5) t.erase(dot);
+  std::vector<std::string> out;
+  std::string word;
+  for (char c : t) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || u >= 0x80) {
+      word += c;
+    } else if (!word.empty()) {
+      out.push_back(word);
+      word.clear();
+    }
+  }
+  if (!word.empty()) out.push_back(word);
+  return out;
+}
+
+}  // namespace
+
+bool wkzeitnahmeNameNumbers(const std::string& name, std::int64_t& event, std::int64_t& heat) {
+  std::size_t after = 0;
+  return namePlace(name, event, heat, after);
+}
+
 std::int64_t wkzeitnahmeNameRound(const std::string& name) {
-  const std::string s = lower(name);
-  // The longer words first: "Zwischenlauf" before "Lauf", "Semifinal" before "Final".
+  std::int64_t event = 0, heat = 0;
+  std::size_t after = 0;
+  if (!namePlace(name, event, heat, after)) return -1;
+  // The round stands after event and heat, as whole words: a meet named "Landesfinale" or a file
+  // marked "_final" before the numbers names no round.
+  const std::vector<std::string> w = words(name.substr(after));
   static const std::pair<const char*, std::int64_t> kWords[] = {
-      {"zwischenlauf", CONV_ROUND_SEMI}, {"semi", CONV_ROUND_SEMI},      {"vorlauf", CONV_ROUND_HEATS},
-      {"prelim", CONV_ROUND_HEATS},      {"heats", CONV_ROUND_HEATS},    {"entscheidung", CONV_ROUND_TIMED_FINAL},
-      {"final", CONV_ROUND_FINAL},
+      {"vorlauf", CONV_ROUND_HEATS},      {"heats", CONV_ROUND_HEATS},        {"heat", CONV_ROUND_HEATS},
+      {"prelim", CONV_ROUND_HEATS},       {"prelims", CONV_ROUND_HEATS},      {"zwischenlauf", CONV_ROUND_SEMI},
+      {"halbfinale", CONV_ROUND_SEMI},    {"semi", CONV_ROUND_SEMI},          {"semifinal", CONV_ROUND_SEMI},
+      {"semifinale", CONV_ROUND_SEMI},    {"finale", CONV_ROUND_FINAL},       {"final", CONV_ROUND_FINAL},
+      {"entscheidung", CONV_ROUND_TIMED_FINAL}, {"ausschwimmen", CONV_ROUND_SWIM_OFF},
+      {"swimoff", CONV_ROUND_SWIM_OFF},
   };
-  for (const auto& [word, round] : kWords)
-    if (s.find(word) != std::string::npos) return round;
+  std::int64_t round = -1;
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    std::int64_t r = -1;
+    // Two words for one round: "Timed Final", "Swim-off".
+    if (i + 1 < w.size() && w[i] == "timed" && w[i + 1] == "final") {
+      r = CONV_ROUND_TIMED_FINAL;
+      ++i;
+    } else if (i + 1 < w.size() && w[i] == "swim" && w[i + 1] == "off") {
+      r = CONV_ROUND_SWIM_OFF;
+      ++i;
+    } else {
+      for (const auto& [word, art] : kWords)
+        if (w[i] == word) r = art;
+    }
+    if (r < 0) continue;
+    // Two rounds named: which one cannot be told.
+    if (round >= 0 && round != r) return -2;
+    round = r;
+  }
+  return round;
+}
+
+std::int64_t wkzeitnahmeNameSession(const std::string& name) {
+  const std::vector<std::string> w = words(name);
+  for (std::size_t i = 0; i < w.size(); ++i)
+    for (const std::string stem : {"abschnitt", "session"}) {
+      if (w[i].compare(0, stem.size(), stem) != 0) continue;
+      // "Abschnitt2" or "Abschnitt_2".
+      std::string n = w[i].substr(stem.size());
+      if (n.empty() && i + 1 < w.size()) n = w[i + 1];
+      if (!n.empty() && n.size() <= 3 && digits(n, 0, n.size())) return number(n);
+    }
   return -1;
 }
 
@@ -321,6 +398,7 @@ int wkzeitnahmeParse(const std::string& name, const std::string& bytes, WKZEITNA
     return 0;
   }
   file.iRunde = wkzeitnahmeNameRound(name);
+  file.iAbschnittNr = wkzeitnahmeNameSession(name);
   const std::string text = toUtf8(bytes);
   // Lines end with LF, CRLF or CR alone.
   std::vector<std::string> lines;
@@ -589,6 +667,20 @@ bool storeLane(std::int64_t start, const std::string& datei, const WKZEITNAHME_L
   return writeRecord(start, datei, zeit, status, lane, lane.bErsatz && zeit > 0 ? kToConfirm : kStored, "", known);
 }
 
+// Every split of `wanted` is among those the lane holds, at the same time.
+bool holdsSplits(const std::vector<std::pair<std::int64_t, std::int64_t>>& held,
+                 const std::vector<std::pair<std::int64_t, std::int64_t>>& wanted) {
+  return std::all_of(wanted.begin(), wanted.end(),
+                     [&](const auto& sp) { return std::find(held.begin(), held.end(), sp) != held.end(); });
+}
+
+// The lane holds the file's values of the conflict again: end time and status, and where the
+// conflict is about the file's own values (splits out of order), its splits too.
+bool agrees(const WKZEITNAHME_CONFLICT& c, std::int64_t zeit, std::int64_t status,
+            const std::vector<std::pair<std::int64_t, std::int64_t>>& splits) {
+  return zeit == c.Lane.iZeit && status == c.Lane.iStatus && (c.zGrund.empty() || holdsSplits(splits, c.Lane.Splits));
+}
+
 std::string roundName(std::int64_t art) {
   switch (art) {
     case CONV_ROUND_TIMED_FINAL: return "Entscheidung";
@@ -667,55 +759,95 @@ std::int64_t wkzeitnahmeMeet(std::int64_t session) {
   return meet;
 }
 
-int wkzeitnahmeStore(std::int64_t session, const WKZEITNAHME_FILE& file, WKZEITNAHME_REPORT& report) {
+int wkzeitnahmeStore(std::int64_t session, const WKZEITNAHME_FILE& file, WKZEITNAHME_REPORT& report,
+                     bool sessionChosen) {
   report = refusedReport(file);
   const std::string named = "Datei „" + file.zDatei + "“: ";
   const std::string event = "Wettkampf " + std::to_string(file.iWettkampfNr);
   const std::int64_t meet = wkzeitnahmeMeet(session);
-  // Every round of the meet with the event number and a heat of the heat number: the file names its
-  // round by those numbers, whichever session the desk shows.
+  // Every round of the meet with the event number, whichever session the desk shows; lauf -1 where
+  // it has no heat of the heat number.
   struct Round {
-    std::int64_t wettkampf, anz, distanz, art, abschnitt, lauf;
+    std::int64_t wettkampf, anz, distanz, art, abschnitt, abschnittNr, lauf;
   };
-  std::vector<Round> rounds;
-  bool eventFound = false;
+  std::vector<Round> all;
   dbSelect(DB_COMPETITION);
   if (!dbExecute("SELECT wettkampf.id, wettkampf.anz, wettkampf.distanz, wettkampf.art, wettkampf.abschnitt,"
+                 " abschnitt.nr,"
                  " COALESCE((SELECT MIN(lauf.id) FROM lauf WHERE lauf.wettkampf = wettkampf.id AND lauf.nr = ?), -1)"
                  " FROM wettkampf JOIN abschnitt ON abschnitt.id = wettkampf.abschnitt"
                  " WHERE abschnitt.veranstaltung = ? AND wettkampf.nr = ? ORDER BY wettkampf.sortpos, wettkampf.id",
                  "", 0, -1, {file.iLaufNr, meet, file.iWettkampfNr}))
     return 0;
-  while (dbNextRow()) {
-    eventFound = true;
-    if (dbGetLong(5) < 0) continue;  // no such heat
-    const Round r{dbGetLong(0), std::max<std::int64_t>(dbGetLong(1), 1), dbGetLong(2), dbGetLong(3), dbGetLong(4),
-                  dbGetLong(5)};
-    if (file.iRunde < 0 || r.art == file.iRunde) rounds.push_back(r);
-  }
+  while (dbNextRow())
+    all.push_back(Round{dbGetLong(0), std::max<std::int64_t>(dbGetLong(1), 1), dbGetLong(2), dbGetLong(3),
+                        dbGetLong(4), dbGetLong(5), dbGetLong(6)});
   dbFinishQuery();
-  if (rounds.size() > 1) {
-    // Rounds of several sessions: the session the desk shows tells them apart.
+  const std::string heatName = "W" + std::to_string(file.iWettkampfNr) + "-L" + std::to_string(file.iLaufNr);
+  auto refuse = [&](const std::string& why) {
+    report.Meldungen.push_back(named + why);
+    return keepReport(session, report, file.zVersion) ? 1 : 0;
+  };
+  if (all.empty())
+    return refuse("Den Wettkampf " + std::to_string(file.iWettkampfNr) +
+                  " gibt es in dieser Veranstaltung nicht; nichts übernommen.");
+  if (file.iRunde == -2)
+    return refuse("Der Dateiname nennt mehr als eine Runde; in welche Runde die Datei gehört, ist nicht zu sagen. "
+                  "Nichts übernommen.");
+  std::vector<Round> rounds = all;
+  if (file.iRunde >= 0) {
+    // A final named is the event's final, heats its heats; where the number has no such round, its
+    // timed final stands for it (the first round of a heats-and-final event kept as one, a console
+    // that calls every last round "Final").
+    auto ofArt = [&](std::int64_t art) {
+      std::vector<Round> out;
+      for (const Round& r : all)
+        if (r.art == art) out.push_back(r);
+      return out;
+    };
+    rounds = ofArt(file.iRunde);
+    if (rounds.empty() && (file.iRunde == CONV_ROUND_FINAL || file.iRunde == CONV_ROUND_HEATS))
+      rounds = ofArt(CONV_ROUND_TIMED_FINAL);
+    if (rounds.empty())
+      return refuse("Der Dateiname nennt die Runde „" + roundName(file.iRunde) + "“; " + event +
+                    " hat keine solche Runde. Nichts übernommen.");
+  }
+  if (file.iAbschnittNr >= 0) {
+    std::erase_if(rounds, [&](const Round& r) { return r.abschnittNr != file.iAbschnittNr; });
+    if (rounds.empty())
+      return refuse(event + (file.iRunde >= 0 ? " (" + roundName(file.iRunde) + ")" : "") +
+                    " gibt es in Abschnitt " + std::to_string(file.iAbschnittNr) +
+                    ", den der Dateiname nennt, nicht. Nichts übernommen.");
+  }
+  std::erase_if(rounds, [](const Round& r) { return r.lauf < 0; });
+  if (rounds.empty())
+    return refuse("Den Lauf " + std::to_string(file.iLaufNr) + " gibt es in " + event +
+                  (file.iRunde >= 0 ? " (" + roundName(file.iRunde) + ")" : "") + " nicht; nichts übernommen.");
+  if (rounds.size() > 1 && sessionChosen) {
+    // Taken by hand: the desk chose the session the file belongs to.
     std::vector<Round> here;
     for (const Round& r : rounds)
       if (r.abschnitt == session) here.push_back(r);
     if (here.size() == 1) rounds = here;
   }
-  if (rounds.size() != 1) {
-    if (!eventFound)
-      report.Meldungen.push_back(named + "Den Wettkampf " + std::to_string(file.iWettkampfNr) +
-                                 " gibt es in dieser Veranstaltung nicht; nichts übernommen.");
-    else if (rounds.empty())
-      report.Meldungen.push_back(named + "Den Lauf " + std::to_string(file.iLaufNr) + " gibt es in " + event +
-                                 (file.iRunde >= 0 ? " (" + roundName(file.iRunde) + ")" : "") +
-                                 " nicht; nichts übernommen.");
-    else
-      report.Meldungen.push_back(named + "Lauf " + std::to_string(file.iLaufNr) + " von " + event +
-                                 " gibt es in mehreren Runden (" + roundName(rounds[0].art) + ", " +
-                                 roundName(rounds[1].art) +
-                                 "); der Dateiname nennt die Runde nicht (z. B. „W" + std::to_string(file.iWettkampfNr) +
-                                 "-L" + std::to_string(file.iLaufNr) + "-Finale.txt“). Nichts übernommen.");
-    return keepReport(session, report, file.zVersion) ? 1 : 0;
+  if (rounds.size() > 1) {
+    // Never into one of them by guess: a heat file rewritten after the desk went on to the final's
+    // session would fill the final's lanes.
+    const bool oneSession = std::all_of(rounds.begin(), rounds.end(),
+                                        [&](const Round& r) { return r.abschnitt == rounds[0].abschnitt; });
+    std::string which;
+    for (const Round& r : rounds)
+      which += (which.empty() ? "" : ", ") + roundName(r.art) +
+               (oneSession ? "" : " in Abschnitt " + std::to_string(r.abschnittNr));
+    return refuse("Lauf " + std::to_string(file.iLaufNr) + " von " + event + " gibt es in mehreren Runden (" + which +
+                  "); der Dateiname nennt " + (oneSession ? "die Runde nicht (z. B. „" + heatName + "-Finale.txt“)."
+                                                          : "weder Runde noch Abschnitt (z. B. „" + heatName +
+                                                                "-Finale.txt“ oder „Abschnitt" +
+                                                                std::to_string(rounds.back().abschnittNr) + "_" +
+                                                                heatName + ".txt“).") +
+                  " Nichts übernommen." +
+                  (oneSession ? std::string()
+                              : " „Datei erneut übernehmen“ übernimmt sie in die Runde des gewählten Abschnitts."));
   }
   const Round round = rounds[0];
   report.iWettkampf = round.wettkampf;
@@ -794,7 +926,15 @@ int wkzeitnahmeStore(std::int64_t session, const WKZEITNAHME_FILE& file, WKZEITN
     // The lane holds what an earlier version of this file stored: the newer version replaces it.
     const bool owned = rec.found && rec.datei == file.zDatei && rec.art != kConflict && rec.zeit >= 0 &&
                        rec.zeit == h.endzeit && rec.status == h.status;
-    if ((!grund.empty() && !(holds && same)) || (gives && holds && !same && !owned)) {
+    // Values out of order are asked about unless the lane holds every one of them already (splits
+    // included: an end time the lane holds says nothing about the splits).
+    bool holdsAll = false;
+    if (!grund.empty() && same) {
+      std::vector<std::pair<std::int64_t, std::int64_t>> splits;
+      if (!wkprotQuerySplits(h.start, splits)) return 0;
+      holdsAll = holdsSplits(splits, lane.Splits);
+    }
+    if ((!grund.empty() && !holdsAll) || (gives && holds && !same && !owned)) {
       WKZEITNAHME_CONFLICT c{h.start, lane.iBahn, h.endzeit, h.status, file.zDatei,
                              "W" + std::to_string(file.iWettkampfNr) + "-L" + std::to_string(file.iLaufNr), grund, lane};
       if (!writeRecord(h.start, file.zDatei, h.endzeit, h.status, lane, kConflict, grund, rec.found ? 1 : 0))
@@ -843,7 +983,7 @@ int wkzeitnahmeTakeFile(std::int64_t session, const std::string& path, WKZEITNAH
     report = refusedReport(file);
     return keepReport(session, report, file.zVersion) ? 1 : 0;
   }
-  return wkzeitnahmeStore(session, file, report);
+  return wkzeitnahmeStore(session, file, report, true);
 }
 
 int wkzeitnahmeResolve(const WKZEITNAHME_CONFLICT& conflict, bool takeFile, bool& changed) {
@@ -857,9 +997,11 @@ int wkzeitnahmeResolve(const WKZEITNAHME_CONFLICT& conflict, bool takeFile, bool
     changed = true;
     return 1;
   }
+  std::vector<std::pair<std::int64_t, std::int64_t>> splits;
+  if (!conflict.zGrund.empty() && !wkprotQuerySplits(conflict.iStart, splits)) return 0;
   DbWriteUnit unit;
   if (!unit.ok()) return 0;
-  if (zeit == conflict.Lane.iZeit && status == conflict.Lane.iStatus) {
+  if (agrees(conflict, zeit, status, splits)) {
     // The lane and the file agree again: nothing to choose.
     if (!writeRecord(conflict.iStart, conflict.zDatei, zeit, status, conflict.Lane, kStored, "")) return 0;
   } else if (zeit != conflict.iZeitAlt || status != conflict.iStatusAlt) {
@@ -886,6 +1028,7 @@ namespace {
 struct KeptLane {
   WKZEITNAHME_CONFLICT c;  // iZeitAlt / iStatusAlt: the values the record keeps
   std::int64_t zeit = 0, status = 0;  // what the start holds now
+  std::vector<std::pair<std::int64_t, std::int64_t>> splits;  // of a conflict about the file's own values
 };
 
 // The kept lanes of the kind in the meet, in programme, heat and lane order.
@@ -916,12 +1059,14 @@ bool keptLanes(std::int64_t meet, Art art, std::vector<KeptLane>& lanes) {
     lanes.push_back(std::move(k));
   }
   dbFinishQuery();
+  for (KeptLane& k : lanes)
+    if (!k.c.zGrund.empty() && !wkprotQuerySplits(k.c.iStart, k.splits)) return false;
   return true;
 }
 
 // A conflict is about what the lane holds now: none once it holds the file's values again.
 bool agreesAgain(const KeptLane& k) {
-  return k.zeit == k.c.Lane.iZeit && k.status == k.c.Lane.iStatus;
+  return agrees(k.c, k.zeit, k.status, k.splits);
 }
 bool laneChanged(const KeptLane& k) {
   return k.zeit != k.c.iZeitAlt || k.status != k.c.iStatusAlt;
@@ -1016,6 +1161,9 @@ int wkzeitnahmePoll(WKZEITNAHME_WATCH& watch, std::int64_t session, std::vector<
                     std::string& error) {
   reports.clear();
   error.clear();
+  // Inside a transaction a page holds open, what the watch stored would go or stay with the page's
+  // work: it looks once that has ended.
+  if (dbInTransaction()) return 1;
   if (watch.zOrdner.empty() || !rt::fsIsDir(watch.zOrdner)) {
     error = "Der Ordner der Zeitmessung „" + watch.zOrdner + "“ ist nicht vorhanden oder kein Ordner.";
     return 0;
@@ -1027,6 +1175,13 @@ int wkzeitnahmePoll(WKZEITNAHME_WATCH& watch, std::int64_t session, std::vector<
     return 0;
   }
   const std::int64_t meet = wkzeitnahmeMeet(session);
+  // The window waits while a look runs: once a look read files for longer than a frame, the other
+  // files wait for the next look (their sizes are still noted, so they count as complete then).
+  const auto began = std::chrono::steady_clock::now();
+  const std::int64_t nowSeconds = std::chrono::duration_cast<std::chrono::seconds>(
+                                      std::chrono::system_clock::now().time_since_epoch())
+                                      .count();
+  auto overTime = [&] { return std::chrono::steady_clock::now() - began > std::chrono::milliseconds(kLookMs); };
   std::set<std::string> present;
   for (const rt::FsEntry& e : entries) {
     if (e.isDir || e.name.empty() || e.name[0] == '.') continue;
@@ -1050,17 +1205,48 @@ int wkzeitnahmePoll(WKZEITNAHME_WATCH& watch, std::int64_t session, std::vector<
     seen.iGroesse = e.size;
     seen.iGeaendert = e.modified;
     if (!still) continue;
+    // Read in this state already (for this session; too large for any): not read again. A time of
+    // the last two seconds may hide a rewrite of the same size within its second: read again.
+    const bool asIs = seen.iGelesenGroesse == e.size && seen.iGelesenGeaendert == e.modified;
+    if (asIs && seen.bZuGross) continue;
+    if (asIs && e.modified < nowSeconds - 1 && seen.iAbschnitt == session) continue;
+    if (overTime()) continue;
+    if (e.size > kMostBytes) {
+      seen.iGelesenGroesse = e.size;
+      seen.iGelesenGeaendert = e.modified;
+      seen.bZuGross = true;
+      WKZEITNAHME_REPORT report;
+      report.zDatei = e.name;
+      report.zUhrzeit = now();
+      report.iWettkampfNr = event;
+      report.iLaufNr = heat;
+      report.Meldungen.push_back("Datei „" + e.name + "“: Mit " + std::to_string((e.size + 1023) / 1024) +
+                                 " KB ist sie zu groß für eine Laufdatei (höchstens " +
+                                 std::to_string(kMostBytes / 1024) + " KB); sie wird nicht gelesen.");
+      if (!keepReport(session, report, "")) continue;
+      reports.push_back(std::move(report));
+      continue;
+    }
+    seen.bZuGross = false;
     const std::string path = rt::fsWithSlash(watch.zOrdner) + e.name;
     std::string bytes;
     if (!rt::fsReadFile(path, bytes)) continue;  // gone or locked: the next look tries again
     const std::string versionText = version(bytes);
+    auto lookedAt = [&] {
+      seen.zVersion = versionText;
+      seen.iAbschnitt = session;
+      seen.iGelesenGroesse = e.size;
+      seen.iGelesenGeaendert = e.modified;
+    };
     // Looked at for this session already; a refused file is looked at again for another session.
-    if (seen.zVersion == versionText && seen.iAbschnitt == session) continue;
+    if (seen.zVersion == versionText && seen.iAbschnitt == session) {
+      lookedAt();
+      continue;
+    }
     bool taken = false;
     if (!takenBefore(meet, e.name, versionText, taken)) continue;
     if (taken) {
-      seen.zVersion = versionText;
-      seen.iAbschnitt = session;
+      lookedAt();
       continue;
     }
     WKZEITNAHME_REPORT report;
@@ -1072,10 +1258,9 @@ int wkzeitnahmePoll(WKZEITNAHME_WATCH& watch, std::int64_t session, std::vector<
       report = refusedReport(file);
       ok = keepReport(session, report, versionText) ? 1 : 0;
     }
-    // A failed write is tried again at the next look.
+    // A failed write (its transaction rolled back) is tried again at the next look.
     if (!ok) continue;
-    seen.zVersion = versionText;
-    seen.iAbschnitt = session;
+    lookedAt();
     reports.push_back(std::move(report));
   }
   std::erase_if(watch.Dateien, [&](const auto& kv) { return !present.count(kv.first); });

@@ -34,7 +34,8 @@ struct WKZEITNAHME_FILE {
   std::string zDatei;  // file name without folder
   std::string zVersion;  // hash of the content
   std::int64_t iWettkampfNr = 0, iLaufNr = 0;
-  std::int64_t iRunde = -1;                  // the round the name names (wettkampf.art); -1 none
+  std::int64_t iRunde = -1;                  // the round the name names (wettkampf.art); -1 none, -2 two
+  std::int64_t iAbschnittNr = -1;            // the session the name names (abschnitt.nr); -1 none
   std::vector<std::int64_t> SplitDistanzen;  // split columns of the header
   bool bStaffel = false;                     // the header has RZ2 .. RZ4
   std::vector<WKZEITNAHME_LANE> Lanes;
@@ -44,9 +45,13 @@ struct WKZEITNAHME_FILE {
 // Event and heat number of a file name: "W<event>-L<heat>" anywhere in it, any case. False when the
 // name holds none.
 bool wkzeitnahmeNameNumbers(const std::string& name, std::int64_t& event, std::int64_t& heat);
-// The round a file name names ("Vorlauf", "Zwischenlauf", "Finale", "Entscheidung" or the English
-// "Heats", "Prelim", "Semi", "Final", any case) as wettkampf.art; -1 none.
+// The round a file name names as wettkampf.art: a whole word after "W<event>-L<heat>" ("Vorlauf",
+// "Zwischenlauf" or "Halbfinale", "Finale", "Entscheidung", "Ausschwimmen", or the English "Heats",
+// "Prelim", "Semi", "Final", "Timed Final", "Swim-off"; any case). -1 none, -2 two different ones.
 std::int64_t wkzeitnahmeNameRound(const std::string& name);
+// The session a file name names ("Abschnitt2", "Abschnitt_2", "Session2" as a whole word anywhere):
+// its number in the meet; -1 none.
+std::int64_t wkzeitnahmeNameSession(const std::string& name);
 // A time of a heat file: "m:ss,hh", "m:ss.hh", "ss,hh", "ss.hh", "h:mm:ss,hh", tenths ("1:05,3"),
 // seconds above 59 without minutes ("75,43"); thousandths are cut. A time of 0 is no time.
 bool wkzeitnahmeReadTime(const std::string& text, std::int64_t& hundredths);
@@ -87,17 +92,22 @@ struct WKZEITNAHME_REPORT {
   bool bOk = false;                    // the file fitted a heat and its lines were looked at
 };
 
-// Stores a read file into the heat its event and heat numbers name in the meet of the session
-// (where the numbers name rounds in several sessions, the session's own counts; where they stay
-// ambiguous, the round in the name decides, else nothing is stored): per lane the end time,
-// status, splits and reaction time (one transaction). A lane that holds another time or status
-// becomes a conflict, unless it holds what an earlier version of the same file stored (the newer
-// version replaces it); a lane without a start, a file whose numbers, splits or reaction columns do
-// not fit the event: named in Meldungen, nothing of it stored. What was done to each lane is kept
-// with the meet. 1 when the statements ran, 0 after a reported database failure (nothing stored).
-int wkzeitnahmeStore(std::int64_t session, const WKZEITNAHME_FILE& file, WKZEITNAHME_REPORT& report);
-// Reads and stores a file by its path (taken by hand or by the watch). The report names a file that
-// cannot be read. 1, or 0 after a reported database failure.
+// Stores a read file into the heat its event and heat numbers name in the meet of the session,
+// whichever session that round is in. Where the numbers name a heat in several rounds, the round
+// the name names and then the session it names decide; when they do not, nothing is stored and the
+// file is named in Meldungen (taken by hand, `sessionChosen`, the round of the session decides).
+// Per lane the end time, status, splits and reaction time (one transaction). A lane that holds
+// another time or status becomes a conflict, unless it holds what an earlier version of the same
+// file stored (the newer version replaces it); values out of order (splits included) are a conflict
+// unless the lane holds them all already; a lane without a start, a file whose numbers, splits or
+// reaction columns do not fit the event: named in Meldungen, nothing of it stored. What was done to
+// each lane is kept with the meet. 1 when the statements ran, 0 after a reported database failure
+// (nothing stored).
+int wkzeitnahmeStore(std::int64_t session, const WKZEITNAHME_FILE& file, WKZEITNAHME_REPORT& report,
+                     bool sessionChosen = false);
+// Reads and stores a file by its path, taken by hand: the session the desk chose tells rounds of
+// one heat number apart. The report names a file that cannot be read. 1, or 0 after a reported
+// database failure.
 int wkzeitnahmeTakeFile(std::int64_t session, const std::string& path, WKZEITNAHME_REPORT& report);
 // "Bahn 3: gespeichert 1:02,34, Datei 1:02,50 (disqualifiziert)".
 std::string wkzeitnahmeConflictText(const WKZEITNAHME_CONFLICT& conflict);
@@ -151,15 +161,20 @@ struct WKZEITNAHME_WATCH {
     std::string zVersion;                        // hash of the content last looked at; "" none
     std::int64_t iAbschnitt = -1;                // the session it was looked at for
     bool bGemeldet = false;                      // a name without event and heat was said
+    std::int64_t iGelesenGroesse = -1, iGelesenGeaendert = 0;  // size and time when it was last read
+    bool bZuGross = false;                       // refused as too large for a heat file
   };
   std::string zOrdner;
   std::map<std::string, Seen> Dateien;
 };
 // One look at the folder: a heat file whose size and time did not change since the last look (so
 // it is complete) and whose content was not taken before is read and stored; a file still growing
-// is taken at a later look. A file whose name holds no event and heat is named once. 1 when the
-// folder could be read (reports of the files taken, in name order), 0 with a German message in
-// `error` when not.
+// is taken at a later look. A file is read again only when its size or time changed (or, refused,
+// for another session); one larger than any heat file is named and not read. A look that read
+// files for longer than a frame leaves the others to the next look. A file whose name holds no
+// event and heat is named once. Inside an open transaction nothing is looked at. 1 when the folder
+// could be read (reports of the files taken, in name order), 0 with a German message in `error`
+// when not.
 int wkzeitnahmePoll(WKZEITNAHME_WATCH& watch, std::int64_t session, std::vector<WKZEITNAHME_REPORT>& reports,
                     std::string& error);
 

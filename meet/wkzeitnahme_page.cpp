@@ -344,7 +344,8 @@ bool serverAway() {
 
 void wkzeitnahmePageTick() {
   Page& p = page();
-  if (!p.watching || session() < 0 || serverAway()) return;
+  // A page's transaction is open (a box of its save waits): the look waits for its end.
+  if (!p.watching || dbInTransaction() || session() < 0 || serverAway()) return;
   std::vector<WKZEITNAHME_REPORT> reports;
   std::string error;
   std::vector<std::string> failures;

@@ -13,6 +13,7 @@
 
 #include "app/res.h"
 #include "app/sys.h"
+#include "db/db.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
 #include "ui/uiContainer.h"
@@ -467,11 +468,25 @@ void uiRegister() {
         if (!rt::guiReady() || !rt::guiWindowExists(kUiWinMain)) return false;
         if (auto it = timerBindings.find(timer); it != timerBindings.end()) rt::guiUnbind(it->second);
         rt::guiTimerAdd(kUiWinMain, timer, static_cast<int>(std::min<std::int64_t>(ms, INT32_MAX)));
-        // A tick is background work: the screen the user works on stays as it is.
-        timerBindings[timer] = rt::guiBind(rt::kGuiEventTimer, kUiWinMain, timer, -1, [tick = std::move(tick)] {
-          UiBackgroundWork work;
-          tick();
-        });
+        // A tick is background work: the screen the user works on stays as it is. It never runs
+        // inside a transaction a page holds open (a box of its save runs the event loop): it waits,
+        // looking again soon, so a long interval is not lost to one wait.
+        timerBindings[timer] = rt::guiBind(rt::kGuiEventTimer, kUiWinMain, timer, -1,
+                                           [timer, ms, tick = std::move(tick), waiting = false]() mutable {
+                                             constexpr std::int64_t kAgainMs = 250;
+                                             if (dbInTransaction()) {
+                                               if (!waiting && ms > kAgainMs)
+                                                 rt::guiTimerAdd(kUiWinMain, timer, static_cast<int>(kAgainMs));
+                                               waiting = true;
+                                               return;
+                                             }
+                                             if (waiting && ms > kAgainMs)
+                                               rt::guiTimerAdd(kUiWinMain, timer,
+                                                               static_cast<int>(std::min<std::int64_t>(ms, INT32_MAX)));
+                                             waiting = false;
+                                             UiBackgroundWork work;
+                                             tick();
+                                           });
         return true;
       },
       [](std::int64_t timer) {

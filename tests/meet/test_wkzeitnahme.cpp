@@ -4,7 +4,10 @@
 // lines.
 #include "meet/wkzeitnahme.h"
 
+#include <chrono>
+#include <filesystem>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "../common/dsv7_check.h"
@@ -30,6 +33,8 @@ TEST(WkzeitnahmeRead, TimesInEveryFormAndTheRefusedOnes) {
       {"", -1},           {"1:02", -1},        {"1:60,00", -1},     {"1:75,43", -1},
       {"1:02,3456", -1},  {"1,02,34", -1},     {"a:02,34", -1},     {"1:1:60:00,00", -1}, {"0:00,00", -1},
       {"-1:02,34", -1},   {"1:61:00,00", -1},
+      // below 24 hours, as QUV shows and reads them; longer is no time
+      {"23:59:59,99", 8639999}, {"24:00:00,00", -1}, {"25:00:00,00", -1}, {"99:59:59,99", -1},
   };
   for (const auto& [text, want] : cases) {
     std::int64_t t = 0;
@@ -41,8 +46,8 @@ TEST(WkzeitnahmeRead, TimesInEveryFormAndTheRefusedOnes) {
 TEST(WkzeitnahmeRead, ReactionTimesWithSignAndFalseStart) {
   const std::tuple<const char*, bool, std::int64_t> cases[] = {
       {"0,65", true, 65}, {"+0.65", true, 65}, {"-0,03", true, -3}, {"0,00", true, 0}, {"+0,659", true, 65},
-      {"1,02", true, 102}, {"", false, 0},     {"65", false, 0},    {"0,6", false, 0}, {"x0,65", false, 0},
-      {"10,00", false, 0},
+      {"1,02", true, 102}, {"", false, 0},     {"65", false, 0},    {"0,6", true, 60}, {"-0.1", true, -10},
+      {"x0,65", false, 0}, {"10,00", false, 0}, {"0,", false, 0}, {",65", false, 0},
   };
   for (const auto& [text, ok, want] : cases) {
     std::int64_t t = 12345;
@@ -108,17 +113,20 @@ TEST(WkzeitnahmeRead, BadLinesAreNamedWithFileAndLineAndTheRestIsTaken) {
       "1;1:05,00;;;;;\n"             // the lane again
       "6;1:04,00;;;;;;;9\n"          // more fields than columns
       "x;1:04,00;;;;;\n"             // no lane
-      "7;1:06,00;0.7;DS;;;\n";       // reaction without hundredths
+      "7;1:06,00;0.7;DS;;;\n"        // reaction in tenths, like a time
+      "8;1:06,00;0.;;;;\n";          // reaction without decimals
   WKZEITNAHME_FILE f;
   ASSERT_EQ(wkzeitnahmeParse("W1-L2.txt", bytes, f), 1);
   std::vector<std::int64_t> lanes;
   for (const WKZEITNAHME_LANE& l : f.Lanes) lanes.push_back(l.iBahn);
-  EXPECT_EQ(lanes, (std::vector<std::int64_t>{1, 3, 5}));
+  EXPECT_EQ(lanes, (std::vector<std::int64_t>{1, 3, 5, 7}));
+  EXPECT_EQ(f.Lanes[3].Reaktion[0], 70);
+  EXPECT_EQ(f.Lanes[3].iZeit, 6600);
   EXPECT_EQ(f.Lanes[1].iStatus, -2);
   EXPECT_EQ(f.Lanes[2].iZeit, 6300);
   EXPECT_TRUE(f.Lanes[2].bErsatz);
   ASSERT_EQ(f.Meldungen.size(), 6u);
-  const char* expected[] = {"Zeile 3:", "Zeile 5:", "Zeile 8:", "Zeile 9:", "Zeile 10:", "Zeile 11:"};
+  const char* expected[] = {"Zeile 3:", "Zeile 5:", "Zeile 8:", "Zeile 9:", "Zeile 10:", "Zeile 12:"};
   for (std::size_t i = 0; i < 6; ++i) {
     EXPECT_NE(f.Meldungen[i].find("Datei „W1-L2.txt“, " + std::string(expected[i])), std::string::npos)
         << f.Meldungen[i];
@@ -178,6 +186,9 @@ TEST(WkzeitnahmeRead, WhatConsolesWriteIsReadOrRefusedWithAReason) {
       {"an unknown status", "Bahn;Zeit;Status\n3;1:02,34;XY\n", 0, 0, {}, -100, "Der Status „XY“ ist unbekannt"},
       {"four decimals", "Bahn;Zeit\n3;1:02,3456\n", 0, 0, {}, -100, "„1:02,3456“ ist keine Zeit"},
       {"more fields with values", "Bahn;Zeit\n3;1:02,34;x\n", 0, 0, {}, -100, "mehr Felder"},
+      {"a reaction time in tenths", "Bahn;Zeit;RZ\n3;1:02,34;0,6\n", 6234, 0, {}, 60, nullptr},
+      {"24 hours", "Bahn;Zeit\n3;24:00:00,00\n", 0, 0, {}, -100, "„24:00:00,00“ ist keine Zeit"},
+      {"a split of 24 hours", "Bahn;Zeit;50\n3;1:02,34;25:00:00,00\n", 0, 0, {}, -100, "keine Zeit (Zwischenzeit 50 m)"},
   };
   for (const Case& c : cases) {
     WKZEITNAHME_FILE f;
@@ -204,11 +215,40 @@ TEST(WkzeitnahmeRead, WhatConsolesWriteIsReadOrRefusedWithAReason) {
   ASSERT_EQ(f.Meldungen.size(), 1u);
   EXPECT_NE(f.Meldungen[0].find("Die Spalte „050“ (wie „50“) steht zweimal"), std::string::npos) << f.Meldungen[0];
   // The round a name names.
+  // The round a name names: a whole word after event and heat; -2 two rounds.
   const std::pair<const char*, std::int64_t> rounds[] = {
-      {"W1-L1.txt", -1}, {"W1-L1-Finale.txt", 5}, {"Vorlauf_W1-L1.csv", 1}, {"W1-L1_final.txt", 5},
-      {"W1-L1 semifinal.txt", 2}, {"W1-L1-Zwischenlauf.txt", 2}, {"W1-L1-heats.txt", 1},
+      {"W1-L1.txt", -1},
+      {"W1-L1-Finale.txt", 5},
+      {"W1-L1_final.txt", 5},
+      {"W1-L1 semifinal.txt", 2},
+      {"W1-L1-Zwischenlauf.txt", 2},
+      {"W1-L1-heats.txt", 1},
+      {"W1-L1-VORLAUF.csv", 1},
+      {"W12-L1-Halbfinale.txt", 2},
+      {"W3-L1-Ausschwimmen.txt", 4},
+      {"W3-L1_Swim-off.txt", 4},
+      {"W3-L1 Timed Final.txt", 0},
+      {"W3-L1-Entscheidung.txt", 0},
+      // before the numbers, or inside another word: no round
+      {"Vorlauf_W1-L1.csv", -1},
+      {"Landesfinale_W3-L1.txt", -1},
+      {"Finale 2027_W3-L1.txt", -1},
+      {"W3-L1_Landesfinale.txt", -1},
+      {"W3-L1-Finalist.txt", -1},
+      {"W3-L1-Semifinalisten.txt", -1},
+      // two rounds: which one cannot be told
+      {"W1-L1-Vorlauf-Finale.txt", -2},
+      {"W1-L1-Entscheidung-Finale.txt", -2},
+      {"W1-L1-Finale-Final.txt", 5},
   };
   for (const auto& [name, round] : rounds) EXPECT_EQ(wkzeitnahmeNameRound(name), round) << name;
+  // The session a name names: a whole word anywhere.
+  const std::pair<const char*, std::int64_t> sessions[] = {
+      {"Abschnitt2_W1-L1.txt", 2}, {"abschnitt_3-W1-L1.txt", 3}, {"W1-L1 Session10.csv", 10},
+      {"W1-L1.txt", -1},           {"Abschnittsleiter_W1-L1.txt", -1}, {"Abschnitt_W1-L1.txt", -1},
+      {"Abschnitt100_W1-L1.txt", 100}, {"Abschnitt1000_W1-L1.txt", -1},
+  };
+  for (const auto& [name, session] : sessions) EXPECT_EQ(wkzeitnahmeNameSession(name), session) << name;
 }
 
 // The places meet with its recorded results of session 1 written out as heat files, then cleared.
@@ -343,7 +383,7 @@ TEST_F(WkzeitnahmeTest, FilesDroppedOneByOneGiveTheSamePlacesTimesAndSplits) {
 
 TEST_F(WkzeitnahmeTest, AReactionTimeOfZeroReachesTheResultFilesInTheirForms) {
   clearResults();
-  drop("W1-L1.txt", "Bahn;Zeit;RZ\n1;1:00,00;0,00\n2;1:01,00;-0,02\n");
+  drop("Abschnitt1_W1-L1.txt", "Bahn;Zeit;RZ\n1;1:00,00;0,00\n2;1:01,00;-0,02\n");
   poll();
   ASSERT_EQ(poll().size(), 1u);
   const std::string out = dataDir() + "ergebnisse/";
@@ -367,10 +407,10 @@ TEST_F(WkzeitnahmeTest, AReactionTimeOfZeroReachesTheResultFilesInTheirForms) {
 TEST_F(WkzeitnahmeTest, AHalfWrittenFileIsTakenOnceItStopsGrowing) {
   clearResults();
   std::string bytes = "Bahn;Zeit\n1;1:00,00\n2;1:0";
-  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "W1-L1.txt", bytes));
+  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "Abschnitt1_W1-L1.txt", bytes));
   EXPECT_TRUE(poll().empty());
   bytes += "1,00\n3;1:05,00\n";
-  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "W1-L1.txt", bytes));
+  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "Abschnitt1_W1-L1.txt", bytes));
   // Grown since the last look: not yet.
   EXPECT_TRUE(poll().empty());
   EXPECT_EQ(row(3), "0|0");
@@ -383,13 +423,13 @@ TEST_F(WkzeitnahmeTest, AHalfWrittenFileIsTakenOnceItStopsGrowing) {
 
 TEST_F(WkzeitnahmeTest, AChangedFileIsTakenAgainAndADifferentTimeBecomesAConflictForTheDesk) {
   clearResults();
-  drop("W1-L1.txt", "Bahn;Zeit;50\n1;1:00,00;\n2;1:01,00;\n");
+  drop("Abschnitt1_W1-L1.txt", "Bahn;Zeit;50\n1;1:00,00;\n2;1:01,00;\n");
   poll();
   ASSERT_EQ(poll().size(), 1u);
   // The desk typed lane 3 meanwhile; the changed file brings lane 3 with another time, lane 1 with
   // the same time and a split, lane 5 with backup times only.
   ASSERT_EQ(wkprotWriteEndTime(5, 6600), 1);
-  drop("W1-L1.txt", "Bahn;Zeit;50;Ersatz1;Ersatz2;Ersatz3\n1;1:00,00;0:29,00;;;\n2;1:01,00;;;;\n"
+  drop("Abschnitt1_W1-L1.txt", "Bahn;Zeit;50;Ersatz1;Ersatz2;Ersatz3\n1;1:00,00;0:29,00;;;\n2;1:01,00;;;;\n"
                     "3;1:06,50;;;;\n5;;;1:04,00;1:04,20;1:04,10\n");
   poll();
   const auto reports = poll();
@@ -418,7 +458,7 @@ TEST_F(WkzeitnahmeTest, FilesOfAnotherMeetOrHeatStoreNothingAndSaySo) {
   const std::tuple<const char*, const char*, const char*> cases[] = {
       {"W9-L1.txt", "Bahn;Zeit\n1;1:00,00\n", "Den Wettkampf 9 gibt es in dieser Veranstaltung nicht"},
       {"W1-L7.txt", "Bahn;Zeit\n1;1:00,00\n", "Den Lauf 7 gibt es in Wettkampf 1 nicht"},
-      {"W1-L1.txt", "Bahn;Zeit;50;100;150\n1;1:00,00;;;\n", "passt nicht zu Wettkampf 1 über 100 m"},
+      {"Abschnitt1_W1-L1.txt", "Bahn;Zeit;50;100;150\n1;1:00,00;;;\n", "passt nicht zu Wettkampf 1 über 100 m"},
       {"W3-L1.txt", "Bahn;Zeit;RZ1;RZ2\n1;0:35,00;;\n", "kein Staffelwettkampf"},
   };
   for (const auto& [name, bytes, said] : cases) {
@@ -435,7 +475,7 @@ TEST_F(WkzeitnahmeTest, FilesOfAnotherMeetOrHeatStoreNothingAndSaySo) {
   EXPECT_EQ(value(DB_COMPETITION, "SELECT COUNT(*) FROM start WHERE endzeit > 0 AND lauf IN (1, 2, 4, 5)"), "0");
   // The final of event 1 is in session 2: there, W1-L1 is its heat.
   WKZEITNAHME_FILE f;
-  ASSERT_EQ(wkzeitnahmeParse("W1-L1.txt", "Bahn;Zeit\n4;0:59,80\n", f), 1);
+  ASSERT_EQ(wkzeitnahmeParse("Abschnitt2_W1-L1.txt", "Bahn;Zeit\n4;0:59,80\n", f), 1);
   WKZEITNAHME_REPORT r;
   ASSERT_EQ(wkzeitnahmeStore(2, f, r), 1);
   EXPECT_TRUE(r.Konflikte.size() == 1 && r.Konflikte[0].iStart == 13);
@@ -501,11 +541,31 @@ TEST_F(WkzeitnahmeTest, FilesOfTwoSessionsAreTakenWithTheFirstChosen) {
   EXPECT_EQ(row(14), "5950|0");
   // The name without event and heat is said once; unchanged files are not taken again.
   EXPECT_TRUE(poll().empty());
-  // Without the round, heat 1 of event 1 is the chosen session's.
-  drop("W1-L1.txt", "Bahn;Zeit\n1;1:00,10\n");
+  // Heat 1 of event 1 is in the heats (session 1) and the final (session 2): a name that names
+  // neither round nor session is stored nowhere, whichever session the desk shows, and asked about.
+  drop("W1-L1.txt", "Bahn;Zeit\n1;1:00,10\n4;0:59,00\n");
   poll();
-  ASSERT_EQ(poll().size(), 1u);
+  const auto asked = poll();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_FALSE(asked[0].bOk);
+  ASSERT_EQ(asked[0].Meldungen.size(), 1u);
+  EXPECT_EQ(asked[0].Meldungen[0],
+            "Datei „W1-L1.txt“: Lauf 1 von Wettkampf 1 gibt es in mehreren Runden (Entscheidung in Abschnitt 1, "
+            "Finale in Abschnitt 2); der Dateiname nennt weder Runde noch Abschnitt (z. B. „W1-L1-Finale.txt“ oder "
+            "„Abschnitt2_W1-L1.txt“). Nichts übernommen. „Datei erneut übernehmen“ übernimmt sie in die Runde des "
+            "gewählten Abschnitts.");
+  std::vector<WKZEITNAHME_REPORT> reports2;
+  std::string error;
+  EXPECT_EQ(wkzeitnahmePoll(watch, 2, reports2, error), 1);
+  EXPECT_EQ(wkzeitnahmePoll(watch, 2, reports2, error), 1);
+  EXPECT_EQ(row(1), "0|0");
+  EXPECT_EQ(row(13), "5990|0");
+  // Taken by hand, the session the desk chose is the answer.
+  WKZEITNAHME_REPORT byHand;
+  ASSERT_EQ(wkzeitnahmeTakeFile(1, dir + "W1-L1.txt", byHand), 1);
+  EXPECT_TRUE(byHand.bOk);
   EXPECT_EQ(row(1), "6010|0");
+  EXPECT_EQ(row(13), "5990|0");
 }
 
 // A final that shares its number with its heats in one session is told apart by the name's round,
@@ -540,13 +600,13 @@ TEST_F(WkzeitnahmeTest, AFinalSharingItsNumberInOneSessionIsToldApartByTheRound)
 TEST_F(WkzeitnahmeTest, AFileWrittenInTwoPartsWithAPauseIsReplacedByItsSecondVersion) {
   clearResults();
   // The console paused after lane 2's time, before its status.
-  drop("W1-L1.txt", "Bahn;Zeit;50;Status\n1;1:00,00;0:29,00;\n2;1:01,00;0:30,00;");
+  drop("Abschnitt1_W1-L1.txt", "Bahn;Zeit;50;Status\n1;1:00,00;0:29,00;\n2;1:01,00;0:30,00;");
   poll();
   ASSERT_EQ(poll().size(), 1u);
   EXPECT_EQ(row(3), "6100|0");
   // Meanwhile the desk corrected lane 1; the second version gives lane 1 as before.
   ASSERT_EQ(wkprotWriteEndTime(1, 5999), 1);
-  drop("W1-L1.txt", "Bahn;Zeit;50;Status\n1;1:00,00;0:29,00;\n2;1:01,00;;DS\n3;1:05,00;0:31,00;\n");
+  drop("Abschnitt1_W1-L1.txt", "Bahn;Zeit;50;Status\n1;1:00,00;0:29,00;\n2;1:01,00;;DS\n3;1:05,00;0:31,00;\n");
   poll();
   const auto reports = poll();
   ASSERT_EQ(reports.size(), 1u);
@@ -582,7 +642,7 @@ TEST_F(WkzeitnahmeTest, AConflictComparesTimeAndStatusAndIsAboutWhatIsStoredNow)
   ASSERT_EQ(wkprotWriteEndTime(9, 6700), 1);
   std::string bytes = "Bahn;Zeit;Status\n";
   for (const Arm& a : arms) bytes += std::string(a.line) + "\n";
-  drop("W1-L1.txt", bytes);
+  drop("Abschnitt1_W1-L1.txt", bytes);
   poll();
   const auto reports = poll();
   ASSERT_EQ(reports.size(), 1u);
@@ -618,7 +678,7 @@ TEST_F(WkzeitnahmeTest, AConflictComparesTimeAndStatusAndIsAboutWhatIsStoredNow)
   // The console sends lane 3 with the stored values again: its conflict closes, and the conflict as
   // listed before stores nothing.
   const WKZEITNAHME_CONFLICT stale = open[1];
-  drop("W1-L1.txt", "Bahn;Zeit;Status\n3;1:05,00;\n");
+  drop("Abschnitt1_W1-L1.txt", "Bahn;Zeit;Status\n3;1:05,00;\n");
   poll();
   ASSERT_EQ(poll().size(), 1u);
   ASSERT_EQ(wkzeitnahmeConflicts(1, open), 1);
@@ -636,7 +696,7 @@ TEST_F(WkzeitnahmeTest, ListingConflictsWritesNothingAndTheUpdateKeepsWhatTheLan
   ASSERT_EQ(wkprotWriteEndTime(1, 6000), 1);
   ASSERT_EQ(wkprotWriteEndTime(3, 6100), 1);
   ASSERT_EQ(wkprotWriteEndTime(5, 6500), 1);
-  drop("W1-L1.txt", "Bahn;Zeit\n1;1:00,50\n2;1:01,50\n3;1:05,50\n");
+  drop("Abschnitt1_W1-L1.txt", "Bahn;Zeit\n1;1:00,50\n2;1:01,50\n3;1:05,50\n");
   poll();
   ASSERT_EQ(poll().size(), 1u);
   auto kept = [this](std::int64_t start) {
@@ -663,7 +723,7 @@ TEST_F(WkzeitnahmeTest, ListingConflictsWritesNothingAndTheUpdateKeepsWhatTheLan
   EXPECT_EQ(kept(3), "1|6170|0");
   EXPECT_EQ(kept(5), "1|6500|0");
   // Closed, lane 1 belongs to the file again: a newer version of it replaces the time.
-  drop("W1-L1.txt", "Bahn;Zeit\n1;1:00,4\n2;1:01,50\n3;1:05,50\n");  // another size: seen as changed
+  drop("Abschnitt1_W1-L1.txt", "Bahn;Zeit\n1;1:00,4\n2;1:01,50\n3;1:05,50\n");  // another size: seen as changed
   poll();
   ASSERT_EQ(poll().size(), 1u);
   EXPECT_EQ(row(1), "6040|0");
@@ -673,7 +733,7 @@ TEST_F(WkzeitnahmeTest, ListingConflictsWritesNothingAndTheUpdateKeepsWhatTheLan
 TEST_F(WkzeitnahmeTest, ARestartTakesNoUnchangedFileAgainAndKeepsWhatTheDeskChooses) {
   clearResults();
   ASSERT_EQ(wkprotWriteEndTime(1, 6000), 1);
-  drop("W1-L1.txt", "Bahn;Zeit;Ersatz1;Ersatz2;Ersatz3\n1;1:00,50;;;\n2;;1:01,00;1:01,20;1:01,10\n");
+  drop("Abschnitt1_W1-L1.txt", "Bahn;Zeit;Ersatz1;Ersatz2;Ersatz3\n1;1:00,50;;;\n2;;1:01,00;1:01,20;1:01,10\n");
   poll();
   ASSERT_EQ(poll().size(), 1u);
   WKZEITNAHME_WATCH restarted;
@@ -693,7 +753,7 @@ TEST_F(WkzeitnahmeTest, ARestartTakesNoUnchangedFileAgainAndKeepsWhatTheDeskChoo
   ASSERT_EQ(confirm.size(), 1u);
   EXPECT_EQ(confirm[0].iStart, 3);
   EXPECT_EQ(confirm[0].zText,
-            "Datei „W1-L1.txt“: Bahn 2 hat keine Endzeit; die Zeit aus den Ersatzzeiten (1:01,10) wurde gespeichert, "
+            "Datei „Abschnitt1_W1-L1.txt“: Bahn 2 hat keine Endzeit; die Zeit aus den Ersatzzeiten (1:01,10) wurde gespeichert, "
             "bitte bestätigen.");
   ASSERT_EQ(wkzeitnahmeConfirm(3), 1);
   ASSERT_EQ(wkzeitnahmeToConfirm(1, confirm), 1);
@@ -703,7 +763,7 @@ TEST_F(WkzeitnahmeTest, ARestartTakesNoUnchangedFileAgainAndKeepsWhatTheDeskChoo
   ASSERT_EQ(taken.size(), 1u);
   EXPECT_EQ(taken[0].zErgebnis, "Wettkampf 1, Lauf 1: 1 Bahn übernommen, 1 Konflikt, 1 aus Ersatzzeiten");
   // A changed file is taken after the restart.
-  drop("W1-L1.txt", "Bahn;Zeit\n3;1:05,00\n");
+  drop("Abschnitt1_W1-L1.txt", "Bahn;Zeit\n3;1:05,00\n");
   ASSERT_EQ(wkzeitnahmePoll(restarted, 1, reports, error), 1);
   ASSERT_EQ(wkzeitnahmePoll(restarted, 1, reports, error), 1);
   ASSERT_EQ(reports.size(), 1u);
@@ -714,7 +774,7 @@ TEST_F(WkzeitnahmeTest, ARestartTakesNoUnchangedFileAgainAndKeepsWhatTheDeskChoo
 // conflict, the same values none.
 TEST_F(WkzeitnahmeTest, ALaneTypedOverWhileAFileCameInBecomesAConflict) {
   clearResults();
-  drop("W1-L1.txt", "Bahn;Zeit\n1;1:00,00\n2;1:01,00\n");
+  drop("Abschnitt1_W1-L1.txt", "Bahn;Zeit\n1;1:00,00\n2;1:01,00\n");
   poll();
   ASSERT_EQ(poll().size(), 1u);
   bool conflict = true;
@@ -735,7 +795,7 @@ TEST_F(WkzeitnahmeTest, ALaneTypedOverWhileAFileCameInBecomesAConflict) {
 // splits out of order, a finish that is not the end time. A finish alone is the end time.
 TEST_F(WkzeitnahmeTest, AnEndTimeBelowASplitIsHeldForTheDesk) {
   clearResults();
-  drop("W1-L1.txt",
+  drop("Abschnitt1_W1-L1.txt",
        "Bahn;Zeit;25;50;100\n1;0:28,00;;0:29,00;\n2;1:01,00;;0:30,00;1:01,50\n3;;;0:31,00;1:05,00\n"
        "5;1:07,00;0:20,00;0:18,00;\n6;1:08,00;;0:35,00;\n");
   poll();
@@ -772,6 +832,313 @@ TEST_F(WkzeitnahmeTest, AnEndTimeBelowASplitIsHeldForTheDesk) {
   EXPECT_EQ(wkzeitnahmeConflictText(open[1]),
             "Bahn 1: gespeichert keine Zeit, Datei 0:35,00 – Die Endzeit ist kleiner als die Zwischenzeit bei 25 m: "
             "0:40,00");
+}
+
+}  // namespace
+
+namespace {
+
+using Splits = std::vector<std::pair<std::int64_t, std::int64_t>>;
+
+Splits splitsOf(std::int64_t start) {
+  Splits s;
+  EXPECT_EQ(wkprotQuerySplits(start, s), 1);
+  return s;
+}
+
+// Heat 2 of event 1 (heats only) for lane 1 (start 2): what a file meets there, what is asked, and
+// what each answer stores; the same file again afterwards changes nothing and asks nothing.
+TEST_F(WkzeitnahmeTest, WhatAFileMeetsInALaneIsStoredOrAskedAndTheAnswerStoresWhatItSays) {
+  struct Case {
+    const char* what;
+    const char* before;  // bytes of "W1-L2.txt" stored first; nullptr none
+    std::int64_t typed;  // an end time the desk typed first; 0 none
+    const char* name;
+    const char* bytes;
+    const char* conflict;  // the listed conflict, nullptr none
+    const char* stored;    // lane 1 after the file
+    bool take;             // the desk's answer
+    const char* answered;  // lane 1 after the answer
+    Splits splits;         // lane 1's splits after the answer
+  };
+  const Case cases[] = {
+      {"a second file name for the same heat", "Bahn;Zeit\n1;1:00,00\n", 0, "Kopie_W1-L2.txt", "Bahn;Zeit\n1;1:00,50\n",
+       "Bahn 1: gespeichert 1:00,00, Datei 1:00,50", "6000|0", true, "6050|0", {}},
+      {"a second file name, kept", "Bahn;Zeit\n1;1:00,00\n", 0, "W1-L2_neu.txt", "Bahn;Zeit\n1;1:00,50\n",
+       "Bahn 1: gespeichert 1:00,00, Datei 1:00,50", "6000|0", false, "6000|0", {}},
+      {"the same file name again replaces", "Bahn;Zeit\n1;1:00,00\n", 0, "W1-L2.txt", "Bahn;Zeit\n1;1:00,50\n", nullptr,
+       "6050|0", false, "6050|0", {}},
+      {"splits alone out of order, taken", nullptr, 0, "W1-L2.txt", "Bahn;25;50\n1;0:20,00;0:18,00\n",
+       "Bahn 1: gespeichert keine Zeit, Datei keine Zeit – Die Zwischenzeit bei 50 m (0:18,00) ist nicht größer als "
+       "die bei 25 m (0:20,00)",
+       "0|0", true, "0|0", {{25, 2000}, {50, 1800}}},
+      {"splits alone out of order, kept", nullptr, 0, "W1-L2.txt", "Bahn;25;50\n1;0:20,00;0:18,00\n",
+       "Bahn 1: gespeichert keine Zeit, Datei keine Zeit – Die Zwischenzeit bei 50 m (0:18,00) ist nicht größer als "
+       "die bei 25 m (0:20,00)",
+       "0|0", false, "0|0", {}},
+      {"splits out of order, the lane holds the end time", nullptr, 6000, "W1-L2.txt",
+       "Bahn;Zeit;25;50\n1;1:00,00;0:20,00;0:18,00\n",
+       "Bahn 1: gespeichert 1:00,00, Datei 1:00,00 – Die Zwischenzeit bei 50 m (0:18,00) ist nicht größer als die "
+       "bei 25 m (0:20,00)",
+       "6000|0", true, "6000|0", {{25, 2000}, {50, 1800}}},
+      {"splits in order, the lane holds the end time", nullptr, 6000, "W1-L2.txt",
+       "Bahn;Zeit;25;50\n1;1:00,00;0:20,00;0:30,00\n", nullptr, "6000|0", false, "6000|0", {{25, 2000}, {50, 3000}}},
+      {"an end time below a split, taken", nullptr, 0, "W1-L2.txt", "Bahn;Zeit;50\n1;0:28,00;0:29,00\n",
+       "Bahn 1: gespeichert keine Zeit, Datei 0:28,00 – Die Endzeit ist kleiner als die Zwischenzeit bei 50 m: 0:29,00",
+       "0|0", true, "2800|0", {{50, 2900}}},
+  };
+  for (const Case& c : cases) {
+    clearResults();
+    wk({"DELETE FROM zeitnahmebahn", "DELETE FROM zeitnahmedatei", "DELETE FROM zwischenzeit WHERE start = 2"});
+    WKZEITNAHME_FILE f;
+    WKZEITNAHME_REPORT r;
+    if (c.before) {
+      ASSERT_EQ(wkzeitnahmeParse("W1-L2.txt", c.before, f), 1) << c.what;
+      ASSERT_EQ(wkzeitnahmeStore(1, f, r), 1) << c.what;
+      ASSERT_TRUE(r.Konflikte.empty()) << c.what;
+    }
+    if (c.typed) {
+      ASSERT_EQ(wkprotWriteEndTime(2, c.typed), 1) << c.what;
+    }
+    ASSERT_EQ(wkzeitnahmeParse(c.name, c.bytes, f), 1) << c.what;
+    ASSERT_EQ(wkzeitnahmeStore(1, f, r), 1) << c.what;
+    EXPECT_TRUE(r.bOk) << c.what;
+    EXPECT_EQ(row(2), c.stored) << c.what;
+    // What the report counts is what the list shows.
+    std::vector<WKZEITNAHME_CONFLICT> open;
+    ASSERT_EQ(wkzeitnahmeUpdateConflicts(1), 1);
+    ASSERT_EQ(wkzeitnahmeConflicts(1, open), 1);
+    EXPECT_EQ(open.size(), r.Konflikte.size()) << c.what;
+    if (!c.conflict) {
+      EXPECT_TRUE(open.empty()) << c.what;
+    } else {
+      ASSERT_EQ(open.size(), 1u) << c.what;
+      EXPECT_EQ(wkzeitnahmeConflictText(open[0]), c.conflict) << c.what;
+      bool changed = true;
+      ASSERT_EQ(wkzeitnahmeResolve(open[0], c.take, changed), 1) << c.what;
+      EXPECT_FALSE(changed) << c.what;
+      ASSERT_EQ(wkzeitnahmeConflicts(1, open), 1);
+      EXPECT_TRUE(open.empty()) << c.what;
+    }
+    EXPECT_EQ(row(2), c.answered) << c.what;
+    EXPECT_EQ(splitsOf(2), c.splits) << c.what;
+    if (!c.take) continue;
+    // The file again: the lane holds every value of it, nothing is asked.
+    ASSERT_EQ(wkzeitnahmeStore(1, f, r), 1) << c.what;
+    EXPECT_TRUE(r.Konflikte.empty()) << c.what;
+    EXPECT_EQ(row(2), c.answered) << c.what;
+    EXPECT_EQ(splitsOf(2), c.splits) << c.what;
+  }
+  // A conflict about the end time closes once the desk types the file's time, whatever splits the
+  // file gave: it is about end time and status.
+  clearResults();
+  wk({"DELETE FROM zeitnahmebahn", "DELETE FROM zwischenzeit WHERE start = 2"});
+  WKZEITNAHME_FILE f;
+  WKZEITNAHME_REPORT r;
+  ASSERT_EQ(wkprotWriteEndTime(2, 6000), 1);
+  ASSERT_EQ(wkzeitnahmeParse("W1-L2.txt", "Bahn;Zeit;50\n1;1:00,50;0:29,00\n", f), 1);
+  ASSERT_EQ(wkzeitnahmeStore(1, f, r), 1);
+  ASSERT_EQ(r.Konflikte.size(), 1u);
+  ASSERT_EQ(wkprotWriteEndTime(2, 6050), 1);
+  std::vector<WKZEITNAHME_CONFLICT> open;
+  ASSERT_EQ(wkzeitnahmeConflicts(1, open), 1);
+  EXPECT_TRUE(open.empty());
+}
+
+// Which round and session a name leads to, in a meet whose event 1 has heats in session 1 and its
+// final in session 2 and whose event 3 is a timed final; event 5 gets heats and a semi-final.
+TEST_F(WkzeitnahmeTest, TheRoundAndSessionOfANameDecideAndAnUntoldRoundIsStoredNowhere) {
+  wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art)"
+      " VALUES (16, 1, 5, 5, '50m Rücken', 1, 50, 2, 0, 1), (17, 2, 5, 5, '50m Rücken Zwischenlauf', 1, 50, 2, 0, 2)",
+      // The semi-final's heat has the id 0 (the first free id).
+      "INSERT INTO lauf (id, wettkampf, nr) VALUES (8, 16, 1), (0, 17, 1)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
+      " VALUES (71, 21, -1, 16, 8, 1, 0, 0, 0), (72, 21, -1, 17, 0, 1, 0, 0, 0)"});
+  struct Case {
+    const char* name;
+    std::int64_t session;  // the session the desk shows
+    std::int64_t start;    // the start lane 1 (4 for event 1's final) lands on; -1 none
+    const char* said;      // part of the message when stored nowhere
+  };
+  const Case cases[] = {
+      {"Abschnitt1_W1-L1.txt", 2, 1, nullptr},
+      {"Abschnitt2_W1-L1.txt", 1, 13, nullptr},
+      {"W1-L1-Finale.txt", 1, 13, nullptr},
+      {"W1-L1_Vorlauf.txt", 2, 1, nullptr},  // the heats of this event are its first round
+      {"W1-L2.txt", 2, 2, nullptr},          // heat 2 is in the heats only
+      {"W1-L1.txt", 1, -1, "weder Runde noch Abschnitt"},
+      {"W1-L1.txt", 2, -1, "weder Runde noch Abschnitt"},
+      {"W1-L1-Halbfinale.txt", 1, -1, "nennt die Runde „Zwischenlauf“; Wettkampf 1 hat keine solche Runde"},
+      {"W1-L1-Vorlauf-Finale.txt", 1, -1, "nennt mehr als eine Runde"},
+      {"Abschnitt3_W1-L1.txt", 1, -1, "Wettkampf 1 gibt es in Abschnitt 3, den der Dateiname nennt, nicht"},
+      {"Abschnitt0_W1-L2.txt", 1, -1, "Wettkampf 1 gibt es in Abschnitt 0, den der Dateiname nennt, nicht"},
+      {"Abschnitt1_W1-L1-Finale.txt", 1, -1, "Wettkampf 1 (Finale) gibt es in Abschnitt 1"},
+      {"Landesfinale_W3-L1.txt", 1, 21, nullptr},
+      {"W3-L1_Landesfinale.txt", 1, 21, nullptr},
+      {"W3-L1_final.txt", 1, 21, nullptr},
+      {"W3-L1 Timed Final.txt", 2, 21, nullptr},
+      {"W5-L1-Halbfinale.txt", 1, 72, nullptr},
+      {"W5-L1-Vorlauf.txt", 2, 71, nullptr},
+      {"W5-L1-Finale.txt", 1, -1, "nennt die Runde „Finale“; Wettkampf 5 hat keine solche Runde"},
+  };
+  for (const Case& c : cases) {
+    clearResults();
+    wk({"UPDATE start SET endzeit = 0, status = 0 WHERE id IN (13, 14, 71, 72)", "DELETE FROM zeitnahmebahn"});
+    const std::string lanes = c.start == 13 ? "Bahn;Zeit\n4;0:41,00\n" : "Bahn;Zeit\n1;0:41,00\n";
+    WKZEITNAHME_FILE f;
+    WKZEITNAHME_REPORT r;
+    ASSERT_EQ(wkzeitnahmeParse(c.name, lanes, f), 1) << c.name;
+    ASSERT_EQ(wkzeitnahmeStore(c.session, f, r), 1) << c.name;
+    EXPECT_EQ(value(DB_COMPETITION, "SELECT COALESCE(MIN(id), -1) FROM start WHERE endzeit = 4100"),
+              std::to_string(c.start))
+        << c.name;
+    EXPECT_EQ(r.bOk, c.said == nullptr) << c.name;
+    if (c.said) {
+      ASSERT_EQ(r.Meldungen.size(), 1u) << c.name;
+      EXPECT_NE(r.Meldungen[0].find(c.said), std::string::npos) << c.name << ": " << r.Meldungen[0];
+      EXPECT_NE(r.Meldungen[0].find("Nichts übernommen"), std::string::npos) << r.Meldungen[0];
+    }
+  }
+}
+
+// A heat file rewritten after the desk went on to the final's session lands nowhere silently.
+TEST_F(WkzeitnahmeTest, AHeatFileRewrittenInTheFinalsSessionIsNotStoredIntoTheFinal) {
+  clearResults();
+  wk({"UPDATE start SET endzeit = 0 WHERE lauf = 3"});
+  WKZEITNAHME_REPORT r;
+  drop("W1-L1.txt", "Bahn;Zeit\n4;0:59,00\n");
+  // Taken by hand into the heats while the desk showed session 1.
+  ASSERT_EQ(wkzeitnahmeTakeFile(1, dir + "W1-L1.txt", r), 1);
+  ASSERT_TRUE(r.bOk);
+  drop("W1-L1.txt", "Bahn;Zeit\n4;0:59,50\n");
+  poll();
+  std::vector<WKZEITNAHME_REPORT> reports;
+  std::string error;
+  ASSERT_EQ(wkzeitnahmePoll(watch, 2, reports, error), 1);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_FALSE(reports[0].bOk);
+  EXPECT_NE(reports[0].Meldungen.at(0).find("weder Runde noch Abschnitt"), std::string::npos);
+  EXPECT_EQ(row(13), "0|0");
+  EXPECT_EQ(row(14), "0|0");
+}
+
+// A look inside a transaction a page holds open takes nothing; rolled back, the next look takes the
+// file whole. A store whose commit is rolled back with the page's work is taken again.
+TEST_F(WkzeitnahmeTest, AFileArrivingInsideAPagesTransactionIsTakenWholeAfterTheRollback) {
+  clearResults();
+  drop("Abschnitt1_W1-L1.txt", "Bahn;Zeit;50\n1;1:00,00;0:29,00\n2;1:01,00;\n3;1:05,00;\n");
+  EXPECT_TRUE(poll().empty());
+  rt::DbConnection* db = dbConnection(dbDatabaseWk().iHandle);
+  ASSERT_NE(db, nullptr);
+  ASSERT_TRUE(rt::dbBegin(*db));
+  ASSERT_EQ(wkprotWriteEndTime(9, 7777), 1);  // the page's own work
+  EXPECT_TRUE(poll().empty());
+  EXPECT_EQ(row(1), "0|0");
+  ASSERT_TRUE(rt::dbRollback(*db));
+  EXPECT_EQ(row(9), "0|0");
+  const auto reports = poll();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].iUebernommen, 3);
+  EXPECT_EQ(row(1), "6000|0");
+  EXPECT_EQ(row(3), "6100|0");
+  EXPECT_EQ(row(5), "6500|0");
+  EXPECT_EQ(splitsOf(1), (Splits{{50, 2900}}));
+}
+
+// A file larger than any heat file is named once and never read; files are read again only when
+// their size or time changed.
+TEST_F(WkzeitnahmeTest, ALargeFileIsNamedOnceAndNotReadAndUnchangedFilesAreNotReadAgain) {
+  clearResults();
+  // Blank lines say nothing: the content is one lane however large the file.
+  std::string big = "Bahn;Zeit\n1;1:00,00\n";
+  big.append(256 * 1024 + 1 - big.size(), '\n');
+  drop("Abschnitt1_W1-L2.txt", big);
+  EXPECT_TRUE(poll().empty());
+  auto reports = poll();
+  ASSERT_EQ(reports.size(), 1u);
+  ASSERT_EQ(reports[0].Meldungen.size(), 1u);
+  EXPECT_EQ(reports[0].Meldungen[0],
+            "Datei „Abschnitt1_W1-L2.txt“: Mit 257 KB ist sie zu groß für eine Laufdatei (höchstens 256 KB); sie wird "
+            "nicht gelesen.");
+  EXPECT_EQ(row(2), "0|0");
+  for (std::int64_t session : {1, 2, 1}) {
+    std::string error;
+    ASSERT_EQ(wkzeitnahmePoll(watch, session, reports, error), 1);
+    EXPECT_TRUE(reports.empty()) << session;
+  }
+  // Exactly at the bound it is read.
+  big.pop_back();
+  drop("Abschnitt1_W1-L2.txt", big);
+  poll();
+  reports = poll();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_TRUE(reports[0].bOk);
+  EXPECT_EQ(row(2), "6000|0");
+  // Read once: with its size and a time some seconds back unchanged, a content changed in place is
+  // not read again; with its time changed it is.
+  const std::filesystem::path path = dir + "Abschnitt1_W1-L2.txt";
+  const auto modified = std::filesystem::last_write_time(path) - std::chrono::seconds(10);
+  std::filesystem::last_write_time(path, modified);
+  poll();
+  EXPECT_TRUE(poll().empty());  // read again once for its new time, unchanged content
+  std::string changed = big;
+  changed.replace(changed.find("1:00,00"), 7, "1:00,50");
+  drop("Abschnitt1_W1-L2.txt", changed);
+  std::filesystem::last_write_time(path, modified);
+  for (int look = 0; look < 3; ++look) EXPECT_TRUE(poll().empty()) << look;
+  EXPECT_EQ(row(2), "6000|0");
+  std::filesystem::last_write_time(path, modified + std::chrono::seconds(2));
+  poll();
+  ASSERT_EQ(poll().size(), 1u);
+  EXPECT_EQ(row(2), "6050|0");
+}
+
+}  // namespace
+
+namespace {
+
+// When a file is read again: a rewrite of the same size within its second is read (its time may not
+// change); a file refused for one meet's session is read again for another session; a folder of
+// many files is read a frame's worth per look and every file is taken over the following looks.
+TEST_F(WkzeitnahmeTest, AFileIsReadAgainWhenItMayHaveChangedAndALookTakesAFramesWorth) {
+  clearResults();
+  const std::filesystem::path path = dir + "Abschnitt1_W1-L2.txt";
+  drop("Abschnitt1_W1-L2.txt", "Bahn;Zeit\n1;1:00,00\n");
+  const auto modified = std::filesystem::last_write_time(path);
+  poll();
+  ASSERT_EQ(poll().size(), 1u);
+  drop("Abschnitt1_W1-L2.txt", "Bahn;Zeit\n1;1:00,50\n");
+  std::filesystem::last_write_time(path, modified);  // the same second
+  const auto again = poll();
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(row(2), "6050|0");
+  // Refused for the session of another meet (no such heat there), taken for this meet's session,
+  // its time long past.
+  drop("Abschnitt1_W1-L1.txt", "Bahn;Zeit\n1;1:00,00\n");
+  std::filesystem::last_write_time(dir + "Abschnitt1_W1-L1.txt", modified - std::chrono::hours(1));
+  std::vector<WKZEITNAHME_REPORT> reports;
+  std::string error;
+  ASSERT_EQ(wkzeitnahmePoll(watch, 3, reports, error), 1);
+  ASSERT_EQ(wkzeitnahmePoll(watch, 3, reports, error), 1);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_FALSE(reports[0].bOk);
+  ASSERT_EQ(wkzeitnahmePoll(watch, 1, reports, error), 1);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_TRUE(reports[0].bOk);
+  EXPECT_EQ(row(1), "6000|0");
+  // Many files at once: no look takes them all, the looks after it take every one.
+  constexpr int kFiles = 400;
+  for (int n = 1; n <= kFiles; ++n) drop("Abschnitt9_W1-L" + std::to_string(n) + ".txt", "Bahn;Zeit\n1;1:00,00\n");
+  poll();
+  std::set<std::string> said;
+  std::size_t most = 0;
+  for (int look = 0; look < 2000 && said.size() < kFiles; ++look) {
+    const auto r = poll();
+    most = std::max(most, r.size());
+    for (const auto& one : r) said.insert(one.zDatei);
+  }
+  EXPECT_EQ(said.size(), static_cast<std::size_t>(kFiles));
+  EXPECT_LT(most, static_cast<std::size_t>(kFiles));
 }
 
 }  // namespace

@@ -6,8 +6,13 @@
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 
 #include "app/prefs.h"
+#include "app/sys.h"
+#include "db/db.h"
+#include "rt/db.h"
 #include "meet/wkprot.h"
 #include "meet/wklive_page.h"
 #include "meet/wkzeitnahme_page.h"
@@ -253,6 +258,10 @@ TEST_F(WkzeitnahmePageTest, AConflictWhoseLaneWasTypedOver) {
   QTest::keyClicks(QApplication::focusWidget(), "22100");
   settle();
   ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "W1-L1.txt", "Bahn;Zeit\n4;2:11,00\n5;2:22,00\n"));
+  // Written again a second later, as a console does (the watch reads a file again once its size or
+  // time changed).
+  std::filesystem::last_write_time(dir + "W1-L1.txt",
+                                   std::filesystem::last_write_time(dir + "W1-L1.txt") + std::chrono::seconds(2));
   wkzeitnahmePageTick();
   wkzeitnahmePageTick();
   EXPECT_EQ(row(3), "14200|0");
@@ -435,6 +444,48 @@ TEST_F(WkzeitnahmeServerPageTest, ATimeTypedWhileTheServerIsAwayStaysInItsFieldA
   pump();
   acting(tabKey);
   EXPECT_EQ(row(1), "13544|0");
+}
+
+// A form's save shows a box inside its transaction, and the window's timers tick in the box's event
+// loop: no tick runs inside it (the watch's nor any other), the file comes in whole once the
+// transaction is rolled back.
+TEST_F(WkzeitnahmePageTest, NoTickRunsInsideAPagesTransactionAndTheFileIsTakenWholeAfterTheRollback) {
+  type("#STR_WKZEITNAHME_ORDNER", dir);
+  rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id("#STR_WKZEITNAHME_ORDNER"), rt::kGuiTypeChange);
+  pump();
+  toggle("#CHE_WKZEITNAHME_BEOBACHTEN");
+  ASSERT_TRUE(wkzeitnahmePageWatching());
+  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "W1-L1.txt", "Bahn;Zeit;50\n2;2:05,43;0:29,10\n5;;\n"));
+  wkzeitnahmePageTick();  // seen: taken at the next look that finds it unchanged
+  int ticks = 0;
+  constexpr std::int64_t kOther = 55;  // a background timer of any kind
+  ASSERT_TRUE(sysTimerStart(kOther, 600000, [&] { ++ticks; }));
+  auto fire = [](std::int64_t timer) {
+    rt::guiPostEvent(rt::kGuiEventTimer, kUiWinMain, timer);
+    pump();
+  };
+  rt::DbConnection* db = dbConnection(dbDatabaseWk().iHandle);
+  ASSERT_NE(db, nullptr);
+  ASSERT_TRUE(rt::dbBeginChecked(*db));
+  ASSERT_EQ(wkprotWriteEndTime(3, 14100), 1);  // the form's own write, refused later
+  fire(7);
+  fire(kOther);
+  wkzeitnahmePageTick();
+  EXPECT_EQ(ticks, 0);
+  EXPECT_EQ(row(1), "0|0");
+  ASSERT_TRUE(rt::dbRollback(*db));
+  EXPECT_EQ(row(3), "0|0");
+  EXPECT_EQ(q("SELECT COUNT(*) FROM zeitnahmedatei"), std::vector<std::string>{"0"});
+  fire(kOther);
+  EXPECT_GE(ticks, 1);  // its quick second look may have come first
+  sysTimerStop(kOther);
+  fire(7);
+  EXPECT_EQ(row(1), "12543|0");
+  EXPECT_EQ(q("SELECT distanz, zeit FROM zwischenzeit WHERE start = 1"), std::vector<std::string>{"50|2910"});
+  EXPECT_EQ(column("#LII_WKZEITNAHME_LAEUFE", 1), (std::vector<std::string>{"W1-L1.txt"}));
+  // Taken once.
+  wkzeitnahmePageTick();
+  EXPECT_EQ(items("#LII_WKZEITNAHME_LAEUFE").size(), 1u);
 }
 
 }  // namespace
