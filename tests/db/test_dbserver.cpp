@@ -229,7 +229,9 @@ TEST_F(DbServerTest, TwoConnectionsTakeNewIdsAtOnceWithoutConflict) {
   EXPECT_EQ(errors[0], "");
   EXPECT_EQ(errors[1], "");
   EXPECT_EQ(rows(*db_, "SELECT COUNT(*) FROM t"), std::vector<std::string>{"81"});
-  EXPECT_EQ(rows(*db_, "SELECT MAX(id) FROM t"), std::vector<std::string>{"80"});
+  // The table had id 1 when its ids were first guarded: the free 0 below it may be a deleted
+  // record's that a desk still shows, so the new ids start above it.
+  EXPECT_EQ(rows(*db_, "SELECT MAX(id) FROM t"), std::vector<std::string>{"81"});
   // Nothing held open between the inserts: the other desk can lock the table at once.
   std::string error;
   EXPECT_EQ(rt::dbTransactionDepth(*db_), 0);
@@ -478,6 +480,39 @@ TEST_F(DbServerCopyTest, ThereAndBackGivesTheSameRowsAndAQuvDatabaseIsReplacedOn
   // The open competition file itself is never replaced.
   EXPECT_EQ(dbcopyToFile(server_, competitionPath(), true, error), DBCOPY_FAILED);
   EXPECT_NE(error.find("geöffnet"), std::string::npos) << error;
+}
+
+// The question before replacing says what goes; while another desk works on the database on the
+// server it is not replaced at all, and the desk is named.
+TEST_F(DbServerCopyTest, TheServersDatabaseIsNotReplacedUnderAnotherDesk) {
+  std::string error;
+  ASSERT_EQ(dbcopyToServer(competitionPath(), server_, false, error), DBCOPY_DONE) << error;
+  rt::DbHandle desk = rt::dbOpenServer(server_, &error);
+  ASSERT_TRUE(desk) << error;
+  ASSERT_TRUE(rt::dbExec(*desk, "INSERT INTO start (id, sportler, staffel, wettkampf, endzeit, status) VALUES (900, -1, -1, 5, 6000, 0)",
+                         {}, &error))
+      << error;
+  EXPECT_EQ(dbcopyToServer(competitionPath(), server_, false, error), DBCOPY_TARGET_HOLDS_QUV);
+  EXPECT_NE(error.find("bereits eine Wettkampfdatenbank von QUV mit " +
+                       testdb::firstRow(*desk, "SELECT COUNT(*) FROM veranstaltung") +
+                       " Veranstaltungen und 1 Ergebnis, die dabei verloren gehen"),
+            std::string::npos)
+      << error;
+  EXPECT_EQ(dbcopyOtherDesks(*desk), "");
+  // The desk opens the meet as the program does: from then on it counts.
+  ASSERT_TRUE(rt::dbExec(*desk, "SELECT quv_desk_here()", {}, &error)) << error;
+  for (const bool replace : {false, true}) {
+    EXPECT_EQ(dbcopyToServer(competitionPath(), server_, replace, error), DBCOPY_FAILED);
+    EXPECT_NE(error.find("arbeiten gerade andere Arbeitsplätze (der Rechner des Servers seit "), std::string::npos) << error;
+  }
+  EXPECT_EQ(testdb::firstRow(*desk, "SELECT COUNT(*) FROM start WHERE endzeit = 6000"), "1");
+  // The desk ends: the transfer may replace it again (once the server has ended its session).
+  desk.reset();
+  rt::DbHandle probe = rt::dbOpenServer(server_, &error);
+  ASSERT_TRUE(probe) << error;
+  for (int i = 0; i < 100 && !dbcopyOtherDesks(*probe).empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(dbcopyToServer(competitionPath(), server_, true, error), DBCOPY_DONE) << error;
 }
 
 }  // namespace
