@@ -132,7 +132,7 @@ struct Save : Cmd {
             // A start gone is not entered anew here: "Meine Werte" then writes nothing.
             if (wasGone) return true;
             return rt::dbExec(*mine, "UPDATE start SET endzeit = ?, sportler = ? WHERE id = ?",
-                              {std::stoll(values[0].mine), std::stoll(values[1].mine), id});
+                              {static_cast<std::int64_t>(std::stoll(values[0].mine)), static_cast<std::int64_t>(std::stoll(values[1].mine)), id});
           });
     }
     RC_ASSERT(boxes.size() == (asked ? 1u : 0u));
