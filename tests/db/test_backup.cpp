@@ -604,6 +604,20 @@ TEST_F(BackupTest, RestoreOfOneDatabaseBringsBackItsContentOnly) {
   EXPECT_FALSE(rt::fsExists(clubPath() + ".before-restore"));
 }
 
+// The competition database on the file comes back onto the file (not onto a server).
+TEST_F(BackupTest, RestoreOfTheCompetitionFileGoesToTheFile) {
+  ASSERT_EQ(startDatabases(), 1);
+  dbSelect(DB_COMPETITION);
+  ASSERT_EQ(dbExecute("INSERT INTO info (typ, wert) VALUES ('Marke', 'wk alt')", "", 1), 1);
+  makeDatabaseSet(240727153013);
+  dbSelect(DB_COMPETITION);
+  ASSERT_EQ(dbExecute("UPDATE info SET wert = 'wk neu' WHERE typ = 'Marke'", "", 1), 1);
+  ASSERT_EQ(_backupRestore(1, 240727153013, 1), 1);
+  EXPECT_TRUE(messages(2).empty()) << testing::PrintToString(messages(2));
+  EXPECT_EQ(column(competitionPath(), "SELECT wert FROM info WHERE typ = 'Marke'"),
+            (std::vector<std::string>{"wk alt"}));
+}
+
 TEST_F(BackupTest, DamagedArchiveKeepsTheDatabaseAndSaysSo) {
   ASSERT_EQ(startDatabases(), 1);
   setClubValue("Marke", "alt");

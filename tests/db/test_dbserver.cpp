@@ -473,6 +473,8 @@ TEST_F(DbServerCopyTest, ThereAndBackGivesTheSameRowsAndAQuvDatabaseIsReplacedOn
   rt::dbExec(*server, "DELETE FROM person WHERE id = 2");
   EXPECT_EQ(dbcopyToServer(competitionPath(), server_, false, error), DBCOPY_TARGET_HOLDS_QUV);
   EXPECT_NE(error.find("bereits eine Wettkampfdatenbank"), std::string::npos) << error;
+  // A meet without results still names what goes.
+  EXPECT_NE(error.find(" Veranstaltungen und 0 Ergebnissen, die dabei verloren gehen"), std::string::npos) << error;
   EXPECT_EQ(testdb::firstRow(*server, "SELECT COUNT(*) FROM person"), "1");
   EXPECT_EQ(dbcopyToFile(server_, home, false, error), DBCOPY_TARGET_HOLDS_QUV);
   EXPECT_EQ(dbcopyToServer(competitionPath(), server_, true, error), DBCOPY_DONE) << error;

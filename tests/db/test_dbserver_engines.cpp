@@ -91,6 +91,12 @@ TEST_F(DbServerBothEngines, HardNamesAreEqualOrUnequalAlikeOnBothEngines) {
   }
   // Stored in form C, whatever form it came in.
   EXPECT_EQ(value(DB_COMPETITION, "SELECT name FROM verein WHERE id = 10"), "Müller");
+  // A name stored decomposed before (written as it is, not through a value) is found by the composed one.
+  wk({"INSERT INTO verein (id, veranstaltung, name) VALUES (99, 1, 'Mu\xCC\x88ller-Alt')"});
+  std::string error;
+  rt::DbQuery q = rt::dbQuery(conn(DB_COMPETITION), "SELECT id FROM verein WHERE name = ?", {"Müller-Alt"}, &error);
+  ASSERT_TRUE(q && rt::dbNext(q)) << error;
+  EXPECT_EQ(rt::dbGetInt64(q, 0), 99);
 }
 
 // Form C leaves what it cannot read as it is: nothing of a text is lost.

@@ -399,6 +399,7 @@ TEST_P(DesksEntriesPageTest, ATakenTimeIsNotWrittenAgainOverAnotherDesksSave) {
     ASSERT_TRUE(within(std::chrono::milliseconds(2000), [] { return cellOf(0, 4) == "1:02,00"; }))
         << "the entries were not read anew within two seconds";
     EXPECT_EQ(text(kTime), "1:02,00") << "the closed detail shows the row as read now";
+    EXPECT_FALSE(enabled(kTime)) << "and stays closed: the refresh opens nothing";
     EXPECT_TRUE(acting([&] { act(path.path); }).empty());
     EXPECT_EQ(stored(), (std::vector<std::string>{"1:6200:0", "3:7000:0"}));
   }

@@ -56,11 +56,12 @@ struct Sut {
 
 using Cmd = rc::state::Command<Model, Sut>;
 
-const std::vector<std::int64_t> kTimes = {0, 6000, 6100, 6200};
+// Few records and few values: the desks meet on the same start and the same time often.
+const std::vector<std::int64_t> kTimes = {0, 6000, 6100};
 
 // This desk reads a start anew (a refresh): it shows it as stored, or no more.
 struct Read : Cmd {
-  std::size_t k = *rc::gen::inRange<std::size_t>(0, 100);
+  std::size_t k = *rc::gen::inRange<std::size_t>(0, 3);
   void run(const Model&, Sut& s) const override {
     std::map<std::int64_t, Rec> all = s.truth;
     for (const auto& [id, r] : s.shown) all.emplace(id, r);
@@ -77,7 +78,7 @@ struct Read : Cmd {
 };
 
 struct Type : Cmd {
-  std::size_t k = *rc::gen::inRange<std::size_t>(0, 100);
+  std::size_t k = *rc::gen::inRange<std::size_t>(0, 3);
   std::int64_t time = *rc::gen::elementOf(kTimes);
   void run(const Model&, Sut& s) const override {
     if (s.shown.empty()) return;
@@ -88,7 +89,7 @@ struct Type : Cmd {
 
 // This desk saves a typed time; a question is answered with `button` (1 mine, 2 stored, 3 cancel).
 struct Save : Cmd {
-  std::size_t k = *rc::gen::inRange<std::size_t>(0, 100);
+  std::size_t k = *rc::gen::inRange<std::size_t>(0, 3);
   int button = *rc::gen::inRange(1, 4);
   void run(const Model&, Sut& s) const override {
     if (s.typed.empty()) return;
@@ -158,7 +159,7 @@ struct Save : Cmd {
 
 // The other desk changes a start's end time.
 struct Change : Cmd {
-  std::size_t k = *rc::gen::inRange<std::size_t>(0, 100);
+  std::size_t k = *rc::gen::inRange<std::size_t>(0, 3);
   std::int64_t time = *rc::gen::elementOf(kTimes);
   void run(const Model&, Sut& s) const override {
     if (s.truth.empty()) return;
@@ -172,7 +173,7 @@ struct Change : Cmd {
 
 // The other desk withdraws a start.
 struct Delete : Cmd {
-  std::size_t k = *rc::gen::inRange<std::size_t>(0, 100);
+  std::size_t k = *rc::gen::inRange<std::size_t>(0, 3);
   void run(const Model&, Sut& s) const override {
     if (s.truth.empty()) return;
     const std::int64_t id = Sut::nth(s.truth, k);
@@ -225,9 +226,9 @@ TEST_P(DesksModelTest, TwoDesksSavingDeletingAndEnteringNeverWriteOverWhatTheSav
       s.everUsed.insert(id);
     }
     s.shown = s.truth;
-    // Sequences of up to about twenty steps keep the run at a few seconds.
+    // Sequences of up to about sixty steps keep the run at a few seconds.
     const auto commands = *rc::gen::scale(
-        0.2, rc::state::gen::commands(Model{}, rc::state::gen::execOneOfWithArgs<Read, Type, Save, Change, Delete, Insert>()));
+        0.6, rc::state::gen::commands(Model{}, rc::state::gen::execOneOfWithArgs<Read, Type, Save, Change, Delete, Insert>()));
     Model model;
     rc::state::runAll(commands, model, s);
   });
