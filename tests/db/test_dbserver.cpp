@@ -28,11 +28,14 @@ TEST(DbRewriteServerForms, ParametersTypesAndCollation) {
       {"SELECT 'a?' || ? FROM t", "SELECT 'a?' || $1 FROM t", 1},
       {"SELECT TOP 3 name & ? FROM t", "SELECT name || $1 FROM t LIMIT 3", 1},
       {"CREATE TABLE t (id INTEGER PRIMARY KEY NOT NULL,name TEXT  NOT NULL,n TEXT(3),f FLOAT  )",
-       "CREATE TABLE t (id INTEGER PRIMARY KEY NOT NULL DEFAULT quv_sql.quv_rowid('t'),name text  NOT NULL COLLATE "
+       "CREATE TABLE t (id bigint PRIMARY KEY NOT NULL DEFAULT quv_sql.quv_rowid('t'),name text  NOT NULL COLLATE "
        "quv_de,n text COLLATE quv_de,f double precision  )",
        0},
       {"ALTER TABLE adresse ADD nation1 TEXT(3)", "ALTER TABLE adresse ADD nation1 text COLLATE quv_de", 0},
-      {"ALTER TABLE t ADD n LONG", "ALTER TABLE t ADD n integer", 0},
+      // Whole numbers hold 64 bits as in the file; a yes/no stays small.
+      {"ALTER TABLE t ADD n LONG", "ALTER TABLE t ADD n bigint", 0},
+      {"ALTER TABLE t ADD n INTEGER", "ALTER TABLE t ADD n bigint", 0},
+      {"ALTER TABLE t ADD n YESNO", "ALTER TABLE t ADD n integer", 0},
       // NULL sorts first as on the file; a subquery in FROM gets the name the server needs.
       {"SELECT a FROM t ORDER BY a, b DESC", "SELECT a FROM t ORDER BY a NULLS FIRST, b DESC NULLS LAST", 0},
       {"SELECT TOP 2 a FROM t ORDER BY COALESCE(a, 0) ASC", "SELECT a FROM t ORDER BY COALESCE(a, 0) ASC NULLS FIRST LIMIT 2", 0},
