@@ -10,6 +10,7 @@
 #include "app/sys.h"
 #include "db/db.h"
 #include "db/dbconfig.h"
+#include "db/dbcopy.h"
 #include "rt/date.h"
 #include "rt/db.h"
 #include "rt/fs.h"
@@ -91,6 +92,35 @@ bool snapshotDatabase(std::int64_t handle, const std::string& target, std::strin
   removeQuietly(target);
   removeSideFiles(target);
   return false;
+}
+
+// The name a server meet has in a set: a database file of its own (restored onto the server, or
+// onto the file when the desk works on the file by then).
+constexpr const char* kServerImage = "Wettkampfdatenbank-vom-Server.mdb";
+
+// A copy of the meet on the server in a database file: the program's own transfer into an empty
+// private file, read in one snapshot of the server.
+bool snapshotServer(std::int64_t handle, const std::string& target, std::string* error) {
+  rt::DbConnection* db = dbConnection(handle);
+  std::string e;
+  bool ok = false;
+  removeQuietly(target);
+  removeSideFiles(target);
+  if (!db) {
+    e = "Die Datenbank ist nicht geöffnet.";
+  } else if (rt::fsWriteFileAtomic(target, "", &e, true)) {
+    rt::DbHandle file = rt::dbOpen(target, &e);
+    bool begun = false;
+    ok = file && rt::dbBeginSnapshot(*db, begun, &e) && dbcopyCompetition(*db, *file, e);
+    if (begun) rt::dbCommit(*db);
+    if (file) rt::dbClose(*file);
+  }
+  if (!ok) {
+    removeQuietly(target);
+    removeSideFiles(target);
+    if (error) *error = e;
+  }
+  return ok;
 }
 
 // The name of a database's snapshot while a set is written: "<set>.<type>.snapshot".
@@ -270,6 +300,38 @@ void restoreDatabase(const std::string& zip, const BACKUP_INIT& rec, std::int64_
   if (wasCurrent) dbSelect(connection);
 }
 
+// Restores a database image into the meet on the server the desk works on: unpacked and checked
+// beside the set, then copied in one transaction of the server, which a failure leaves as it was.
+// Refused while other desks work on that database.
+void restoreIntoServer(const std::string& zip, const BACKUP_INIT& rec) {
+  const DB_DATABASE& wk = dbDatabaseWk();
+  rt::DbConnection* db = dbIsOpenHandle(wk.iHandle) ? dbConnection(wk.iHandle) : nullptr;
+  const std::string where = "Die Wettkampfdatenbank auf dem Server " + wk.zPath + " bleibt unverändert.";
+  const auto failed = [&](const std::string& detail) {
+    sysMessageAdd(kKey, "Wiederherstellen der gesicherten Datei nicht möglich: " + rec.zImage, 2);
+    if (!detail.empty()) sysMessageAdd(kKey, detail, 2);
+    sysMessageAdd(kKey, where, 1);
+  };
+  if (!db) return failed("Die Datenbank auf dem Server ist nicht geöffnet.");
+  const std::string temp = zip + "." + std::to_string(rec.iType) + ".restore";
+  std::string error;
+  if (!unpackBeside(zip, rec.zImage, temp, &error) || !checkDatabaseFile(temp, &error)) {
+    removeQuietly(temp);
+    return failed(error);
+  }
+  const std::string others = dbcopyOtherDesks(*db);
+  if (!others.empty()) {
+    removeQuietly(temp);
+    return failed("Mit ihr arbeiten gerade andere Arbeitsplätze (" + others + "); beenden Sie QUV dort zuerst.");
+  }
+  rt::DbHandle file = rt::dbOpen(temp, &error);
+  const bool ok = file && dbcopyHoldsQuv(*file) && dbcopyCompetition(*file, *db, error);
+  if (file) rt::dbClose(*file);
+  removeQuietly(temp);
+  removeSideFiles(temp);
+  if (!ok) failed(error.empty() ? "Die Datei ist keine Wettkampfdatenbank von QUV." : error);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -390,6 +452,25 @@ int _backupSave(int kind) {
 
   std::vector<BACKUP_INIT> list;
   std::vector<std::string> temps;
+  // A meet on a server goes into the set as a database file made from it; a set without it says so.
+  const DB_DATABASE& wk = dbDatabaseWk();
+  if (kind == BACKUP_KIND_DATABASES && wk.iServer) {
+    const std::string snapshot = snapshotName(base, "1");
+    temps.push_back(snapshot);
+    error.clear();
+    if (dbIsOpenHandle(wk.iHandle) && snapshotServer(wk.iHandle, snapshot, &error) &&
+        rt::zipWriterAddFile(w, kServerImage, snapshot, &error)) {
+      BACKUP_INIT rec;
+      rec.iType = 1;
+      rec.zImage = kServerImage;
+      rec.zOrigin = wk.zPath;
+      list.push_back(rec);
+    } else {
+      sysMessageAdd(kKey, "Die Wettkampfdatenbank auf dem Server " + wk.zPath + " ist nicht in der Sicherungskopie.",
+                    2);
+      sysMessageAdd(kKey, error.empty() ? "Die Datenbank auf dem Server ist nicht geöffnet." : error, 2);
+    }
+  }
   // Categories in ascending order ("0" to "3" sort as their numbers).
   for (const auto& [key, path] : files) {
     if (path.empty() || !rt::fsExists(path) || rt::fsIsDir(path)) continue;
@@ -492,7 +573,10 @@ int _backupRestore(int kind, std::int64_t stamp, std::int64_t type) {
     if (kind == BACKUP_KIND_FILES) {
       if (rec->iType >= 0 && rec->iType <= 3) restoreFile(zip, *rec, target);
     } else if (kind == BACKUP_KIND_DATABASES) {
-      if (rec->iType == 0 || rec->iType == 1) restoreDatabase(zip, *rec, rec->iType, target);
+      if (rec->iType == 1 && dbDatabaseWk().iServer)
+        restoreIntoServer(zip, *rec);
+      else if (rec->iType == 0 || rec->iType == 1)
+        restoreDatabase(zip, *rec, rec->iType, target);
     }
   }
 

@@ -63,7 +63,42 @@ bool copyTable(rt::DbConnection& from, rt::DbConnection& to, const DB_TABLE& tab
   return true;
 }
 
+// What replacing a database loses, as the question names it: " mit 2 Veranstaltungen und 35
+// Ergebnissen, die dabei verloren gehen", empty when it holds neither.
+std::string whatWouldGo(rt::DbConnection& db) {
+  std::int64_t meets = 0, results = 0;
+  if (rt::DbQuery q = rt::dbQuery(db, "SELECT COUNT(*) FROM veranstaltung"); q && rt::dbNext(q))
+    meets = rt::dbGetInt64(q, 0);
+  if (rt::DbQuery q = rt::dbQuery(db, "SELECT COUNT(*) FROM start WHERE endzeit > 0 OR status <> 0"); q && rt::dbNext(q))
+    results = rt::dbGetInt64(q, 0);
+  if (meets == 0 && results == 0) return "";
+  const auto count = [](std::int64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  return " mit " + count(meets, "Veranstaltung", "Veranstaltungen") + " und " +
+         count(results, "Ergebnis", "Ergebnissen") + ", die dabei verloren gehen";
+}
+
 }  // namespace
+
+std::string dbcopyOtherDesks(rt::DbConnection& db) {
+  if (rt::dbEngine(db) != rt::DbEngine::Server) return "";
+  // The program's own competition connection on the same database is this desk, not another.
+  std::int64_t own = -1;
+  const DB_DATABASE& wk = dbDatabaseWk();
+  if (rt::DbConnection* main = dbIsOpenHandle(wk.iHandle) ? dbConnection(wk.iHandle) : nullptr;
+      main && main != &db && rt::dbEngine(*main) == rt::DbEngine::Server && rt::dbPath(*main) == rt::dbPath(db)) {
+    rt::DbQuery q = rt::dbQuery(*main, "SELECT pg_backend_pid()");
+    if (q && rt::dbNext(q)) own = rt::dbGetInt64(q, 0);
+  }
+  std::string out;
+  rt::DbQuery q = rt::dbQuery(db, "SELECT pid, rechner, seit FROM quv_other_desks()");
+  while (q && rt::dbNext(q)) {
+    if (rt::dbGetInt64(q, 0) == own) continue;
+    out += (out.empty() ? "" : ", ") + rt::dbGetText(q, 1) + " seit " + rt::dbGetText(q, 2);
+  }
+  return out;
+}
 
 bool dbcopyHoldsQuv(rt::DbConnection& db) {
   if (!rt::dbTableExists(db, "info")) return false;
@@ -88,6 +123,8 @@ int dbcopyCompetition(rt::DbConnection& from, rt::DbConnection& to, std::string&
     for (const rt::DbSchemaTable& s : source)
       if (lower(s.name) == lower(t.zName) && !copyTable(from, to, t, s.columns, error)) return 0;
   }
+  // A server database notes from now on the ids its deletes free (none comes back to another desk).
+  if (!rt::dbServerGuardIds(to, &error)) return 0;
   if (!tx.commit(&error)) return 0;
   return 1;
 }
@@ -105,9 +142,19 @@ int dbcopyToServer(const std::string& file, const rt::DbServer& server, bool rep
   }
   rt::DbHandle to = rt::dbOpenServer(server, &error);
   if (!to) return DBCOPY_FAILED;
-  if (!replace && dbcopyHoldsQuv(*to)) {
-    error = "Auf dem Server liegt bereits eine Wettkampfdatenbank von QUV; sie wird nur ersetzt, wenn Sie es bestätigen.";
-    return DBCOPY_TARGET_HOLDS_QUV;
+  if (dbcopyHoldsQuv(*to)) {
+    // The database the other desks work on is not replaced under them.
+    const std::string others = dbcopyOtherDesks(*to);
+    if (!others.empty()) {
+      error = "Mit der Wettkampfdatenbank auf dem Server arbeiten gerade andere Arbeitsplätze (" + others +
+              "); sie wird nicht ersetzt. Beenden Sie QUV dort zuerst.";
+      return DBCOPY_FAILED;
+    }
+    if (!replace) {
+      error = "Auf dem Server liegt bereits eine Wettkampfdatenbank von QUV" + whatWouldGo(*to) +
+              "; sie wird nur ersetzt, wenn Sie es bestätigen.";
+      return DBCOPY_TARGET_HOLDS_QUV;
+    }
   }
   return dbcopyCompetition(*from, *to, error) ? DBCOPY_DONE : DBCOPY_FAILED;
 }

@@ -15,13 +15,19 @@ bool dbcopyHoldsQuv(rt::DbConnection& db);
 // message in error.
 int dbcopyCompetition(rt::DbConnection& from, rt::DbConnection& to, std::string& error);
 
+// The other desks working on the server database the connection names (each as "rechner seit
+// DD.MM. HH:MM", joined by ", "): those that opened it in QUV and are still connected; this
+// program's own connections are not counted. Empty on a file or when there are none.
+std::string dbcopyOtherDesks(rt::DbConnection& db);
+
 // Results of the two transfers.
 constexpr int DBCOPY_FAILED = 0;
 constexpr int DBCOPY_DONE = 1;
 constexpr int DBCOPY_TARGET_HOLDS_QUV = 2;  // refused: the target holds a QUV database, replace not given
 
 // The local file (full path) to the server. Refused with DBCOPY_TARGET_HOLDS_QUV while the server
-// database holds a QUV database and replace is not set.
+// database holds a QUV database and replace is not set (the message says how many results and
+// meets would go), and refused (DBCOPY_FAILED) while other desks work on it, naming them.
 int dbcopyToServer(const std::string& file, const rt::DbServer& server, bool replace, std::string& error);
 // The server to the local file: written to a new file beside it and renamed over it only when the
 // copy is whole. Refused the same way while the file holds a QUV database.

@@ -588,6 +588,12 @@ int sync(const SyncKind& k) {
     return 0;
   }
   createIndexes(*db, schema, k.indexes);
+  // On a server the ids other desks' deletes free are noted from the first opening on.
+  // The desk says it works on this database, so that its replacement can name the desks first.
+  std::string guardError;
+  if (!rt::dbServerGuardIds(*db, &guardError) ||
+      (rt::dbEngine(*db) == rt::DbEngine::Server && !rt::dbExec(*db, "SELECT quv_desk_here()", {}, &guardError)))
+    dbErrorReport(guardError.empty() ? "unbekannter Datenbankfehler" : guardError, 1);
   return 1;
 }
 

@@ -66,6 +66,8 @@ std::string page(const std::string& title, const std::string& body, bool back) {
   return out + body + kFoot;
 }
 
+const char* const kIndex = "index.html";
+
 std::string roundFile(const WKPLATZ_ROUND& r) {
   return "wettkampf-" + dec(r.iWettkampf) + ".html";
 }
@@ -227,7 +229,8 @@ std::vector<WKLIVE_PAGE> wklivePagesOf(const std::string& meetName, const std::v
     }
     pages.push_back({clubFile(club), page(name, body, true)});
   }
-  pages.insert(pages.begin(), {"index.html", page(meetName, index, false)});
+  // The index comes last: a write or upload cut short leaves the old index, whose pages are all there.
+  pages.push_back({kIndex, page(meetName, index, false)});
   return pages;
 }
 
@@ -412,7 +415,10 @@ void run(std::shared_ptr<Uploader> u) {
       if (!conn) failure = "keine Verbindung zum FTP-Server " + target.zServer;
     }
     std::size_t sent = 0;
-    for (const auto& [name, content] : work) {
+    // The index goes up after the pages it links to, so a cut upload leaves the old index's links working.
+    std::vector<std::pair<std::string, std::string>> ordered(work.begin(), work.end());
+    std::stable_partition(ordered.begin(), ordered.end(), [](const auto& p) { return p.first != kIndex; });
+    for (const auto& [name, content] : ordered) {
       if (!failure.empty() || u->netStop.raised()) break;
       setStatus(*u, "Live-Ergebnisse: Seite " + std::to_string(sent + 1) + " von " + std::to_string(work.size()) +
                         " wird hochgeladen (" + clock() + ").");

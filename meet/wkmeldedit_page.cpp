@@ -503,6 +503,9 @@ void keepDetail(const EntryList& e, std::int64_t event) {
 // answered "Abbrechen" to the question of its write (the row stays chosen, see keepDetail).
 int applyDetail(const EntryList& e, int mode, std::int64_t event, int (*save)()) {
   uiHoldDone(g(e.timeField));
+  // A detail not open to the user (taken already, or never shown) holds nothing he typed: its text is
+  // no change to write, however it differs from the row another desk's save renewed.
+  if (rt::guiDisabled(g(e.timeField))) return 1;
   const int r = event < 0 ? -1 : pagekit::rowOfRecord(g(e.list), event);
   if (r >= 0) {
     std::string time;
@@ -1542,7 +1545,16 @@ void rereadEntryList(const EntryList& e, std::int64_t event, const std::function
   }
   markTimes(e);
   shownIsStored();
-  if (!detail || atDetail) return;
+  if (!detail) {
+    // The closed detail of the row shows the row as read now, not the value it last took.
+    if (row >= 0) {
+      const std::string now = cell(e.list, row, e.timeCell);
+      rt::guiSetText(field, now.empty() ? "0:00,00" : now);
+      entrykitTimeFieldShown(field);
+    }
+    return;
+  }
+  if (atDetail) return;
   if (row < 0) {
     disableDetail(e);
     uiHoldRelease(field);

@@ -118,10 +118,54 @@ struct PrimaryWalk {
   }
 };
 
+// Units of one code point for equality, as the server's collation compares at its second level:
+// case folded (ẞ is ß), accents kept, ĳ as ij (the same letters in one sign), İ as i with its dot
+// (an accent there, so "İ" is not "I", and dotless ı no i either). ß stays a letter of its own: the
+// server takes "Strauß" and "Strauss" for two names.
+int equalityUnits(char32_t c, char32_t out[2]) {
+  if (c == 0x130) {
+    out[0] = 'i';
+    out[1] = 0x307;
+    return 2;
+  }
+  const char32_t f = foldCase(c);
+  if (f == 0x133) {
+    out[0] = 'i';
+    out[1] = 'j';
+    return 2;
+  }
+  out[0] = f;
+  return 1;
+}
+
+// Walks a text as its equality units.
+struct EqualityWalk {
+  const unsigned char* p;
+  const unsigned char* end;
+  char32_t buf[2] = {0, 0};
+  int have = 0, pos = 0;
+  long next() {
+    while (pos >= have) {
+      if (p >= end) return -1;
+      have = equalityUnits(decodeUtf8(p, end), buf);
+      pos = 0;
+    }
+    return static_cast<long>(buf[pos++]);
+  }
+};
+
 // Text order for the collation: first by base letters ignoring case and accents (so umlauts sort
-// beside their base letters and ß as ss), then by the case-folded letters; equal only when the
-// case-folded texts are equal.
+// beside their base letters and ß as ss), then by the equality units; equal exactly when those
+// are. Texts are compared in form C: a decomposed umlaut is the composed one.
 int compareText(const unsigned char* a, int na, const unsigned char* b, int nb) {
+  const std::string_view ta(reinterpret_cast<const char*>(a), static_cast<std::size_t>(na));
+  const std::string_view tb(reinterpret_cast<const char*>(b), static_cast<std::size_t>(nb));
+  if (!rt::utf8NfcQuick(ta) || !rt::utf8NfcQuick(tb)) {
+    const std::string ca = rt::utf8Nfc(ta), cb = rt::utf8Nfc(tb);
+    if (ca != ta || cb != tb)
+      return compareText(reinterpret_cast<const unsigned char*>(ca.data()), static_cast<int>(ca.size()),
+                         reinterpret_cast<const unsigned char*>(cb.data()), static_cast<int>(cb.size()));
+  }
   int i = 0, n = std::min(na, nb);
   while (i < n && a[i] < 0x80 && b[i] < 0x80) {
     unsigned char ca = lowerAscii(a[i]), cb = lowerAscii(b[i]);
@@ -136,14 +180,12 @@ int compareText(const unsigned char* a, int na, const unsigned char* b, int nb) 
     if (ua != ub) return ua < ub ? -1 : 1;
     if (ua < 0) break;
   }
-  const unsigned char *pa = a + i, *ea = a + na, *pb = b + i, *eb = b + nb;
-  while (pa < ea && pb < eb) {
-    char32_t fa = foldCase(decodeUtf8(pa, ea)), fb = foldCase(decodeUtf8(pb, eb));
-    if (fa != fb) return fa < fb ? -1 : 1;
+  EqualityWalk ea{a + i, a + na}, eb{b + i, b + nb};
+  for (;;) {
+    long ua = ea.next(), ub = eb.next();
+    if (ua != ub) return ua < ub ? -1 : 1;
+    if (ua < 0) return 0;
   }
-  if (pa < ea) return 1;
-  if (pb < eb) return -1;
-  return 0;
 }
 
 int collationCallback(void*, int na, const void* a, int nb, const void* b) {
@@ -165,10 +207,15 @@ int textCompare(std::string_view a, std::string_view b) {
                      reinterpret_cast<const unsigned char*>(b.data()), static_cast<int>(b.size()));
 }
 
-// Equal under compareText exactly when the case-folded code points are equal: the primary units
-// are a function of them, and the ASCII prefix is folded the same way.
+// Equal under compareText exactly when the equality units of the texts in form C are equal: the
+// primary units are a function of them, and the ASCII prefix is folded the same way.
 std::u32string dbCollationKey(std::string_view text) {
-  return foldedCodePoints(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+  const std::string c = utf8Nfc(text);
+  EqualityWalk w{reinterpret_cast<const unsigned char*>(c.data()),
+                 reinterpret_cast<const unsigned char*>(c.data()) + c.size()};
+  std::u32string out;
+  for (long u = w.next(); u >= 0; u = w.next()) out.push_back(static_cast<char32_t>(u));
+  return out;
 }
 
 namespace {
@@ -406,7 +453,9 @@ std::string_view serverType(std::string_view word, bool& dropLength) {
     return "text";
   }
   static const std::pair<std::string_view, std::string_view> kTypes[] = {
-      {"LONG", "integer"},  {"COUNTER", "integer"}, {"AUTOINCREMENT", "integer"},   {"BIT", "integer"},
+      // Whole numbers hold 64 bits as in the file (a 12-digit registration number fits both).
+      {"INTEGER", "bigint"}, {"INT", "bigint"},     {"LONG", "bigint"},  {"COUNTER", "bigint"},
+      {"AUTOINCREMENT", "bigint"},                  {"BIT", "integer"},
       {"YESNO", "integer"}, {"BYTE", "smallint"},   {"SHORT", "smallint"},         {"SINGLE", "real"},
       {"DOUBLE", "double precision"}, {"FLOAT", "double precision"}, {"CURRENCY", "double precision"},
       {"DATETIME", "text"}, {"LONGBINARY", "bytea"}, {"BLOB", "bytea"},            {"OLEOBJECT", "bytea"},
@@ -798,6 +847,8 @@ struct DbConnection : std::enable_shared_from_this<DbConnection> {
   std::unordered_map<std::string, Cached, TextHash, std::equal_to<>> cache;
   std::uint64_t useCounter = 0;
 
+  // The server database notes the ids its deletes free (dbServerGuardIds), checked once per connection.
+  bool idsGuarded = false;
   // Remembered free ids (dbNewId): per table (lower case) an id below which every id is taken.
   std::unordered_map<std::string, std::int64_t> idHints;
   // The engine's count of commits by other connections when the hints were last checked, and the
@@ -1164,7 +1215,26 @@ std::string expandParams(std::string_view sql, const DbParams& params) {
 
 }  // namespace
 
-bool dbExec(DbConnection& db, std::string_view sql, const DbParams& params, std::string* error) {
+namespace {
+
+// Texts are stored and compared in form C on both engines: the parameters as given, or a copy with
+// every text in form C where one needs it.
+const DbParams& inFormC(const DbParams& params, DbParams& copy) {
+  bool all = true;
+  for (const DbValue& p : params)
+    if (const auto* s = std::get_if<std::string>(&p.v); s && !utf8NfcQuick(*s)) all = false;
+  if (all) return params;
+  copy = params;
+  for (DbValue& p : copy)
+    if (auto* s = std::get_if<std::string>(&p.v)) *s = utf8Nfc(*s);
+  return copy;
+}
+
+}  // namespace
+
+bool dbExec(DbConnection& db, std::string_view sql, const DbParams& given, std::string* error) {
+  DbParams copy;
+  const DbParams& params = inFormC(given, copy);
   if (db.pg) return serverRun(db, sql, params, nullptr, error);
   sqlite3_stmt* stmt = nullptr;
   DbConnection::Cached* cached = nullptr;
@@ -1190,7 +1260,9 @@ DbQuery::DbQuery(DbQuery&&) noexcept = default;
 DbQuery& DbQuery::operator=(DbQuery&&) noexcept = default;
 DbQuery::~DbQuery() = default;
 
-DbQuery dbQuery(DbConnection& db, std::string_view sql, const DbParams& params, std::string* error) {
+DbQuery dbQuery(DbConnection& db, std::string_view sql, const DbParams& given, std::string* error) {
+  DbParams copy;
+  const DbParams& params = inFormC(given, copy);
   DbQuery q;
   if (db.pg) {
     auto st = std::make_unique<DbQueryState>();
@@ -1576,6 +1648,17 @@ bool checkIdHints(DbConnection& db, std::string* error) {
 
 }  // namespace
 
+bool dbServerGuardIds(DbConnection& db, std::string* error) {
+  if (!db.pg) return true;
+  std::string e;
+  if (!pg::run(*db.pg, "SELECT quv_ids_guard()", {}, nullptr, e)) {
+    db.fail(e, error);
+    return false;
+  }
+  db.idsGuarded = true;
+  return true;
+}
+
 std::int64_t dbNewId(DbConnection& db, std::string_view table, std::string* error) {
   bool name = !table.empty() && wordStart(static_cast<unsigned char>(table[0]));
   for (char c : table) name = name && (isAlpha(static_cast<unsigned char>(c)) || isDigit(static_cast<unsigned char>(c)) || c == '_');
@@ -1622,7 +1705,21 @@ std::int64_t dbNewId(DbConnection& db, std::string_view table, std::string* erro
   }
   auto hint = db.idHints.find(key);
   DbQuery q;
-  if (hint != db.idHints.end()) {
+  if (db.pg && hint == db.idHints.end()) {
+    // On the server no id another desk's delete freed comes back (the database notes them, see
+    // dbServerGuardIds): the smallest free id above the highest freed one.
+    if (!db.idsGuarded && !dbServerGuardIds(db, error)) return -1;
+    q = dbQuery(db,
+                "SELECT CASE"
+                " WHEN (SELECT MAX(id) FROM " + t + ") IS NULL OR (SELECT MAX(id) FROM " + t + ") < f.v THEN f.v"
+                " WHEN f.v = 0 AND (SELECT MIN(id) FROM " + t + ") >= 0 AND (SELECT MAX(id) FROM " + t +
+                    ") = (SELECT COUNT(*) FROM " + t + ") - 1 THEN (SELECT COUNT(*) FROM " + t + ")"
+                    " WHEN NOT EXISTS (SELECT 1 FROM " + t + " WHERE id = f.v) THEN f.v"
+                    " ELSE (SELECT a.id + 1 FROM " + t + " a WHERE a.id >= f.v AND NOT EXISTS (SELECT 1 FROM " + t +
+                    " b WHERE b.id = a.id + 1) ORDER BY a.id LIMIT 1) END FROM (SELECT quv_ids_floor('" + key +
+                    "') AS v) f",
+                {}, error);
+  } else if (hint != db.idHints.end()) {
     // From the remembered id along the id index to the first gap: usually the remembered id was
     // taken by the insert that followed, and the next one is free.
     std::int64_t next = hint->second;

@@ -205,5 +205,10 @@ std::string dbExpandedSql(DbConnection& db, std::string_view sql, const DbParams
 // one look-up along the id index. Statements that may free ids (DELETE, an UPDATE of the id, a
 // rollback, a change by another connection) make it forget.
 std::int64_t dbNewId(DbConnection& db, std::string_view table, std::string* error = nullptr);
+// On a server: every table of the connection's schema with an id notes from now on the ids its
+// deletes and id changes free, and dbNewId hands out none of them (nor any id up to the highest of
+// a table at the moment it is guarded) again; a desk may still show the deleted record. The file
+// keeps the smallest free id. True on a file; false with the message when the server refuses.
+bool dbServerGuardIds(DbConnection& db, std::string* error = nullptr);
 
 }  // namespace rt

@@ -21,6 +21,9 @@ constexpr std::size_t kPreparedLimit = 256;
 // found before the built-in one on the search path, takes its place), and the SQLite functions the
 // competition side's statements call (typeof, json_each of an id list, ifnull). A row inserted without an id gets the one after the highest,
 // as SQLite gives its row key (quv_rowid, the default of every id column).
+// Ids deleted on the server are never handed out again: another desk may still show the record,
+// and a write compared by its id would land on the new one. A trigger on each table with an id
+// (quv_ids_guard) notes the highest id each delete or id change frees; new ids start above it.
 constexpr const char* kSetup = R"SQL(
 CREATE SCHEMA IF NOT EXISTS quv_sql;
 CREATE COLLATION IF NOT EXISTS quv_sql.quv_de (provider = icu, locale = 'de-u-ks-level2', deterministic = false);
@@ -41,9 +44,55 @@ CREATE OR REPLACE FUNCTION quv_sql.json_each(text) RETURNS TABLE (value bigint) 
   AS $$ SELECT e::bigint FROM json_array_elements_text($1::json) e $$;
 CREATE OR REPLACE FUNCTION quv_sql.ifnull(anycompatible, anycompatible) RETURNS anycompatible LANGUAGE sql
   IMMUTABLE PARALLEL SAFE AS $$ SELECT COALESCE($1, $2) $$;
+CREATE TABLE IF NOT EXISTS quv_sql.quv_ids_retired (schemaname text NOT NULL, tabelle text NOT NULL,
+  id bigint NOT NULL);
+CREATE INDEX IF NOT EXISTS quv_ids_retired_by_table ON quv_sql.quv_ids_retired (schemaname, tabelle, id);
+CREATE OR REPLACE FUNCTION quv_sql.quv_ids_floor(tbl text) RETURNS bigint LANGUAGE sql STABLE
+  AS $$ SELECT COALESCE(MAX(id), -1) + 1 FROM quv_sql.quv_ids_retired
+        WHERE schemaname = current_schema() AND tabelle = lower(tbl) $$;
 CREATE OR REPLACE FUNCTION quv_sql.quv_rowid(tbl text) RETURNS integer LANGUAGE plpgsql VOLATILE
-  AS $$ DECLARE r integer; BEGIN EXECUTE format('SELECT COALESCE(MAX(id), 0) + 1 FROM %I', tbl) INTO r; RETURN r; END $$;
-CREATE OR REPLACE FUNCTION quv_sql.quv_sql_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 3 $$;
+  AS $$ DECLARE r integer; BEGIN EXECUTE format('SELECT GREATEST(COALESCE(MAX(id), 0) + 1, quv_sql.quv_ids_floor(%L)) FROM %I', tbl, tbl) INTO r; RETURN r; END $$;
+CREATE OR REPLACE FUNCTION quv_sql.quv_ids_retire() RETURNS trigger LANGUAGE plpgsql
+  AS $$ BEGIN
+    INSERT INTO quv_sql.quv_ids_retired SELECT TG_TABLE_SCHEMA, TG_TABLE_NAME, MAX(id) FROM quv_old HAVING MAX(id) IS NOT NULL;
+    RETURN NULL; END $$;
+CREATE OR REPLACE FUNCTION quv_sql.quv_ids_moved() RETURNS trigger LANGUAGE plpgsql
+  AS $$ BEGIN INSERT INTO quv_sql.quv_ids_retired VALUES (TG_TABLE_SCHEMA, TG_TABLE_NAME, OLD.id); RETURN NULL; END $$;
+CREATE OR REPLACE FUNCTION quv_sql.quv_ids_guard() RETURNS integer LANGUAGE plpgsql VOLATILE
+  AS $$ DECLARE t text; n integer := 0; BEGIN
+    FOR t IN SELECT c.relname FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attname = 'id'
+        AND a.attnum > 0 AND NOT a.attisdropped
+      WHERE c.relnamespace = to_regnamespace(current_schema())::oid AND c.relkind = 'r'
+        AND NOT EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgrelid = c.oid AND g.tgname = 'quv_ids_retire') LOOP
+      EXECUTE format('LOCK TABLE %I IN SHARE ROW EXCLUSIVE MODE', t);
+      CONTINUE WHEN EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgrelid = format('%I', t)::regclass
+        AND g.tgname = 'quv_ids_retire');
+      EXECUTE format('CREATE TRIGGER quv_ids_retire AFTER DELETE ON %I REFERENCING OLD TABLE AS quv_old'
+        ' FOR EACH STATEMENT EXECUTE FUNCTION quv_sql.quv_ids_retire()', t);
+      EXECUTE format('CREATE TRIGGER quv_ids_moved AFTER UPDATE OF id ON %I FOR EACH ROW'
+        ' WHEN (OLD.id IS DISTINCT FROM NEW.id) EXECUTE FUNCTION quv_sql.quv_ids_moved()', t);
+      -- What was deleted before the guard is not known: no id up to the highest now comes back.
+      EXECUTE format('INSERT INTO quv_sql.quv_ids_retired SELECT current_schema(), %L, MAX(id) FROM %I'
+        ' HAVING MAX(id) IS NOT NULL', t, t);
+      n := n + 1;
+    END LOOP;
+    RETURN n; END $$;
+CREATE OR REPLACE FUNCTION quv_sql.quv_desk_here() RETURNS integer LANGUAGE plpgsql VOLATILE
+  AS $$ BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid()
+        AND classid = 127128 AND objid::bigint = (hashtext(current_schema())::bigint & 4294967295) AND objsubid = 2) THEN
+      PERFORM pg_advisory_lock_shared(127128, hashtext(current_schema()));
+    END IF;
+    RETURN 1; END $$;
+CREATE OR REPLACE FUNCTION quv_sql.quv_other_desks() RETURNS TABLE (pid integer, rechner text, seit text) LANGUAGE sql STABLE
+  AS $$ SELECT a.pid, CASE WHEN a.client_addr IS NULL OR host(a.client_addr) IN ('127.0.0.1', '::1')
+      THEN 'der Rechner des Servers' ELSE COALESCE(a.client_hostname, host(a.client_addr)) END,
+    to_char(a.backend_start, 'DD.MM. HH24:MI')
+    FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid
+    WHERE l.locktype = 'advisory' AND l.classid = 127128 AND l.objsubid = 2
+      AND l.objid::bigint = (hashtext(current_schema())::bigint & 4294967295) AND l.pid <> pg_backend_pid()
+    ORDER BY a.backend_start $$;
+CREATE OR REPLACE FUNCTION quv_sql.quv_sql_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 4 $$;
 )SQL";
 
 std::string trimmed(std::string s) {
@@ -105,7 +154,7 @@ bool exec(pg_conn* conn, const char* sql, std::string& error, PGresult** keep = 
   return ok;
 }
 
-constexpr int kSetupVersion = 3;
+constexpr int kSetupVersion = 4;
 
 // Whether the database holds the objects of kSetup in this version.
 bool setupCurrent(pg_conn* c, std::string& error) {

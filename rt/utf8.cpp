@@ -1,6 +1,8 @@
 // UTF-8 text: code points decoded and encoded by one rule for every part of the program.
 #include "rt/utf8.h"
 
+#include <unicode/unorm2.h>
+
 namespace rt {
 
 namespace {
@@ -152,6 +154,37 @@ std::string utf8First(std::string_view s) {
   if (s.empty()) return {};
   const std::size_t len = utf8SequenceLength(s, 0);
   return std::string(s.substr(0, len == 0 ? 1 : len));
+}
+
+bool utf8NfcQuick(std::string_view s) {
+  // U+0300 is CC 80 in UTF-8: every lead byte below 0xCC starts a code point below it.
+  for (const char c : s)
+    if (static_cast<unsigned char>(c) >= 0xCC) return false;
+  return true;
+}
+
+std::string utf8Nfc(std::string_view s) {
+  // Invalid UTF-8 is kept byte for byte: nothing of it is lost to a replacement character.
+  if (utf8NfcQuick(s) || !utf8IsValid(s)) return std::string(s);
+  UErrorCode status = U_ZERO_ERROR;
+  const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
+  if (U_FAILURE(status)) return std::string(s);
+  const std::u16string in = utf8ToUtf16(s);
+  const auto* src = reinterpret_cast<const UChar*>(in.data());
+  const auto length = static_cast<int32_t>(in.size());
+  if (unorm2_isNormalized(nfc, src, length, &status) && U_SUCCESS(status)) return std::string(s);
+  status = U_ZERO_ERROR;
+  std::u16string out(in.size() + 8, u'\0');
+  int32_t n = unorm2_normalize(nfc, src, length, reinterpret_cast<UChar*>(out.data()),
+                               static_cast<int32_t>(out.size()), &status);
+  if (status == U_BUFFER_OVERFLOW_ERROR) {
+    out.assign(static_cast<std::size_t>(n), u'\0');
+    status = U_ZERO_ERROR;
+    n = unorm2_normalize(nfc, src, length, reinterpret_cast<UChar*>(out.data()), n, &status);
+  }
+  if (U_FAILURE(status)) return std::string(s);
+  out.resize(static_cast<std::size_t>(n));
+  return utf8FromUtf16(out);
 }
 
 }  // namespace rt

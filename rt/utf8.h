@@ -26,6 +26,13 @@ std::string utf8Encode(std::u32string_view s);
 // UTF-16 units of a text (invalid bytes become U+FFFD) and back (an unpaired surrogate becomes U+FFFD).
 std::u16string utf8ToUtf16(std::string_view s);
 std::string utf8FromUtf16(std::u16string_view s);
+// The text in Unicode normalisation form C: a letter typed or imported as base letter and combining
+// mark ("u" + U+0308) becomes the one composed letter ("ü"), so both forms are stored and compared
+// as one. A text that is no valid UTF-8 is given back unchanged.
+std::string utf8Nfc(std::string_view s);
+// True when the text is in form C for certain without looking it up: no code point from U+0300
+// on (the combining marks start there). Most texts are.
+bool utf8NfcQuick(std::string_view s);
 // Where the character that byte i belongs to begins (i itself for an invalid byte).
 std::size_t utf8CharStart(std::string_view s, std::size_t i);
 // Removes the last character of the text, continuation bytes and all.

@@ -17,6 +17,7 @@
 # | GUI toolkit                        | qt6-base-dev qt6-svg-dev                             |
 # | German texts of Qt's own dialogs   | qt6-translations-l10n                                |
 # | database engine                    | libsqlite3-dev                                       |
+# | Unicode normalisation of texts     | libicu-dev                                           |
 # | database server for several desks  | libpq-dev postgresql                                 |
 # |   (the competition database on a   |                                                      |
 # |   PostgreSQL server; the tests and |                                                      |
@@ -39,7 +40,7 @@ PACKAGES=(
   libarchive-dev zlib1g-dev liblzma-dev libbz2-dev
   libpcre2-dev libpng-dev libhpdf-dev libexpat1-dev
   qt6-base-dev qt6-svg-dev qt6-translations-l10n
-  libsqlite3-dev libpq-dev postgresql nlohmann-json3-dev
+  libsqlite3-dev libpq-dev postgresql nlohmann-json3-dev libicu-dev
   fonts-liberation2 fonts-dejavu-core
   poppler-utils nodejs xvfb openbox libxtst-dev libx11-dev
   python3 python3-pyftpdlib python3-aiosmtpd openssl

@@ -604,6 +604,20 @@ TEST_F(BackupTest, RestoreOfOneDatabaseBringsBackItsContentOnly) {
   EXPECT_FALSE(rt::fsExists(clubPath() + ".before-restore"));
 }
 
+// The competition database on the file comes back onto the file (not onto a server).
+TEST_F(BackupTest, RestoreOfTheCompetitionFileGoesToTheFile) {
+  ASSERT_EQ(startDatabases(), 1);
+  dbSelect(DB_COMPETITION);
+  ASSERT_EQ(dbExecute("INSERT INTO info (typ, wert) VALUES ('Marke', 'wk alt')", "", 1), 1);
+  makeDatabaseSet(240727153013);
+  dbSelect(DB_COMPETITION);
+  ASSERT_EQ(dbExecute("UPDATE info SET wert = 'wk neu' WHERE typ = 'Marke'", "", 1), 1);
+  ASSERT_EQ(_backupRestore(1, 240727153013, 1), 1);
+  EXPECT_TRUE(messages(2).empty()) << testing::PrintToString(messages(2));
+  EXPECT_EQ(column(competitionPath(), "SELECT wert FROM info WHERE typ = 'Marke'"),
+            (std::vector<std::string>{"wk alt"}));
+}
+
 TEST_F(BackupTest, DamagedArchiveKeepsTheDatabaseAndSaysSo) {
   ASSERT_EQ(startDatabases(), 1);
   setClubValue("Marke", "alt");
@@ -743,6 +757,78 @@ TEST_F(BackupTest, BackupsAtStartFollowTheirSettingsAndCorrectThem) {
     EXPECT_EQ(lastStatus(), "");
   }
   EXPECT_TRUE(statusSeen("Sicherungskopien erzeugen..."));
+}
+
+}  // namespace
+
+namespace {
+
+// The competition database on the server (the "pg." run): the database set holds a copy of it as a
+// database file, restored onto the server, or opened as a file; refused while another desk works on
+// it, and said when it cannot be made.
+class DbServerBackupTest : public BackupTest {
+ protected:
+  void SetUp() override {
+    if (!testdb::serverWanted()) GTEST_SKIP() << "QUV_TEST_PG nennt keinen PostgreSQL-Testserver";
+    BackupTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    // The settings were read anew: the competition database on the test's server again.
+    dbUseServer(dbDatabaseWk(), server_);
+  }
+  static std::string wkValue() {
+    rt::DbQuery q = rt::dbQuery(*dbConnection(dbDatabaseWk().iHandle), "SELECT wert FROM info WHERE typ = 'Marke'");
+    return q && rt::dbNext(q) ? rt::dbGetText(q, 0) : "";
+  }
+  static void setWkValue(const std::string& v) {
+    dbSelect(DB_COMPETITION);
+    ASSERT_EQ(dbExecute("DELETE FROM info WHERE typ = 'Marke'", "", 1), 1);
+    ASSERT_EQ(dbExecute("INSERT INTO info (typ, wert) VALUES ('Marke', ?)", "", 1, -1, {v}), 1);
+  }
+};
+
+TEST_F(DbServerBackupTest, AServerMeetIsInTheSetAndComesBackOntoTheServer) {
+  ASSERT_EQ(startDatabases(), 1);
+  ASSERT_TRUE(onServer());
+  setWkValue("Müller alt");
+  const std::string base = makeDatabaseSet(240727153012);
+  std::vector<rt::ZipEntry> entries;
+  ASSERT_TRUE(rt::zipList(base + ".zip", entries));
+  std::vector<std::string> names;
+  for (const rt::ZipEntry& e : entries) names.push_back(e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Wettkampfdatenbank-vom-Server.mdb", "QUV.MDB"}));
+  // The image is a competition database file of its own: opened as a file it holds the meet.
+  const std::string copy = dataDir() + "vom-server.mdb";
+  ASSERT_TRUE(rt::zipExtractFile(base + ".zip", "Wettkampfdatenbank-vom-Server.mdb", copy));
+  EXPECT_EQ(column(copy, "SELECT wert FROM info WHERE typ = 'Marke'"), (std::vector<std::string>{"Müller alt"}));
+  EXPECT_EQ(column(copy, "PRAGMA integrity_check"), (std::vector<std::string>{"ok"}));
+
+  // Restored onto the server: the state of the set again.
+  setWkValue("neu");
+  ASSERT_EQ(_backupRestore(1, 240727153012, 1), 1);
+  EXPECT_TRUE(messages(2).empty()) << testing::PrintToString(messages(2));
+  EXPECT_EQ(wkValue(), "Müller alt");
+
+  // Another desk works on the meet: the restore is refused and the server keeps its state.
+  setWkValue("neu");
+  std::string error;
+  rt::DbHandle other = rt::dbOpenServer(server_, &error);
+  ASSERT_TRUE(other) << error;
+  ASSERT_TRUE(rt::dbExec(*other, "SELECT quv_desk_here()", {}, &error)) << error;
+  added.clear();
+  ASSERT_EQ(_backupRestore(1, 240727153012, 1), 1);
+  EXPECT_TRUE(said("andere Arbeitsplätze")) << testing::PrintToString(messages(2));
+  EXPECT_TRUE(said("bleibt unverändert"));
+  EXPECT_EQ(wkValue(), "neu");
+}
+
+TEST_F(DbServerBackupTest, AServerMeetThatCannotBeCopiedIsSaidToBeMissingFromTheSet) {
+  ASSERT_EQ(startDatabases(), 1);
+  ASSERT_TRUE(onServer());
+  // The connection is gone: the set is made with the club database and says what it lacks.
+  dbCloseFile(dbDatabaseWk().iHandle, dbDatabaseWk().zPath);
+  added.clear();
+  EXPECT_EQ(_backupSave(1), 1);
+  EXPECT_TRUE(said("ist nicht in der Sicherungskopie")) << testing::PrintToString(messages(2));
 }
 
 }  // namespace

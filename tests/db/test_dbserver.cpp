@@ -28,11 +28,14 @@ TEST(DbRewriteServerForms, ParametersTypesAndCollation) {
       {"SELECT 'a?' || ? FROM t", "SELECT 'a?' || $1 FROM t", 1},
       {"SELECT TOP 3 name & ? FROM t", "SELECT name || $1 FROM t LIMIT 3", 1},
       {"CREATE TABLE t (id INTEGER PRIMARY KEY NOT NULL,name TEXT  NOT NULL,n TEXT(3),f FLOAT  )",
-       "CREATE TABLE t (id INTEGER PRIMARY KEY NOT NULL DEFAULT quv_sql.quv_rowid('t'),name text  NOT NULL COLLATE "
+       "CREATE TABLE t (id bigint PRIMARY KEY NOT NULL DEFAULT quv_sql.quv_rowid('t'),name text  NOT NULL COLLATE "
        "quv_de,n text COLLATE quv_de,f double precision  )",
        0},
       {"ALTER TABLE adresse ADD nation1 TEXT(3)", "ALTER TABLE adresse ADD nation1 text COLLATE quv_de", 0},
-      {"ALTER TABLE t ADD n LONG", "ALTER TABLE t ADD n integer", 0},
+      // Whole numbers hold 64 bits as in the file; a yes/no stays small.
+      {"ALTER TABLE t ADD n LONG", "ALTER TABLE t ADD n bigint", 0},
+      {"ALTER TABLE t ADD n INTEGER", "ALTER TABLE t ADD n bigint", 0},
+      {"ALTER TABLE t ADD n YESNO", "ALTER TABLE t ADD n integer", 0},
       // NULL sorts first as on the file; a subquery in FROM gets the name the server needs.
       {"SELECT a FROM t ORDER BY a, b DESC", "SELECT a FROM t ORDER BY a NULLS FIRST, b DESC NULLS LAST", 0},
       {"SELECT TOP 2 a FROM t ORDER BY COALESCE(a, 0) ASC", "SELECT a FROM t ORDER BY COALESCE(a, 0) ASC NULLS FIRST LIMIT 2", 0},
@@ -229,7 +232,9 @@ TEST_F(DbServerTest, TwoConnectionsTakeNewIdsAtOnceWithoutConflict) {
   EXPECT_EQ(errors[0], "");
   EXPECT_EQ(errors[1], "");
   EXPECT_EQ(rows(*db_, "SELECT COUNT(*) FROM t"), std::vector<std::string>{"81"});
-  EXPECT_EQ(rows(*db_, "SELECT MAX(id) FROM t"), std::vector<std::string>{"80"});
+  // The table had id 1 when its ids were first guarded: the free 0 below it may be a deleted
+  // record's that a desk still shows, so the new ids start above it.
+  EXPECT_EQ(rows(*db_, "SELECT MAX(id) FROM t"), std::vector<std::string>{"81"});
   // Nothing held open between the inserts: the other desk can lock the table at once.
   std::string error;
   EXPECT_EQ(rt::dbTransactionDepth(*db_), 0);
@@ -471,6 +476,8 @@ TEST_F(DbServerCopyTest, ThereAndBackGivesTheSameRowsAndAQuvDatabaseIsReplacedOn
   rt::dbExec(*server, "DELETE FROM person WHERE id = 2");
   EXPECT_EQ(dbcopyToServer(competitionPath(), server_, false, error), DBCOPY_TARGET_HOLDS_QUV);
   EXPECT_NE(error.find("bereits eine Wettkampfdatenbank"), std::string::npos) << error;
+  // A meet without results still names what goes.
+  EXPECT_NE(error.find(" Veranstaltungen und 0 Ergebnissen, die dabei verloren gehen"), std::string::npos) << error;
   EXPECT_EQ(testdb::firstRow(*server, "SELECT COUNT(*) FROM person"), "1");
   EXPECT_EQ(dbcopyToFile(server_, home, false, error), DBCOPY_TARGET_HOLDS_QUV);
   EXPECT_EQ(dbcopyToServer(competitionPath(), server_, true, error), DBCOPY_DONE) << error;
@@ -478,6 +485,39 @@ TEST_F(DbServerCopyTest, ThereAndBackGivesTheSameRowsAndAQuvDatabaseIsReplacedOn
   // The open competition file itself is never replaced.
   EXPECT_EQ(dbcopyToFile(server_, competitionPath(), true, error), DBCOPY_FAILED);
   EXPECT_NE(error.find("geöffnet"), std::string::npos) << error;
+}
+
+// The question before replacing says what goes; while another desk works on the database on the
+// server it is not replaced at all, and the desk is named.
+TEST_F(DbServerCopyTest, TheServersDatabaseIsNotReplacedUnderAnotherDesk) {
+  std::string error;
+  ASSERT_EQ(dbcopyToServer(competitionPath(), server_, false, error), DBCOPY_DONE) << error;
+  rt::DbHandle desk = rt::dbOpenServer(server_, &error);
+  ASSERT_TRUE(desk) << error;
+  ASSERT_TRUE(rt::dbExec(*desk, "INSERT INTO start (id, sportler, staffel, wettkampf, endzeit, status) VALUES (900, -1, -1, 5, 6000, 0)",
+                         {}, &error))
+      << error;
+  EXPECT_EQ(dbcopyToServer(competitionPath(), server_, false, error), DBCOPY_TARGET_HOLDS_QUV);
+  EXPECT_NE(error.find("bereits eine Wettkampfdatenbank von QUV mit " +
+                       testdb::firstRow(*desk, "SELECT COUNT(*) FROM veranstaltung") +
+                       " Veranstaltungen und 1 Ergebnis, die dabei verloren gehen"),
+            std::string::npos)
+      << error;
+  EXPECT_EQ(dbcopyOtherDesks(*desk), "");
+  // The desk opens the meet as the program does: from then on it counts.
+  ASSERT_TRUE(rt::dbExec(*desk, "SELECT quv_desk_here()", {}, &error)) << error;
+  for (const bool replace : {false, true}) {
+    EXPECT_EQ(dbcopyToServer(competitionPath(), server_, replace, error), DBCOPY_FAILED);
+    EXPECT_NE(error.find("arbeiten gerade andere Arbeitsplätze (der Rechner des Servers seit "), std::string::npos) << error;
+  }
+  EXPECT_EQ(testdb::firstRow(*desk, "SELECT COUNT(*) FROM start WHERE endzeit = 6000"), "1");
+  // The desk ends: the transfer may replace it again (once the server has ended its session).
+  desk.reset();
+  rt::DbHandle probe = rt::dbOpenServer(server_, &error);
+  ASSERT_TRUE(probe) << error;
+  for (int i = 0; i < 100 && !dbcopyOtherDesks(*probe).empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(dbcopyToServer(competitionPath(), server_, true, error), DBCOPY_DONE) << error;
 }
 
 }  // namespace

@@ -382,6 +382,29 @@ TEST_P(DesksEntriesPageTest, TheRefreshRenewsTheShownValuesButNotThoseOfTheRowBe
   EXPECT_EQ(stored(), (std::vector<std::string>{"1:6500:0", "3:7200:0"}));
 }
 
+// A time taken ("Einfügen") closes the detail; another desk then stores another time for the same
+// entry. The refresh shows the other desk's time in the row and in the closed field, and leaving the
+// row (by each way) writes nothing: the closed field's old text is not the user's change.
+TEST_P(DesksEntriesPageTest, ATakenTimeIsNotWrittenAgainOverAnotherDesksSave) {
+  if (skipped()) return;
+  for (const PathCase& path : {kPaths[0], kPaths[1], kPaths[5], kPaths[8]}) {
+    SCOPED_TRACE(path.name);
+    elsewhere("UPDATE start SET meldezeit = 6000, status = 0 WHERE id = 1");
+    showAdler();
+    typeAtFirstRow("1:05,00");
+    acting([] { key(Qt::Key_Insert); });
+    ASSERT_EQ(stored(), (std::vector<std::string>{"1:6500:0", "3:7000:0"}));
+    ASSERT_FALSE(enabled(kTime)) << "the detail is closed after the take";
+    elsewhere("UPDATE start SET meldezeit = 6200 WHERE id = 1");
+    ASSERT_TRUE(within(std::chrono::milliseconds(2000), [] { return cellOf(0, 4) == "1:02,00"; }))
+        << "the entries were not read anew within two seconds";
+    EXPECT_EQ(text(kTime), "1:02,00") << "the closed detail shows the row as read now";
+    EXPECT_FALSE(enabled(kTime)) << "and stays closed: the refresh opens nothing";
+    EXPECT_TRUE(acting([&] { act(path.path); }).empty());
+    EXPECT_EQ(stored(), (std::vector<std::string>{"1:6200:0", "3:7000:0"}));
+  }
+}
+
 // The ticks compare too: a tick taken off is the entry's time and status emptied, a tick set on a
 // row without entry a time "0:00,00" where none was.
 TEST_P(DesksEntriesPageTest, TicksCompareWithWhatTheRowShowed) {

@@ -267,6 +267,8 @@ TEST_F(WkliveTest, AFolderThatCannotBeWrittenIsSaidAndKeepsItsPages) {
   EXPECT_EQ(error.rfind("Die Live-Ergebnisse können nicht in den Ordner „" + dir + "“ geschrieben werden", 0), 0u)
       << error;
   EXPECT_TRUE(rt::fsIsDir(dir + "verein-1.html"));
+  // The index waits for the pages it links to: a write cut short leaves none linking to a missing page.
+  EXPECT_FALSE(rt::fsExists(dir + "index.html"));
 }
 
 class WkliveFtpTest : public WkliveTest {
@@ -324,6 +326,24 @@ TEST_F(WkliveFtpTest, TheServerReceivesThePagesAndKeepsTheOldOnesWhenAnUploadBre
   ASSERT_TRUE(settled()) << wkliveUploadStatus();
   EXPECT_EQ(slurp(root + "live/wettkampf-10.html"), content(pages(), "wettkampf-10.html"));
   EXPECT_NE(slurp(root + "live/wettkampf-10.html"), content(before, "wettkampf-10.html"));
+}
+
+TEST_F(WkliveFtpTest, AnUploadCutShortLeavesNoIndexLinkingToMissingPages) {
+  // Every upload at least as long as the largest other page breaks off; the index is shorter.
+  const std::vector<WKLIVE_PAGE> all = pages();
+  std::size_t largest = 0;
+  for (const WKLIVE_PAGE& p : all)
+    if (p.zName != "index.html") largest = std::max(largest, p.zInhalt.size());
+  ASSERT_LT(content(all, "index.html").size(), largest);
+  serve({"--break-store-after", std::to_string(largest)});
+  wkliveUploadQueue(all);
+  ASSERT_TRUE(settled("fehlgeschlagen")) << wkliveUploadStatus();
+  EXPECT_FALSE(rt::fsExists(root + "live/index.html"));
+  // Once every page can go up the index follows them.
+  serve();
+  wkliveUploadQueue(all);
+  ASSERT_TRUE(settled()) << wkliveUploadStatus();
+  EXPECT_EQ(slurp(root + "live/index.html"), content(all, "index.html"));
 }
 
 TEST_F(WkliveFtpTest, ASilentServerNeverHoldsUpTheCallerAndIsNamedWhileItIsWaitedFor) {

@@ -220,6 +220,43 @@ TEST_F(BackgroundFocus, AListFilledAnewInTheBackgroundKeepsItsChosenRow) {
   EXPECT_EQ(rt::guiGetState(list), -1) << "a refill at the user's action";
 }
 
+// A list where one record stands on several rows (a swimmer's starts, a relay's legs): another desk
+// changed the chosen row's texts and the refill puts the choice back where it was. The changed row
+// cannot be told from the record's other rows, so the choice stays where the refill left it and
+// does not jump to another row of the record.
+TEST_F(BackgroundFocus, AListWithOneRecordOnSeveralRowsKeepsTheChosenRowWhenFilledAnew) {
+  const long long pools = id("#CON_WKANLAGE");
+  uiContainerShow(pools, 0, -1);
+  userkeys::settle();
+  const long long list = id("#LII_WKANLAGEN");
+  const auto fill = [&](const std::vector<std::pair<std::string, long long>>& rows, int chosen) {
+    rt::guiClearItems(list);
+    for (const auto& [text, data] : rows) rt::guiSetItemData(list, rt::guiAddItem(list, -1, text), data);
+    if (chosen >= 0) rt::guiSetState(list, chosen);
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, long long>> before, after;
+    int chosen, expected;
+  } const cases[] = {
+      {"the chosen row of a record on two rows changed", {{"A", 7}, {"B", 7}, {"C", 8}},
+       {{"A neu", 7}, {"B neu", 7}, {"C", 8}}, 0, 0},
+      {"a record on one row changed: still its row", {{"A", 7}, {"C", 8}}, {{"C", 8}, {"A neu", 7}}, 0, 1},
+      {"the other row of the record changed", {{"A", 7}, {"B", 7}, {"C", 8}}, {{"A", 7}, {"B neu", 7}, {"C", 8}},
+       0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fill(c.before, c.chosen);
+    ASSERT_EQ(rt::guiGetState(list), c.chosen);
+    {
+      UiBackgroundWork work;
+      fill(c.after, c.chosen);
+    }
+    EXPECT_EQ(rt::guiGetState(list), c.expected);
+  }
+}
+
 // The backups fail (their folder cannot be made) while the user types a pool's name: the start's
 // backups run by their timer and the periodic one. No box opens, the typed text stays whole, the
 // status line says what failed, also after the status line's clock would clear it; the boxes are
