@@ -15,6 +15,7 @@
 #include <ostream>
 
 #include "../common/real_input.h"
+#include "../ui/user_keys.h"
 #include "club/vemeldedit_page.h"
 #include "rt/gui/gui_qt.h"
 #include "vemeldedit_fixture.h"
@@ -391,9 +392,7 @@ class VemeldeditKeys : public VereinPageTest, public ::testing::WithParamInterfa
       pump();
       return;
     }
-    rt::guiWindowActivate(kUiWinMain);
-    QTest::qWait(20);
-    pump();
+    userkeys::activate();
   }
   static QTreeWidget* tree(const std::string& list) {
     auto* t = qobject_cast<QTreeWidget*>(rt::guiGadgetWidget(id(list)));

@@ -78,7 +78,7 @@ class PageTest : public uitest::UiTest {
     }
     script.start();
     action();
-    for (int i = 0; i < 200 && !script.finished(); ++i) rt::guiWaitEvent(10);
+    script.waitFinished(10000);
     return boxes;
   }
 
@@ -113,7 +113,7 @@ class PageTest : public uitest::UiTest {
     });
     script.start();
     action();
-    for (int i = 0; i < 200 && !script.finished(); ++i) rt::guiWaitEvent(10);
+    script.waitFinished(10000);
     return boxes;
   }
 

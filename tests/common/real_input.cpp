@@ -75,6 +75,22 @@ bool arrived(const Driver::Sent& before, const Driver::Sent& sent) {
 Driver::Sent mark() {
   return {arrivals().buttons, arrivals().keys};
 }
+
+// The limit for the window system to hand the keyboard on (a box opening or closing); a loaded
+// machine takes seconds.
+constexpr int kHandOverMs = 30000;
+
+// Keys go where the server's keyboard focus is: to a window of the program, and while a box blocks
+// the other windows, to the box. Waits until the window manager has handed the focus so (a key sent
+// before would reach a blocked window, or none, and be lost).
+void keyboardHere() {
+  waitUntil(
+      [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        return QGuiApplication::focusWindow() != nullptr && (!modal || modal->isActiveWindow());
+      },
+      kHandOverMs);
+}
 }  // namespace
 
 void install(Driver* driver) { g_driver = driver; }
@@ -99,7 +115,7 @@ void activate(QWidget* window) {
   window = window->window();
   if (!real()) {
     window->activateWindow();
-    waitUntil([window] { return window->isActiveWindow(); }, 2000);
+    waitUntil([window] { return window->isActiveWindow(); }, kHandOverMs);
     return;
   }
   window->show();
@@ -107,12 +123,12 @@ void activate(QWidget* window) {
       << "the window was not shown on " << display();
   window->raise();
   window->activateWindow();
-  if (!waitUntil([window] { return window->isActiveWindow(); }, 5000)) {
+  if (!waitUntil([window] { return window->isActiveWindow(); }, 10000)) {
     // A window manager that keeps the focus where it was gives it on a click into the window, as
     // a user gets it: on the window's own frame, where no control reacts.
     click(window, QPoint(window->width() / 2, 1));
   }
-  EXPECT_TRUE(waitUntil([window] { return window->isActiveWindow(); }))
+  EXPECT_TRUE(waitUntil([window] { return window->isActiveWindow(); }, kHandOverMs))
       << "the window did not become active on " << display();
 }
 
@@ -217,6 +233,7 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return;
   }
+  keyboardHere();
   const Driver::Sent before = mark();
   const Driver::Sent sent = g_driver->key(key, modifiers);
   ASSERT_GT(sent.keys, 0) << "the X server " << display() << " knows no key " << key;
@@ -248,10 +265,11 @@ void closeActiveWindow() {
   QWidget* target = QApplication::activeWindow();
   if (target) target->installEventFilter(&watch);
   for (int attempt = 0; attempt < 3; ++attempt) {
+    keyboardHere();
     const Driver::Sent sent = g_driver->key(Qt::Key_F4, Qt::AltModifier);
     ASSERT_GT(sent.keys, 0) << "the X server " << display() << " knows no key F4";
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (!target || waitUntil([&watch] { return watch.seen; }, 5000)) break;
+    if (!target || waitUntil([&watch] { return watch.seen; }, 10000)) break;
     activate(target);
   }
   if (target) {
@@ -269,6 +287,7 @@ void type(const QString& text) {
       QCoreApplication::processEvents(QEventLoop::AllEvents);
       continue;
     }
+    keyboardHere();
     const Driver::Sent before = mark();
     const Driver::Sent sent = g_driver->character(c);
     ASSERT_GT(sent.keys, 0) << "the X server " << display() << " has no key for " << QString(c).toStdString();

@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 extern char** environ;
@@ -119,6 +121,56 @@ void addGermanKeys(Display* dpy) {
   XSync(dpy, False);
 }
 
+// The window manager's settings as a desktop has them, whatever the machine's own configuration
+// says: a window that opens (a box, a progress window) takes the keyboard at once, without focus
+// stealing prevention delaying it by the user's last input time; a window that closes gives it back
+// to the one used before; the pointer gives focus only by a click. One desktop, no warping at the
+// screen's edges, no animation. Alt+F4 closes the active window; a click into a window activates it.
+constexpr const char* kWindowManagerConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <resistance><strength>0</strength><screen_edge_strength>0</screen_edge_strength></resistance>
+  <focus>
+    <focusNew>yes</focusNew>
+    <followMouse>no</followMouse>
+    <focusLast>yes</focusLast>
+    <underMouse>no</underMouse>
+    <focusDelay>0</focusDelay>
+    <raiseOnFocus>no</raiseOnFocus>
+  </focus>
+  <placement><policy>Smart</policy><center>yes</center><monitor>Primary</monitor></placement>
+  <theme><animateIconify>no</animateIconify></theme>
+  <desktops><number>1</number><firstdesk>1</firstdesk><popupTime>0</popupTime></desktops>
+  <keyboard>
+    <keybind key="A-F4"><action name="Close"/></keybind>
+  </keyboard>
+  <mouse>
+    <dragThreshold>1</dragThreshold>
+    <doubleClickTime>500</doubleClickTime>
+    <screenEdgeWarpTime>0</screenEdgeWarpTime>
+    <screenEdgeWarpMouse>false</screenEdgeWarpMouse>
+    <context name="Frame">
+      <mousebind button="A-Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+    </context>
+    <context name="Titlebar">
+      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+      <mousebind button="Left" action="Drag"><action name="Move"/></mousebind>
+    </context>
+    <context name="Client">
+      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+      <mousebind button="Middle" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+      <mousebind button="Right" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+    </context>
+    <context name="Close">
+      <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+      <mousebind button="Left" action="Click"><action name="Close"/></mousebind>
+    </context>
+  </mouse>
+  <applications>
+    <application class="*"><focus>yes</focus></application>
+  </applications>
+</openbox_config>
+)";
+
 }  // namespace
 
 std::string findProgram(const char* name) {
@@ -147,6 +199,11 @@ void Server::stop() {
   end(wm_);
   end(xvfb_);
   display_.clear();
+  if (!configDir_.empty()) {
+    std::error_code ignored;
+    fs::remove_all(configDir_, ignored);
+    configDir_.clear();
+  }
 }
 
 bool Server::alive() {
@@ -212,7 +269,24 @@ bool Server::startWindowManager() {
     return false;
   }
   addGermanKeys(dpy);
-  wm_ = spawn(wm, {"--sm-disable"}, display_);
+  char dir[] = "/tmp/quv-openbox.XXXXXX";
+  if (!mkdtemp(dir)) {
+    XCloseDisplay(dpy);
+    error_ = "kein Ordner für die Einstellungen des Fenstermanagers";
+    return false;
+  }
+  configDir_ = dir;
+  const std::string config = configDir_ + "/rc.xml";
+  {
+    std::ofstream out(config);
+    out << kWindowManagerConfig;
+    if (!out.flush()) {
+      XCloseDisplay(dpy);
+      error_ = "die Einstellungen des Fenstermanagers sind nicht geschrieben";
+      return false;
+    }
+  }
+  wm_ = spawn(wm, {"--sm-disable", "--config-file", config}, display_);
   XErrorHandler before = XSetErrorHandler(quietErrors);
   bool up = false;
   const auto limit = std::chrono::steady_clock::now() + kStartLimit;

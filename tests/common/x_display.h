@@ -1,5 +1,6 @@
 // An X server of a test program's own: Xvfb on a display it picks itself (so programs started at
-// once never share one) with a window manager on it, as on a desktop. Stopped when the object ends.
+// once never share one) with a window manager on it that hands the keyboard focus as a desktop does
+// (its settings are the test's own, not the machine's). Stopped when the object ends.
 #pragma once
 
 #include <sys/types.h>
@@ -26,6 +27,7 @@ class Server {
   bool startWindowManager();
   pid_t xvfb_ = 0, wm_ = 0;
   std::string display_, error_;
+  std::string configDir_;  // the window manager's settings of this server
 };
 
 // Where a program lies: the first of the folders that has it, empty when none does.

@@ -14,6 +14,7 @@
 #include "meet_page_test.h"
 #include "tests/db/db_server.h"
 #include "ui/pagekit.h"
+#include "ui/uiWindow.h"
 
 namespace desks {
 
@@ -35,6 +36,9 @@ class DesksPageTest : public MeetPageTest, public testing::WithParamInterface<En
     }
     // This desk starts counting the other desks' work now, as the main window does at the start.
     rt::dbChangedElsewhere(*dbConnection(dbDatabaseWk().iHandle));
+    // The main window's look for that work, once a second, runs only while a test waits for it
+    // (within): no other step's path may depend on when the look comes on a loaded machine.
+    look(false);
     meets();
   }
   void TearDown() override {
@@ -79,17 +83,35 @@ class DesksPageTest : public MeetPageTest, public testing::WithParamInterface<En
     ASSERT_TRUE(rt::dbExec(other(), sql, {}, &error)) << sql << ": " << error;
   }
 
-  // Lets the program run, as it does between the user's keys, until the condition holds or the
-  // time is up; true when it held.
+  // The main window's look for other desks' work on or off, its timer as the window starts it.
+  static void look(bool on) {
+    if (on)
+      sysTimerStart(kUiDesksTimer, 1000, [] { uiWindowDesksTick(); });
+    else
+      sysTimerStop(kUiDesksTimer);
+  }
+  // Lets the program run, as it does between the user's keys, with its look for other desks' work,
+  // until the condition holds or the time is up; true when it held.
   static bool within(std::chrono::milliseconds limit, const std::function<bool()>& condition) {
+    look(true);
     const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
+    bool held = false;
+    while (!held && std::chrono::steady_clock::now() < end) {
       QTest::qWait(20);
       pump();
-      if (condition()) return true;
+      held = condition();
     }
-    return condition();
+    look(false);
+    return held || condition();
   }
+  // The look for other desks' work once, as its timer runs it, and what it brought routed.
+  static void lookOnce() {
+    uiWindowDesksTick();
+    pump();
+  }
+  // Until the look has shown another desk's work: it comes within a second or two; the bound is
+  // for a loaded machine (what is tested is that it comes, not how fast).
+  static bool readAnew(const std::function<bool()>& condition) { return within(std::chrono::seconds(30), condition); }
 
   static void openAthletes() {
     menu(48);

@@ -364,8 +364,8 @@ TEST_P(DesksEntriesPageTest, TheRefreshRenewsTheShownValuesButNotThoseOfTheRowBe
   typeAtFirstRow("1:05,00");
   elsewhere("UPDATE start SET meldezeit = 6200 WHERE id = 1");
   elsewhere("UPDATE start SET meldezeit = 7100 WHERE id = 2");
-  ASSERT_TRUE(within(std::chrono::milliseconds(2000), [] { return cellOf(1, 4) == "1:11,00"; }))
-      << "the entries were not read anew within two seconds";
+  ASSERT_TRUE(readAnew([] { return cellOf(1, 4) == "1:11,00"; }))
+      << "the entries were not read anew";
   EXPECT_EQ(cellOf(0, 4), "1:00,00");
   EXPECT_EQ(text(kTime), "1:05,00");
   // The row typed in asks: the other desk changed it after it was shown.
@@ -410,9 +410,7 @@ TEST_P(DesksEntriesPageTest, ATakenTimeIsNotWrittenAgainOverAnotherDesksSave) {
 TEST_P(DesksEntriesPageTest, TicksCompareWithWhatTheRowShowed) {
   if (skipped()) return;
   // What is tested is a tick's compare with what the row showed: the other desk's change is not read
-  // anew before the click (the one-second refresh would show it first, and the click would then be
-  // another change), whatever the machine's load.
-  sysTimerStop(kUiDesksTimer);
+  // anew before the click (the fixture runs the one-second refresh only while a test waits for it).
   const struct {
     const char* name;
     int button;

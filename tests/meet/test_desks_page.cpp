@@ -42,8 +42,8 @@ TEST_P(DesksPageTest, AnotherDesksWorkShowsWithinTwoSecondsKeepingTheChosenRowAn
   elsewhere("INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein, nation1, nation2, nation3)"
             " VALUES (9, 'Aal', 'Ann', 0, 20110101, 0, 1, '', '', '')");
   elsewhere("UPDATE sportler SET vorname = 'Carlo', dsvid = 77 WHERE id = 2");
-  ASSERT_TRUE(within(std::chrono::milliseconds(2000), [] { return lists("Aal, Ann"); }))
-      << "the list was not read anew within two seconds";
+  ASSERT_TRUE(readAnew([] { return lists("Aal, Ann"); }))
+      << "the list was not read anew";
   EXPECT_TRUE(lists("Berg, Carlo"));
   EXPECT_FALSE(lists("Berg, Carl"));
   // The same record stays chosen (by its key, its text changed) and the form shows it as stored.
@@ -57,7 +57,8 @@ TEST_P(DesksPageTest, AnotherDesksWorkShowsWithinTwoSecondsKeepingTheChosenRowAn
 
   // Nothing more happens while nobody stores anything.
   const std::string status = uiStatusText();
-  EXPECT_FALSE(within(std::chrono::milliseconds(1200), [] { return lists("Zorn, Zoe"); }));
+  lookOnce();
+  EXPECT_FALSE(lists("Zorn, Zoe"));
   EXPECT_EQ(uiStatusText(), status);
 }
 
@@ -83,7 +84,7 @@ TEST_P(DesksPageTest, AListReadAnewKeepsWhereItWasScrolledTo) {
   // The meet chooser has the focus (the page put it there): filled anew, it keeps the meet chosen.
   const std::int64_t focus = rt::guiGetFocus();
   const long long meet = state("#COM_WKSTAMM_VERANSTALTUNG");
-  ASSERT_TRUE(within(std::chrono::milliseconds(2000), [] { return lists("Aal, Ann"); }));
+  ASSERT_TRUE(readAnew([] { return lists("Aal, Ann"); }));
   EXPECT_EQ(tree->verticalScrollBar()->value(), scrolled);
   EXPECT_EQ(chosenAthlete(), 130);
   EXPECT_EQ(rt::guiGetFocus(), focus);
@@ -97,7 +98,7 @@ TEST_P(DesksPageTest, APageNotShownIsReadAnewWhenShownNext) {
   menu(43);  // the pools: the athletes' page is no longer shown
   ASSERT_NE(uiContainerStack(3), id("#CON_WKSTAMM"));
   elsewhere("UPDATE sportler SET name = 'Adlerin' WHERE id = 1");
-  ASSERT_TRUE(within(std::chrono::milliseconds(2000),
+  ASSERT_TRUE(readAnew(
                      [] { return uiContainerRefreshWaits(id("#CON_WKSTAMM")); }));
   EXPECT_TRUE(lists("Adler, Bea"));  // not read while hidden
   menu(48);
@@ -115,7 +116,7 @@ TEST_P(DesksPageTest, TypedValuesStayWhenTheRecordChangesElsewhereAndTheUserIsTo
   ASSERT_TRUE(uiFormChanged(id("#BUT_WKSTAMM_SPOSPEICHERN")));
 
   elsewhere("UPDATE sportler SET name = 'Bergmann', vorname = 'Karl' WHERE id = 2");
-  ASSERT_TRUE(within(std::chrono::milliseconds(2000), [] { return lists("Bergmann, Karl"); }));
+  ASSERT_TRUE(readAnew([] { return lists("Bergmann, Karl"); }));
   EXPECT_NE(uiStatusText().find("an einem anderen Arbeitsplatz geändert"), std::string::npos) << uiStatusText();
   // What was typed stays, in the field left and in the field with the focus; the name the user
   // did not touch stays as the form was shown too (its save asks).
@@ -165,7 +166,7 @@ TEST_P(DesksSaveTest, TheQuestionShowsBothValuesAndEachAnswerStoresWhatItSays) {
     SCOPED_TRACE(a.name);
     elsewhere("UPDATE sportler SET name = 'Berg', vorname = 'Carl', dsvid = 0 WHERE id = 2");
     openAthletes();
-    ASSERT_TRUE(within(std::chrono::milliseconds(2000), [] { return lists("Berg, Carl"); }));
+    ASSERT_TRUE(readAnew([] { return lists("Berg, Carl"); }));
     pick("#LII_WKSTAMM_SPORTLER", "Berg, Carl");
     typeKeys("#STR_WKSTAMM_SPOVORNAME", "Carla");
     typeKeys("#STR_WKSTAMM_SPODSV", "55");
@@ -223,7 +224,7 @@ TEST_P(DesksSaveTest, ThePoolsPageRefreshesAndItsSaveAsksToo) {
   ASSERT_EQ(uiContainerStack(3), id("#CON_WKANLAGE"));
   pick("#LII_WKANLAGEN", "Hallenbad");
   elsewhere("INSERT INTO anlage (id, name, ort, bahnlaenge, erstebahn, letztebahn) VALUES (2, 'Freibad', 'Eutin', 50, 1, 8)");
-  ASSERT_TRUE(within(std::chrono::milliseconds(2000), [] { return rowOf("#LII_WKANLAGEN", "Freibad") >= 0; }));
+  ASSERT_TRUE(readAnew([] { return rowOf("#LII_WKANLAGEN", "Freibad") >= 0; }));
   EXPECT_EQ(pagekit::chosenRecord(id("#LII_WKANLAGEN")), 1);
   EXPECT_EQ(text("#STR_WKANLAGE_ORT"), "Kiel");
 
@@ -296,8 +297,8 @@ TEST_P(DesksEntriesTest, AnotherDesksEntriesShowWhileTheTimeBeingTypedStaysWithI
   elsewhere("UPDATE start SET meldezeit = 6200 WHERE id = 1");
   elsewhere("INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein, nation1, nation2, nation3)"
             " VALUES (9, 'Aal', 'Ann', 0, 20110101, 0, 1, '', '', '')");
-  ASSERT_TRUE(within(std::chrono::milliseconds(2000), [] { return rowNamed(kAthletes, "Aal") >= 0; }))
-      << "the athletes were not read anew within two seconds";
+  ASSERT_TRUE(readAnew([] { return rowNamed(kAthletes, "Aal") >= 0; }))
+      << "the athletes were not read anew";
   EXPECT_EQ(pagekit::chosenRecord(id(kAthletes)), 1);
   EXPECT_EQ(entryTime(1), "1:10,00");
   EXPECT_TRUE((rt::guiGetItemState(id(kEvents), 1) & rt::kGuiItemChecked) != 0);
@@ -327,8 +328,8 @@ TEST_P(DesksEntriesTest, AnotherDesksEntriesShowWhileTheTimeBeingTypedStaysWithI
   widget(kAthletes)->setFocus(Qt::MouseFocusReason);
   settle();
   elsewhere("UPDATE start SET meldezeit = 7100 WHERE id = 2");
-  ASSERT_TRUE(within(std::chrono::milliseconds(2000), [] { return entryTime(1) == "1:11,00"; }))
-      << "the entries were not read anew within two seconds";
+  ASSERT_TRUE(readAnew([] { return entryTime(1) == "1:11,00"; }))
+      << "the entries were not read anew";
   EXPECT_EQ(text(kTime), "1:11,00");
   EXPECT_EQ(state(kEvents), 1);
   clickRow(kEvents, 0);
@@ -366,9 +367,9 @@ TEST_P(DesksSeedingTest, TheOverviewShowsAnotherDesksEventsKeepingTheScopeAndThe
   elsewhere("INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, distanz, schwimmart, gens)"
             " VALUES (3, 1, 3, 3, 'Kraul', 100, 1, 0)");
   elsewhere("UPDATE wettkampf SET name = 'Brust lang' WHERE id = 2");
-  ASSERT_TRUE(within(std::chrono::milliseconds(2000),
+  ASSERT_TRUE(readAnew(
                      [] { return column("#LII_WKSETZEN_LISTE", 1) == std::vector<std::string>{"1", "2", "3"}; }))
-      << "the overview was not read anew within two seconds";
+      << "the overview was not read anew";
   EXPECT_EQ(column("#LII_WKSETZEN_LISTE", 2).at(1), "Brust lang");
   EXPECT_EQ(pagekit::chosenRecord(id("#LII_WKSETZEN_LISTE")), 2);
   EXPECT_EQ(items("#COM_WKSETZEN_WETTKAMPF").size(), 3u);
@@ -421,8 +422,8 @@ TEST_P(DesksStartListTest, AnotherDesksStartsShowWhileTheStartBeingEditedKeepsWh
   elsewhere("UPDATE start SET meldezeit = 6300 WHERE id = 102");
   elsewhere("INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status)"
             " VALUES (103, 3, -1, 1, 12, 1, 7000, 0)");
-  ASSERT_TRUE(within(std::chrono::milliseconds(2000), [] { return rowOfStart(103) >= 0; }))
-      << "the start list was not read anew within two seconds";
+  ASSERT_TRUE(readAnew([] { return rowOfStart(103) >= 0; }))
+      << "the start list was not read anew";
   EXPECT_EQ(timeOf(102), time(6300));
   EXPECT_EQ(pagekit::chosenRecord(id(kList)), wkmeergeditKey(WKMEERGEDIT_START, 101));
   EXPECT_EQ(text(kTime), time(6200));
@@ -439,7 +440,7 @@ TEST_P(DesksStartListTest, AnotherDesksStartsShowWhileTheStartBeingEditedKeepsWh
   widget(kList)->setFocus(Qt::MouseFocusReason);
   settle();
   elsewhere("UPDATE start SET meldezeit = 6400 WHERE id = 102");
-  ASSERT_TRUE(within(std::chrono::milliseconds(2000), [] { return timeOf(102) == time(6400); }));
+  ASSERT_TRUE(readAnew([] { return timeOf(102) == time(6400); }));
   EXPECT_EQ(text(kTime), time(6400));
   choose(kList, rowOfStart(101));
   EXPECT_EQ(q("SELECT meldezeit FROM start WHERE id = 102"), (std::vector<std::string>{"6400"}));
@@ -477,8 +478,8 @@ TEST_P(DesksScheduleTest, TheScheduleIsReadAnewKeepingTheEntryTheElementAndWhatI
   typeKeys("#STR_WKZTPLAN_WERT1", "07");
 
   elsewhere("INSERT INTO lauf (id, wettkampf, nr, zeit, doppel, pausenach, pausetext) VALUES (12, 1, 2, 0, 0, 0, '')");
-  ASSERT_TRUE(within(std::chrono::milliseconds(2000), [] { return lists("      Lauf 2"); }))
-      << "the schedule was not read anew within two seconds";
+  ASSERT_TRUE(readAnew([] { return lists("      Lauf 2"); }))
+      << "the schedule was not read anew";
   EXPECT_EQ(rowOf(kComplete, "Abschnitt 1"), state(kComplete));
   EXPECT_EQ(state(kSingle), 0);
   EXPECT_EQ(text("#STR_WKZTPLAN_WERT1"), "07");
@@ -487,7 +488,8 @@ TEST_P(DesksScheduleTest, TheScheduleIsReadAnewKeepingTheEntryTheElementAndWhatI
   // Stored into the working schedule, not yet written: another desk's change waits for it.
   click("#BUT_WKZTPLAN_SPEICHERN");
   elsewhere("INSERT INTO lauf (id, wettkampf, nr, zeit, doppel, pausenach, pausetext) VALUES (13, 1, 3, 0, 0, 0, '')");
-  EXPECT_FALSE(within(std::chrono::milliseconds(1500), [] { return lists("      Lauf 3"); }));
+  lookOnce();
+  EXPECT_FALSE(lists("      Lauf 3"));
   EXPECT_EQ(column(kSingle, 1).at(0), "07:30 Uhr");
   // Written by the recalculation, the schedule is read with the other desk's heat.
   click("#BUT_WKZTPLAN_NEU");

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../ui/user_keys.h"
 #include "desks_page_test.h"
 #include "ui/pagekit.h"
 #include "meet/wkprot.h"
@@ -65,9 +66,7 @@ class DesksProtTest : public DesksPageTest {
     return (part.empty() ? "#STR_WKPROT_BAHN" : "#TXT_WKPROT_BAHN") + std::to_string(n) + part;
   }
   static void activate() {
-    rt::guiWindowActivate(kUiWinMain);
-    QTest::qWait(20);
-    pump();
+    userkeys::activate();
   }
   // The user clicks into a lane's field and types a time over what it shows.
   static void typeInLane(int n, const std::string& keys) {
@@ -200,8 +199,8 @@ TEST_P(DesksProtLaneTest, NoQuestionWhenNothingClashes) {
   // showed, the other lane shows the other desk's time.
   typeInLane(2, "10500");
   elsewhere("UPDATE start SET endzeit = 7100 WHERE id = 2");
-  ASSERT_TRUE(within(std::chrono::milliseconds(2000), [] { return laneText(4) == "1:11,00"; }))
-      << "the heat was not read anew within two seconds";
+  ASSERT_TRUE(readAnew([] { return laneText(4) == "1:11,00"; }))
+      << "the heat was not read anew";
   EXPECT_EQ(laneText(2), "1:05,00");
   EXPECT_EQ(rt::guiGetFocus(), id(lane(2)));
   acting([] { key(Qt::Key_Tab); });
@@ -212,7 +211,7 @@ TEST_P(DesksProtLaneTest, NoQuestionWhenNothingClashes) {
   // with that.
   elsewhere("UPDATE start SET endzeit = 7200 WHERE id = 1");
   clickLane(4);
-  ASSERT_TRUE(within(std::chrono::milliseconds(2000), [] { return laneText(2) == "1:12,00"; }));
+  ASSERT_TRUE(readAnew([] { return laneText(2) == "1:12,00"; }));
   typeInLane(2, "10600");
   acting([] { key(Qt::Key_Tab); });
   EXPECT_EQ(result(1), "6600|0");

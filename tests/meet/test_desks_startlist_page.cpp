@@ -302,8 +302,8 @@ TEST_P(DesksStartListAnswerTest, NoQuestionWhereNothingClashes) {
   // The lane the user did not change is shown anew by the refresh, and the write keeps it.
   typeKeys(kTime, QString::fromStdString(time(5800)));
   elsewhere("UPDATE start SET bahn = 7 WHERE id = 101");
-  ASSERT_TRUE(within(std::chrono::milliseconds(2000), [] { return text(kLane) == "Bahn 7"; }))
-      << "the lane changed elsewhere was not shown within two seconds";
+  ASSERT_TRUE(readAnew([] { return text(kLane) == "Bahn 7"; }))
+      << "the lane changed elsewhere was not shown";
   EXPECT_EQ(text(kTime), time(5800));
   press(kSave);
   EXPECT_EQ(place(101), place("1|7|5800"));

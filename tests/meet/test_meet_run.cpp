@@ -152,9 +152,9 @@ class MeetRunTest : public WritersTest {
     // No heat of one swimmer where its event has more, no heat without a start, and every pool of
     // the meet has at least two lanes.
     EXPECT_EQ(rows(DB_COMPETITION,
-                   "SELECT lauf.id, (SELECT COUNT(*) FROM start WHERE start.lauf = lauf.id) AS n,"
+                   "SELECT id, n, m FROM (SELECT lauf.id, (SELECT COUNT(*) FROM start WHERE start.lauf = lauf.id) AS n,"
                    " (SELECT COUNT(*) FROM start WHERE start.wettkampf = lauf.wettkampf AND start.status <> -3) AS m"
-                   " FROM lauf WHERE" + ofMeet + " AND (n = 0 OR (n = 1 AND m > 1))"),
+                   " FROM lauf WHERE" + ofMeet + ") AS heat WHERE n = 0 OR (n = 1 AND m > 1)"),
               Lines{});
     EXPECT_EQ(rows(DB_COMPETITION, "SELECT anlage.id FROM abschnitt, anlage WHERE abschnitt.anlage = anlage.id"
                                    " AND abschnitt.veranstaltung = " + std::to_string(meet) +
@@ -174,15 +174,25 @@ class MeetRunTest : public WritersTest {
   }
   // Relay teams with their event and swimmers in order: "club|team nr|event|swimmer, ...".
   static Lines relays(std::int64_t meet) {
-    return rows(DB_COMPETITION,
-                "SELECT verein.name, staffel.nr, wettkampf.nr, start.status,"
-                " (SELECT GROUP_CONCAT(name, ', ') FROM (SELECT sportler.name FROM staffelsportler, sportler"
-                "  WHERE staffelsportler.start = start.id AND staffelsportler.sportler = sportler.id"
-                "  ORDER BY staffelsportler.position))"
-                " FROM start, staffel, verein, wettkampf, abschnitt WHERE start.staffel = staffel.id"
-                " AND staffel.verein = verein.id AND start.wettkampf = wettkampf.id"
-                " AND wettkampf.abschnitt = abschnitt.id AND abschnitt.veranstaltung = " + std::to_string(meet) +
-                " ORDER BY wettkampf.nr, verein.name, staffel.nr");
+    Lines out;
+    for (const std::string& team :
+         rows(DB_COMPETITION,
+              "SELECT verein.name, staffel.nr, wettkampf.nr, start.status, start.id"
+              " FROM start, staffel, verein, wettkampf, abschnitt WHERE start.staffel = staffel.id"
+              " AND staffel.verein = verein.id AND start.wettkampf = wettkampf.id"
+              " AND wettkampf.abschnitt = abschnitt.id AND abschnitt.veranstaltung = " + std::to_string(meet) +
+                  " ORDER BY wettkampf.nr, verein.name, staffel.nr")) {
+      // The swimmers joined here: the engines join a column's texts in order each in a way of its own.
+      const std::size_t cut = team.rfind('|');
+      std::string swimmers;
+      for (const std::string& name :
+           rows(DB_COMPETITION, "SELECT sportler.name FROM staffelsportler, sportler WHERE staffelsportler.start = " +
+                                    team.substr(cut + 1) +
+                                    " AND staffelsportler.sportler = sportler.id ORDER BY staffelsportler.position"))
+        swimmers += (swimmers.empty() ? "" : ", ") + name;
+      out.push_back(team.substr(0, cut + 1) + swimmers);
+    }
+    return out;
   }
   static Lines eventNames(std::int64_t meet) {
     return rows(DB_COMPETITION, "SELECT wettkampf.name FROM wettkampf, abschnitt WHERE wettkampf.abschnitt ="

@@ -16,6 +16,7 @@
 
 #include "../common/dsv7_check.h"
 #include "../common/real_input.h"
+#include "../ui/user_keys.h"
 #include "../print/test_preview_fixture.h"
 #include "app/log.h"
 #include "exchange/dsv.h"
@@ -70,9 +71,7 @@ class WkergexpKeys : public MeetPageTest {
       realinput::activate(widget(page));
       return;
     }
-    rt::guiWindowActivate(kUiWinMain);
-    QTest::qWait(20);
-    pump();
+    userkeys::activate();
   }
   void TearDown() override {
     rt::guiSetRequesterHook(nullptr);

@@ -37,7 +37,7 @@ class DesksRealTest : public DesksPageTest {
   // Back from a box the window manager gives the main window the keyboard again; the program routes
   // what that brought (the field's focus event) before the user's next key, as its main loop does.
   static bool mainActive() {
-    const bool active = realinput::waitUntil([] { return mainWindow()->isActiveWindow(); }, 5000);
+    const bool active = realinput::waitUntil([] { return mainWindow()->isActiveWindow(); }, 30000);
     pump();
     return active;
   }
@@ -59,9 +59,10 @@ class DesksRealTest : public DesksPageTest {
       QWidget* box = rt::guiWindowWidget(kUiWinMessage);
       if (since->time_since_epoch().count() == 0) *since = std::chrono::steady_clock::now();
       asked->tookKeyboard = box->isActiveWindow();
-      // A window manager activates a new window a moment later; a box that never takes the
-      // keyboard is a fault, and the hand then activates it itself so that the test goes on.
-      if (!asked->tookKeyboard && std::chrono::steady_clock::now() - *since < std::chrono::seconds(5)) return false;
+      // A window manager activates a new window a moment later (seconds on a loaded machine); a
+      // box that never takes the keyboard is a fault, and the hand then activates it itself so that
+      // the test goes on (before the script's own limit).
+      if (!asked->tookKeyboard && std::chrono::steady_clock::now() - *since < std::chrono::seconds(20)) return false;
       *busy = true;  // the hand runs the toolkit's events, the script's timer among them
       asked->boxes.push_back(uitest::readBox());
       if (!asked->tookKeyboard) realinput::activate(box);
@@ -73,7 +74,7 @@ class DesksRealTest : public DesksPageTest {
     script.add([] { return !uitest::boxOpen(); });
     script.start();
     action();
-    for (int i = 0; i < 500 && !script.finished(); ++i) rt::guiWaitEvent(10);
+    script.waitFinished(60000);
     return *asked;
   }
   static void returnKey() { realinput::press(Qt::Key_Return); }

@@ -22,6 +22,7 @@
 #include "../meet/meet_generator.h"
 #include "app/modules.h"
 #include "db/db.h"
+#include "db/dbconfig.h"
 #include "rt/date.h"
 #include "rt/db.h"
 #include "swim/normtab.h"
@@ -193,6 +194,9 @@ class AllPages : public UiTest {
     prefsDefine();
     prefsValidate();
     prefsInt("Portal-Login", 1, 1);
+    // The backup settings as a fresh process has them: a program run before in the same process may
+    // have read the defaults of a missing configuration (backups at the start and at the end on).
+    dbconfigReset();
     dbReset();
     dbLoadProtocolPath();
     ASSERT_EQ(dbInit(), 1);
@@ -216,6 +220,8 @@ class AllPages : public UiTest {
     boxes.reset();
     normtabResetList();
     zpunkteResetList();
+    // The backup settings a test set, and their timer, do not pass to the next test.
+    dbconfigReset();
     dbReset();
     rt::dateSetToday(0);
     UiTest::TearDown();

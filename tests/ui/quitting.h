@@ -38,7 +38,7 @@ inline std::vector<BoxInfo> answeringOne(const std::function<void()>& action, in
   script.add([answered] { return !boxOpen() || boxKey() != *answered; });
   script.start();
   action();
-  for (int i = 0; i < 300 && !script.finished(); ++i) rt::guiWaitEvent(10);
+  script.waitFinished();
   return boxes;
 }
 
@@ -77,8 +77,7 @@ inline std::vector<BoxInfo> quitAnswering(std::vector<int> answers) {
     uiEventFree(e);
   }
   pumpPages();
-  for (int i = 0; i < 200 && !script.finished(); ++i) rt::guiWaitEvent(10);
-  EXPECT_TRUE(script.finished()) << "a box asked for did not come";
+  EXPECT_TRUE(script.waitFinished()) << "a box asked for did not come";
   return boxes;
 }
 

@@ -95,6 +95,18 @@ class BackgroundFocus : public AllPages {
       EXPECT_NE(std::find(timers.begin(), timers.end(), t), timers.end()) << "timer " << t << " runs";
   }
 
+  // The routing after a command until the boxes it brought are answered and gone (a few rounds at
+  // least; a loaded machine takes longer).
+  static void settleBoxes() {
+    for (int i = 0; i < 3; ++i) userkeys::settle();
+    realinput::waitUntil(
+        [] {
+          userkeys::settle();
+          return !rt::guiWindowExists(kUiWinMessage);
+        },
+        20000);
+  }
+
   // A click behind the field's text.
   static void clickInto(long long field) {
     userkeys::reactivate();
@@ -266,6 +278,7 @@ TEST_F(BackgroundFocus, ABoxOfBackgroundWorkWaitsForTheUsersNextCommand) {
   const std::string blocker = dataDir() + "kein-ordner";
   ASSERT_TRUE(rt::fsWriteFileAtomic(blocker, "x"));
   dbconfigBackup().zPath = blocker + "/sicherung/";
+  dbconfigBackup().iFileStart = 0;
   dbconfigBackup().iDbStart = 1;
   dbconfigBackup().iDbInterval = 5;
   const std::string failed = "Erzeugen des Sicherungs-Archivs nicht möglich.";
@@ -319,7 +332,7 @@ TEST_F(BackgroundFocus, ABoxOfBackgroundWorkWaitsForTheUsersNextCommand) {
   // The user's commands. A button: the pool's save refuses (the pool has no lanes), then the waiting
   // box is shown.
   ASSERT_TRUE(userkeys::clickControl(id("#BUT_WKANLAGE_SPEICHERN")));
-  for (int i = 0; i < 50 && (rt::guiWindowExists(kUiWinMessage) || i < 3); ++i) userkeys::settle();
+  settleBoxes();
   std::vector<std::string> seen = boxes->take();
   ASSERT_EQ(seen.size(), 2u) << testing::PrintToString(seen);
   EXPECT_EQ(seen[0], "Die erste und die letzte Startbahn der Anlage müssen definiert sein.");
@@ -334,7 +347,7 @@ TEST_F(BackgroundFocus, ABoxOfBackgroundWorkWaitsForTheUsersNextCommand) {
   EXPECT_EQ(uiWindowLaterBoxes().size(), 1u);
   EXPECT_TRUE(boxes->take().empty());
   rt::guiPostEvent(rt::kGuiEventMenu, kUiWinMain, 55);
-  for (int i = 0; i < 50 && (rt::guiWindowExists(kUiWinMessage) || i < 3); ++i) userkeys::settle();
+  settleBoxes();
   seen = boxes->take();
   ASSERT_EQ(seen.size(), 2u) << testing::PrintToString(seen);
   EXPECT_EQ(seen[0], "Die Änderungen wurden noch nicht gespeichert. Sollen sie jetzt gespeichert werden?");
@@ -409,7 +422,7 @@ TEST_F(BackgroundFocus, RandomKeysGiveTheSameTextWhileHeatFilesArrive) {
       for (int attempt = 0; attempt < 3 && rt::guiGetFocus() != field; ++attempt) {
         userkeys::reactivate();
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() - 3, w->height() / 2));
-        for (int i = 0; i < 50 && (i < 2 || rt::guiWindowExists(kUiWinMessage)); ++i) userkeys::settle();
+        settleBoxes();
       }
       ASSERT_EQ(rt::guiGetFocus(), field);
       const std::string original = rt::guiGetText(field);

@@ -128,6 +128,13 @@ class Script {
     binding_ = rt::guiBind(rt::kGuiEventTimer, kScriptWindow, 1, -1, [this] { tick(); });
   }
   bool finished() const { return next_ >= steps_.size(); }
+  // Lets the program's events run (the script's timer among them) until every step is done or the
+  // limit has passed; true when done. A generous bound for a loaded machine, not a pace.
+  bool waitFinished(int limitMs = 20000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!finished() && std::chrono::steady_clock::now() < end) rt::guiWaitEvent(10);
+    return finished();
+  }
   ~Script() {
     if (binding_) rt::guiUnbind(binding_);
     rt::guiWindowClose(kScriptWindow);

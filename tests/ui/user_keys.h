@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QMainWindow>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/real_input.h"
 #include "rt/gui/gui_qt.h"
 #include "ui_test.h"
 
@@ -32,10 +34,14 @@ inline void settle() {
   uitest::pumpPages();
 }
 
-// The main window active, so that the keyboard focus is inside it.
+// The main window active, so that the keyboard focus is inside it: waited for as long as a loaded
+// machine takes (a hidden window or one behind a box does not become active).
 inline void activate() {
   rt::guiWindowActivate(kUiWinMain);
-  QTest::qWait(20);
+  QWidget* main = rt::guiWindowWidget(kUiWinMain);
+  realinput::waitUntil(
+      [main] { return !main || !main->isVisible() || QApplication::activeModalWidget() || main->isActiveWindow(); },
+      5000);
   uitest::pumpPages();
 }
 
