@@ -245,12 +245,7 @@ struct FocusAfterBoxes {
   FocusAfterBoxes(const FocusAfterBoxes&) = delete;
   FocusAfterBoxes& operator=(const FocusAfterBoxes&) = delete;
   ~FocusAfterBoxes() {
-    // No page code ran since the box closed: a focus in the main window now is the toolkit's.
-    if (field < 0 || !rt::guiWindowExists(kUiWinMain) || rt::guiWindowDisabled(kUiWinMain) || !usable(field)) return;
-    if (typed)
-      rt::guiFocusBack(field);
-    else
-      rt::guiSetFocus(field);
+    if (field >= 0 && rt::guiWindowExists(kUiWinMain)) rt::guiFocusBackLater(field, typed);
   }
   static bool usable(long long g) { return g >= 0 && rt::guiGadgetWindow(g) == kUiWinMain && rt::guiFocusable(g); }
 };

@@ -13,5 +13,8 @@ long long guiTypedField();
 // so that what is typed next replaces it; the user's first click into it is a first one, as after
 // any focus the program gives.
 void guiFocusBack(long long gadget);
+// The same (`typed`; else the focus alone) once the program is back in its event loop, when the
+// field's window has no control with the focus then (a box took it) and the field can take it.
+void guiFocusBackLater(long long gadget, bool typed);
 
 }  // namespace rt

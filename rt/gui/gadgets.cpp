@@ -1645,6 +1645,25 @@ void guiFocusBack(long long g) {
     box->edit->givenBack();
   }
 }
+
+void guiFocusBackLater(long long g, bool typed) {
+  GadgetRec* r = gadget(g);
+  if (!r || !r->widget || gBackground > 0) return;
+  // Once the step that asked is done: a page that put the focus somewhere meanwhile, or left the
+  // field's page, keeps what it did; only a window that lost its focus to the box gets it back.
+  QMetaObject::invokeMethod(
+      qApp,
+      [g, typed, w = QPointer<QWidget>(r->widget.data())] {
+        if (!w || !guiFocusable(g) || gBackground > 0) return;
+        QWidget* f = w->window()->focusWidget();
+        if (f && f->isVisible() && f->isEnabled() && f != w && !w->isAncestorOf(f)) return;
+        if (typed)
+          guiFocusBack(g);
+        else
+          guiSetFocus(g);
+      },
+      Qt::QueuedConnection);
+}
 long long guiGetFocus() { return gadgetOfWidget(QApplication::focusWidget()); }
 void guiSetTooltip(long long g, const std::string& text) {
   if (GadgetRec* r = gadget(g)) r->widget->setToolTip(qs(text));

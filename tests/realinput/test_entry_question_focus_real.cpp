@@ -4,6 +4,7 @@
 // disabled and the page's first control, the meet chooser, took the corrected digits as type-ahead.)
 #include <QApplication>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QTreeWidget>
 
 #include "../common/real_input.h"
@@ -25,7 +26,7 @@ class EntryQuestionFocus : public WkmeldeditPage {
     pump();
   }
   static void clickRow(const std::string& list, int row) {
-    realinput::clickRow(qobject_cast<QTreeWidget*>(widget(list)), row, 0);
+    realinput::clickRow(qobject_cast<QTreeWidget*>(widget(list)), row);
     routed();
   }
   static int eventRow(const std::string& nr) {
@@ -55,44 +56,40 @@ class EntryQuestionFocus : public WkmeldeditPage {
     auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     return line ? line->selectedText().toStdString() : "";
   }
-};
-
-TEST_F(EntryQuestionFocus, AfterTheFastTimeQuestionTheTimeFieldHasTheKeysWithItsTextSelected) {
-  struct Case {
-    const char* what;
-    Qt::Key leave;
-    int answer;
-    const char* stored;  // after the corrected time and Enter
-  } const cases[] = {
-      {"Enter, Nein", Qt::Key_Return, 2, "8:6234"},
-      {"Tab, Nein", Qt::Key_Tab, 2, "8:6234"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    wk({"DELETE FROM start"});
+  // A time of 0:00,09 typed for 100 m, the field left by `leave`, "Nein"; then the corrected time.
+  void fastTimeAnsweredNein(Qt::Key leave) {
     const std::int64_t meets = rt::guiGetState(id("#COM_WKMELDEDIT_VERANSTALTUNG"));
     clickRow(kAthletes, rowOf1(kAthletes, "Ernst"));
     clickRow(kEvents, eventRow("8"));
     ASSERT_EQ(rt::guiGetFocus(), id(kTime));
-    realinput::type("9");
+    realinput::type(std::string("9"));
     routed();
-    const std::vector<std::string> boxes = answering(c.answer, [&] {
-      realinput::press(c.leave);
+    const std::vector<std::string> boxes = answering(2, [&] {
+      realinput::press(leave);
       routed();
     });
-    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(boxes.size(), 1u) << "typed: " << text(kTime);
     EXPECT_NE(boxes[0].find("unwahrscheinlich schnell"), std::string::npos) << boxes[0];
     EXPECT_TRUE(starts().empty()) << "Nein stores nothing";
     ASSERT_EQ(rt::guiGetFocus(), id(kTime)) << "the keys are back in the time field";
     EXPECT_FALSE(rt::guiDisabled(id(kTime)));
     EXPECT_EQ(selected(), text(kTime));
-    realinput::type("10234");
+    realinput::type(std::string("10234"));
     routed();
     realinput::press(Qt::Key_Return);
     routed();
-    EXPECT_EQ(starts(), std::vector<std::string>{std::string(c.stored) + ":0"});
-    EXPECT_EQ(rt::guiGetState(id("#COM_WKMELDEDIT_VERANSTALTUNG")), meets) << "the chooser took no digit";
+    EXPECT_EQ(starts(), std::vector<std::string>{"8:6234:0"});
+    EXPECT_EQ(rt::guiGetState(id("#COM_WKMELDEDIT_VERANSTALTUNG")), meets)
+        << "the chooser took no digit";
   }
+};
+
+TEST_F(EntryQuestionFocus, AfterTheFastTimeQuestionLeftByEnterTheTimeFieldHasTheKeys) {
+  fastTimeAnsweredNein(Qt::Key_Return);
+}
+
+TEST_F(EntryQuestionFocus, AfterTheFastTimeQuestionLeftByTabTheTimeFieldHasTheKeys) {
+  fastTimeAnsweredNein(Qt::Key_Tab);
 }
 
 }  // namespace

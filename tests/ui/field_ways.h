@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QMainWindow>
 
 #include <rapidcheck.h>
 #include <rapidcheck/state.h>
