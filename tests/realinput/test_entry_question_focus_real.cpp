@@ -9,6 +9,7 @@
 
 #include "../common/real_input.h"
 #include "../meet/wkmeldedit_page_test.h"
+#include "ui/pagekit.h"
 
 namespace {
 
@@ -56,18 +57,16 @@ class EntryQuestionFocus : public WkmeldeditPage {
     auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     return line ? line->selectedText().toStdString() : "";
   }
-  // A time of 0:00,09 typed for 100 m, the field left by `leave`, "Nein"; then the corrected time.
-  void fastTimeAnsweredNein(Qt::Key leave) {
+  // A time of 0:00,09 typed for 100 m, the row or field left by `leave`, "Nein"; then the corrected
+  // time.
+  void fastTimeAnsweredNein(const std::function<void()>& leave) {
     const std::int64_t meets = rt::guiGetState(id("#COM_WKMELDEDIT_VERANSTALTUNG"));
     clickRow(kAthletes, rowOf1(kAthletes, "Ernst"));
     clickRow(kEvents, eventRow("8"));
     ASSERT_EQ(rt::guiGetFocus(), id(kTime));
     realinput::type(std::string("9"));
     routed();
-    const std::vector<std::string> boxes = answering(2, [&] {
-      realinput::press(leave);
-      routed();
-    });
+    const std::vector<std::string> boxes = answering(2, leave);
     ASSERT_EQ(boxes.size(), 1u) << "typed: " << text(kTime);
     EXPECT_NE(boxes[0].find("unwahrscheinlich schnell"), std::string::npos) << boxes[0];
     EXPECT_TRUE(starts().empty()) << "Nein stores nothing";
@@ -85,11 +84,16 @@ class EntryQuestionFocus : public WkmeldeditPage {
 };
 
 TEST_F(EntryQuestionFocus, AfterTheFastTimeQuestionLeftByEnterTheTimeFieldHasTheKeys) {
-  fastTimeAnsweredNein(Qt::Key_Return);
+  fastTimeAnsweredNein([] {
+    realinput::press(Qt::Key_Return);
+    routed();
+  });
 }
 
-TEST_F(EntryQuestionFocus, AfterTheFastTimeQuestionLeftByTabTheTimeFieldHasTheKeys) {
-  fastTimeAnsweredNein(Qt::Key_Tab);
+// Another row left the time's row: after "Nein" the row is chosen again with its detail open.
+TEST_F(EntryQuestionFocus, AfterTheFastTimeQuestionLeftByAnotherRowTheTimeFieldHasTheKeys) {
+  fastTimeAnsweredNein([] { clickRow(kEvents, eventRow("7")); });
+  EXPECT_EQ(pagekit::chosenRecord(id(kEvents)), 8);
 }
 
 }  // namespace
