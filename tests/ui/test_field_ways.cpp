@@ -45,6 +45,20 @@ TEST_F(FieldWays, FourDigitsAreATimeAfterAClickOntoTheTimeAndADateAfterTabOrShif
   }
 }
 
+// The program focusing the field the user is typing in changes nothing: a click then is a second
+// one and puts the caret.
+TEST_F(FieldWays, TheProgramsFocusOnTheFieldBeingTypedInKeepsTheNextClickASecondOne) {
+  Hands h;
+  showStored();
+  h.clickBehind(kNumber);
+  h.type("1");
+  h.programFocus(kNumber);
+  h.clickBehind(kNumber);
+  h.type("2");
+  h.press(Qt::Key_Tab);
+  EXPECT_EQ(read(kNumber), 12) << rt::guiGetText(kNumber);
+}
+
 TEST_F(FieldWays, RandomWaysIntoMaskedFieldsStoreWhatWasTypedAfterTheLastArming) {
   walkModel(40);
 }

@@ -178,6 +178,11 @@ TEST_F(FocusAfterQuestion, AFieldHiddenMeanwhileIsNotGivenTheKeys) {
   script.start();
   userkeys::key(Qt::Key_Tab);
   for (int i = 0; i < 20 && uitest::boxOpen(); ++i) userkeys::settle();
+  userkeys::activate();
+  EXPECT_NE(rt::guiGetFocus(), kField);
+  // Nor does it take the keys when it is shown again.
+  rt::guiHide(kField, false);
+  userkeys::settle();
   EXPECT_NE(rt::guiGetFocus(), kField);
 }
 
