@@ -505,7 +505,6 @@ void keepDetail(const EntryList& e, std::int64_t event) {
 // answered "Abbrechen" to the question of its write (the row stays chosen, see keepDetail).
 int applyDetail(const EntryList& e, int mode, std::int64_t event, int (*save)()) {
   uiHoldDone(g(e.timeField));
-  const std::int64_t boxes = uiWindowMessageBoxCount();
   const int r = event < 0 ? -1 : pagekit::rowOfRecord(g(e.list), event);
   if (r >= 0) {
     std::string time;
@@ -549,14 +548,12 @@ int applyDetail(const EntryList& e, int mode, std::int64_t event, int (*save)())
         rt::guiSetText(g(e.timeField), cell(e.list, r, e.timeCell));
       }
     }
-    // After a question or a refusal the keys go back to the time field.
-    if (uiWindowMessageBoxCount() != boxes) return backToDetail(e, event);
   }
   disableDetail(e);
   return 1;
 }
 
-// The user answered a question about the detail's time (or read why it was refused): the row stays
+// The user answered "Nein" to the question about the detail's time: the row stays
 // chosen with its detail open and the time field takes the keys again, its text selected, instead
 // of a disabled detail passing them to the page's first control. 0, as after "Abbrechen": the step
 // does not go on to another row or to the list.
