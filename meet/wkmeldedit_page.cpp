@@ -18,6 +18,7 @@
 #include "meet/wkmeldedit.h"
 #include "meet/wkmeldimp.h"
 #include "meet/wkpick_page.h"
+#include "rt/gui/focus.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
 #include "swim/values.h"
@@ -473,6 +474,7 @@ std::int64_t distanceOf(const EntryList& e, std::int64_t event) {
 
 void holdDetail(const EntryList& e, std::int64_t event, int (*apply)(int, std::int64_t));
 void timeFieldFocus(int field);
+int backToDetail(const EntryList& e, std::int64_t event);
 
 // "Abbrechen" to the question of a row's write: the row the detail belongs to is chosen again (with
 // its athlete or relay team, meet, club and tab, when the user was leaving for another), its detail
@@ -531,8 +533,7 @@ int applyDetail(const EntryList& e, int mode, std::int64_t event, int (*save)())
       if (time != current && !entrykitFastTimeConfirmed(wkmeldeditTimeValue(time), distanceOf(e, event))) {
         // Not stored: as a time that is none, the field shows what is stored again.
         rt::guiSetText(g(e.timeField), current.empty() ? "0:00,00" : current);
-        disableDetail(e);
-        return 1;
+        return backToDetail(e, event);
       }
       const std::int64_t index = rt::guiGetState(g(e.statusCombo));
       const std::string status = index > 0 ? rt::guiGetItemText(g(e.statusCombo), static_cast<int>(index), 0) : "";
@@ -553,6 +554,22 @@ int applyDetail(const EntryList& e, int mode, std::int64_t event, int (*save)())
   }
   disableDetail(e);
   return 1;
+}
+
+// The user answered "Nein" to the question about the detail's time: the row stays
+// chosen with its detail open and the time field takes the keys again, its text selected, instead
+// of a disabled detail passing them to the page's first control. 0, as after "Abbrechen": the step
+// does not go on to another row or to the list.
+int backToDetail(const EntryList& e, std::int64_t event) {
+  if (uiContainerStack(3) != g(CON)) {
+    disableDetail(e);
+    return 1;
+  }
+  pagekit::chooseRecord(g(e.list), event);
+  for (Id id : {e.timeField, e.statusCombo, e.okButton}) disable(id, false);
+  timeFieldFocus(&e == &kRelay ? 2 : 1);
+  rt::guiFocusBack(g(e.timeField));
+  return 0;
 }
 
 // The detail shows the row: a time typed or a status chosen there is taken into that row when the

@@ -272,8 +272,8 @@ void uiEventExit() {
 int uiEventMenu(UI_EVENT* event) {
   if (!event || event->ev != kUiEventMenu) return 0;
   // A menu item or a page's shortcut is the user's command: what background work had to say is
-  // shown after it.
-  const LaterBoxes later{true};
+  // shown after it. A key that moves between values (Tab between two lane times) is none.
+  const LaterBoxes later{!uiWindowMovesBetweenValues(event->da)};
   if (uiContainerMenuOpen(event->me)) return 1;
   for (const auto& handler : st().menuHandlers) {
     if (handler.item == event->me) {

@@ -129,7 +129,7 @@ bool uiKeyboardHook(const rt::GuiKey& key) {
     return uiContainerReturnKey(key.window, key.gadget) == 1;
   if (key.ch == 9) {
     if (st().tabMode == 0) return false;
-    uiEventPost(kUiEventMenu, kUiWinMain, kTabMenuItem);
+    uiEventPost(kUiEventMenu, kUiWinMain, kTabMenuItem, 0, rt::kGuiKeyTab | static_cast<int>(key.modifiers));
     return true;
   }
   if (!isTypeAheadKey(key.ch)) return false;

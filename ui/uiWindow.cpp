@@ -14,6 +14,7 @@
 #include "app/sys.h"
 #include "db/db.h"
 #include "rt/db.h"
+#include "rt/gui/focus.h"
 #include "rt/gui/gui.h"
 #include "rt/xml.h"
 #include "ui/dlg.h"
@@ -225,6 +226,30 @@ std::int64_t runBox(const Box& box) {
   return result;
 }
 
+// Where the keyboard goes when the boxes are answered: the field the user was typing in (left by
+// the key or click that asked), else the control of the main window that had the focus. Taken before
+// the first box: the box drops the main window's focus, and Qt would give it to the page's first
+// control.
+struct FocusAfterBoxes {
+  long long field = -1;
+  bool typed = false;
+  FocusAfterBoxes() {
+    field = rt::guiTypedField();
+    typed = field >= 0;
+    if (!usable(field)) {
+      field = rt::guiGetFocus();
+      typed = false;
+    }
+    if (!usable(field)) field = -1;
+  }
+  FocusAfterBoxes(const FocusAfterBoxes&) = delete;
+  FocusAfterBoxes& operator=(const FocusAfterBoxes&) = delete;
+  ~FocusAfterBoxes() {
+    if (field >= 0 && rt::guiWindowExists(kUiWinMain)) rt::guiFocusBackLater(field, typed);
+  }
+  static bool usable(long long g) { return g >= 0 && rt::guiGadgetWindow(g) == kUiWinMain && rt::guiFocusable(g); }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -271,6 +296,7 @@ std::int64_t uiWindowMessageBox(std::int64_t kind, const std::string& key, const
     st().waitingBoxes.push_back(std::move(box));
     return -1;
   }
+  const FocusAfterBoxes focus;
   st().boxOpen = true;
   std::int64_t result = runBox(box);
   while (!st().waitingBoxes.empty()) {
@@ -316,6 +342,7 @@ void uiWindowShowLaterBoxes() {
   st().laterBoxes.clear();
   if (later.empty()) return;
   if (uiStatusText().ends_with(kLaterNote)) status(" ");
+  const FocusAfterBoxes focus;
   st().boxOpen = true;
   while (!later.empty()) {
     Box next = std::move(later.front());
@@ -328,6 +355,16 @@ void uiWindowShowLaterBoxes() {
     }
   }
   st().boxOpen = false;
+}
+
+bool uiWindowMovesBetweenValues(std::int64_t key) {
+  switch (key & ~static_cast<std::int64_t>(rt::kGuiKeyShift)) {
+    case rt::kGuiKeyTab:
+    case rt::kGuiKeyReturn:
+    case rt::kGuiKeyUp:
+    case rt::kGuiKeyDown: return true;
+    default: return false;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -83,6 +83,9 @@ std::string uiWindowLaterNotice();
 // Shows the boxes background work asked for, at a command of the user (a menu item, a page's
 // shortcut, a button): the user acts, so no typing is broken into. Nothing in background work.
 void uiWindowShowLaterBoxes();
+// A page's shortcut key (a menu event's data) that moves between values (Tab, Shift+Tab, Return,
+// Up, Down): no command of the user's, so no waiting box comes at it.
+bool uiWindowMovesBetweenValues(std::int64_t key);
 // Operation 1 opens the progress window with the title, 2 closes it; 1 when it is open afterwards.
 int uiWindowProgress(int operation, const std::string& title);
 

@@ -83,6 +83,13 @@ struct State {
   // key propagation guard
   const QEvent* lastKeyEvent = nullptr;
   QPointer<QWidget> lastKeyReceiver;
+  const QEvent* lastPressEvent = nullptr;
+  QPointer<QWidget> lastPressReceiver;
+  // The user's presses of keys (not the modifiers alone) and buttons, counted; the field typed into
+  // last and the count its last key had.
+  unsigned long long inputs = 0;
+  long long typedField = -1;
+  unsigned long long typedAt = 0;
 };
 
 State& st() {
@@ -174,8 +181,8 @@ class Hub : public QObject {
       case QEvent::KeyPress:
       case QEvent::KeyRelease: return key(obj, static_cast<QKeyEvent*>(e));
       case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick: pressed(obj, e); [[fallthrough]];
       case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick:
       case QEvent::MouseMove: mouse(obj, static_cast<QMouseEvent*>(e)); return false;
       case QEvent::DragEnter:
       case QEvent::DragMove:
@@ -204,6 +211,39 @@ class Hub : public QObject {
     return false;
   }
 
+  // A press of a mouse button counts once, at its first receiver (it travels up the parents).
+  static void pressed(QObject* obj, QEvent* e) {
+    auto* w = qobject_cast<QWidget*>(obj);
+    State& s = st();
+    if (!w || (e == s.lastPressEvent && s.lastPressReceiver && s.lastPressReceiver != w &&
+               w->isAncestorOf(s.lastPressReceiver)))
+      return;
+    s.lastPressEvent = e;
+    s.lastPressReceiver = w;
+    ++s.inputs;
+  }
+
+  // A key pressed: counted; a key that edits a field's text makes it the field typed into.
+  static void typed(QWidget* w, QKeyEvent* e) {
+    State& s = st();
+    switch (e->key()) {
+      case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta:
+      case Qt::Key_CapsLock: case Qt::Key_NumLock: return;
+      default: break;
+    }
+    ++s.inputs;
+    const bool edits = e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete ||
+                       (!e->text().isEmpty() && e->text()[0].isPrint() &&
+                        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
+    const long long g = gadgetOfWidget(w);
+    const GadgetRec* r = gadget(g);
+    if (!edits || !r) return;
+    if (r->kind == GuiKind::String || r->kind == GuiKind::Date || r->kind == GuiKind::Editor) {
+      s.typedField = g;
+      s.typedAt = s.inputs;
+    }
+  }
+
   bool key(QObject* obj, QKeyEvent* e) {
     auto* w = qobject_cast<QWidget*>(obj);
     if (!w) return false;
@@ -213,6 +253,7 @@ class Hub : public QObject {
       return false;
     s.lastKeyEvent = e;
     s.lastKeyReceiver = w;
+    if (e->type() == QEvent::KeyPress) typed(w, e);
     long long win = windowOfWidget(w);
     if (win < 0) return false;
     bool down = e->type() == QEvent::KeyPress;
@@ -233,7 +274,8 @@ class Hub : public QObject {
     int code = keyCodeOf(e->key()) | static_cast<int>(modifiersOf(e->modifiers()));
     auto it = wr->shortcuts.find(code);
     if (it == wr->shortcuts.end()) return escape(wr, code, e);
-    if (down && !e->isAutoRepeat()) queue(kGuiEventMenu, win, it->second);
+    // The key rides along: a key that moves between values is no command of the user's.
+    if (down && !e->isAutoRepeat()) queue(kGuiEventMenu, win, it->second, 0, code);
     return true;
   }
 
@@ -759,6 +801,12 @@ bool guiInit() {
 }
 
 bool guiReady() { return g_hub != nullptr; }
+
+long long guiTypedField() {
+  const State& s = st();
+  // The field's last key, then at most the one key or click that left it or asked.
+  return s.typedField >= 0 && s.inputs - s.typedAt <= 1 ? s.typedField : -1;
+}
 
 void guiSetNameResolver(GuiNameResolver resolver) { st().nameResolver = std::move(resolver); }
 void guiSetProcResolver(GuiProcResolver resolver) { st().procResolver = std::move(resolver); }

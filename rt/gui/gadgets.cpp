@@ -154,11 +154,18 @@ bool typeOverReason(Qt::FocusReason reason) {
 }
 
 // The click that gave the field the focus reaches it after the focus; a later press is a second
-// click, which places the caret for editing.
+// click, which places the caret for editing. A field the program gave the focus (after a refusal,
+// a tab shown) was not reached by the user yet: the user's first click into it is a first click
+// too. A focus given back (a box closed, the window activated) changes nothing.
 class FocusClick {
  public:
-  void focused(Qt::FocusReason reason) { pending_ = reason == Qt::MouseFocusReason; }
-  // True for a press that is not the one that gave the focus.
+  void focused(Qt::FocusReason reason) {
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+    pending_ = reason == Qt::MouseFocusReason || !typeOverReason(reason);
+  }
+  // The user typed into the field: a click now is a second one.
+  void typed() { pending_ = false; }
+  // True for a press that is not the first of the user's in the field.
   bool secondClick() {
     const bool second = !pending_;
     pending_ = false;
@@ -263,6 +270,19 @@ QTime readTypedTime(const QString& typed) {
 class DateEdit : public QDateTimeEdit {
  public:
   explicit DateEdit(QWidget* parent) : QDateTimeEdit(parent) {}
+  // The program gave the field the focus: nothing typed next replaces the value unless it is
+  // selected, and the user's first click into it is a first one.
+  void given() {
+    clickFocus_ = false;
+    click_.focused(Qt::OtherFocusReason);
+  }
+  // The focus given back to the field the user typed in: a whole new value replaces its text.
+  void givenBack() {
+    given();
+    clickFocus_ = true;
+    byMouse_ = false;
+    selectAll();
+  }
   void stopTyping() { typing_ = false; }
   bool typing() const { return typing_; }
   // What is being typed is taken now, as leaving the field takes it.
@@ -278,10 +298,12 @@ class DateEdit : public QDateTimeEdit {
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
-    // A second click puts the caret where the user edits.
-    if (o == lineEdit() && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) &&
-        click_.secondClick())
-      clickFocus_ = false;
+    // A second click puts the caret where the user edits; the user's first click (after the
+    // program's focus too) takes a whole new value.
+    if (o == lineEdit() && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)) {
+      clickFocus_ = !click_.secondClick();
+      byMouse_ = clickFocus_;
+    }
     if (e->type() == QEvent::Show && o == calendarWidget()) {
       const QDate at = date() == kNoDate ? today() : date();
       calendarWidget()->setCurrentPage(at.year(), at.month());
@@ -291,6 +313,14 @@ class DateEdit : public QDateTimeEdit {
   void keyPressEvent(QKeyEvent* e) override {
     // A modifier pressed on its own (the Shift before ":") types nothing and ends nothing.
     if (isModifierKey(e->key())) return QDateTimeEdit::keyPressEvent(e);
+    click_.typed();
+    // Tab and Shift+Tab leave the field (focusNextPrevChild); they never move between its sections.
+    if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
+      clickFocus_ = false;
+      commit();
+      e->ignore();
+      return;
+    }
     const QString s = e->text();
     const bool plain = !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
     const bool digit = plain && s.size() == 1 && s[0].isDigit();
@@ -301,8 +331,9 @@ class DateEdit : public QDateTimeEdit {
       typing_ = true;
       before_ = dateTime();
       typed_.clear();
-      // A click onto the time of a date-and-time field, or a field without a date, takes a time.
-      timeOnly_ = !hasDate() || (afterClick && (currentSection() & QDateTimeEdit::TimeSections_Mask));
+      // A click onto the time of a date-and-time field, or a field without a date, takes a time;
+      // Tab and Shift+Tab select a section of their own choosing, so they take a date.
+      timeOnly_ = !hasDate() || (afterClick && byMouse_ && (currentSection() & QDateTimeEdit::TimeSections_Mask));
     }
     if (typing_) {
       if (digit || (plain && s.size() == 1 && QStringLiteral(".: ").contains(s[0]))) {
@@ -327,12 +358,18 @@ class DateEdit : public QDateTimeEdit {
   void focusInEvent(QFocusEvent* e) override {
     // A click gives the focus wherever it lands, Tab on the first section the format shows (the
     // weekday of some): the value typed next is a whole new one.
-    clickFocus_ = typeOverReason(e->reason());
+    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason) {
+      clickFocus_ = typeOverReason(e->reason());
+      byMouse_ = e->reason() == Qt::MouseFocusReason;
+    }
     click_.focused(e->reason());
     QDateTimeEdit::focusInEvent(e);
   }
+  // Tab and Shift+Tab go to the next or previous control, never to the next section: the sections
+  // stay reachable with the arrow keys.
+  bool focusNextPrevChild(bool next) override { return QAbstractSpinBox::focusNextPrevChild(next); }
   void focusOutEvent(QFocusEvent* e) override {
-    clickFocus_ = false;
+    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason) clickFocus_ = false;
     commit();
     QDateTimeEdit::focusOutEvent(e);
   }
@@ -410,9 +447,9 @@ class DateEdit : public QDateTimeEdit {
     const QDate base = before_.date() == kNoDate ? today() : before_.date();
     if (timeOnly_) {
       const QTime t = readTypedTime(typed);
-      if (!t.isValid()) return refuse(2);
-      setDateTime(QDateTime(base, t));
-      return;
+      if (t.isValid()) return setDateTime(QDateTime(base, t));
+      // A date typed into a date-and-time field is a date, wherever the click put the caret.
+      if (!hasDate() || !readTypedDate(typed.section(QLatin1Char(' '), 0, 0), base).isValid()) return refuse(2);
     }
     // A date, and a time of day after a blank where the field shows one.
     const qsizetype blank = typed.indexOf(QLatin1Char(' '));
@@ -430,6 +467,7 @@ class DateEdit : public QDateTimeEdit {
   bool typing_ = false;
   bool timeOnly_ = false;
   bool clickFocus_ = false;  // the focus came by the user's way into it and no key was typed since
+  bool byMouse_ = false;     // ... by a click
   FocusClick click_;
   QString typed_;
   QDateTime before_;
@@ -442,6 +480,21 @@ class DateEdit : public QDateTimeEdit {
 class TypeOver : public QObject {
  public:
   explicit TypeOver(QLineEdit* edit) : QObject(edit), edit_(edit) { edit->installEventFilter(this); }
+  // The program gave the field the focus (see DateEdit::given).
+  void given() {
+    armed_ = false;
+    click_.focused(Qt::OtherFocusReason);
+  }
+  // The focus given back to the field the user typed in (see DateEdit::givenBack).
+  void givenBack() {
+    given();
+    armed_ = true;
+  }
+  static TypeOver* of(QWidget* w) {
+    for (QObject* c : w ? w->children() : QObjectList())
+      if (auto* t = dynamic_cast<TypeOver*>(c)) return t;
+    return nullptr;
+  }
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
@@ -461,11 +514,12 @@ class TypeOver : public QObject {
       }
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
-        if (click_.secondClick()) armed_ = false;
+        armed_ = !click_.secondClick();
         break;
       case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(e);
         if (isModifierKey(k->key())) break;  // the Shift of a ":" typed first
+        click_.typed();
         const QString t = k->text();
         const bool typed =
             !t.isEmpty() && t[0].isPrint() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
@@ -1558,10 +1612,57 @@ void guiSetFocus(long long g) {
     ++gBackgroundFocusCalls;
     return;
   }
-  if (auto* c = qobject_cast<QComboBox*>(r->widget.data()); c && c->lineEdit())
-    c->lineEdit()->setFocus(Qt::OtherFocusReason);
-  else
-    r->widget->setFocus(Qt::OtherFocusReason);
+  QWidget* target = r->widget;
+  if (auto* c = qobject_cast<QComboBox*>(target); c && c->lineEdit()) target = c->lineEdit();
+  // A field that has the keyboard (or will have it when its window is active again) keeps what the
+  // user began in it.
+  const bool had = target->window()->focusWidget() == (target->focusProxy() ? target->focusProxy() : target);
+  target->setFocus(Qt::OtherFocusReason);
+  if (had) return;
+  // The focus event may come only when the window is active again (a box just closed), and then
+  // as the window's: the field learns now that the program gave it.
+  if (auto* box = dynamic_cast<DateBox*>(r->widget.data())) box->edit->given();
+  if (TypeOver* t = TypeOver::of(r->widget)) t->given();
+}
+
+bool guiFocusable(long long g) {
+  GadgetRec* r = gadget(g);
+  QWidget* w = r ? r->widget.data() : nullptr;
+  QWidget* taker = w && w->focusProxy() ? w->focusProxy() : w;
+  return taker && w->isVisible() && taker->isVisible() && taker->isEnabled() && taker->focusPolicy() != Qt::NoFocus;
+}
+
+void guiFocusBack(long long g) {
+  GadgetRec* r = gadget(g);
+  if (!r || !r->widget || gBackground > 0) return;
+  guiSetFocus(g);
+  // A page's own focus handling may place the caret after this (a mask at its end): the field's
+  // type-over replaces the text all the same.
+  if (auto* line = qobject_cast<QLineEdit*>(r->widget.data())) {
+    line->selectAll();
+    if (TypeOver* t = TypeOver::of(line)) t->givenBack();
+  } else if (auto* box = dynamic_cast<DateBox*>(r->widget.data())) {
+    box->edit->givenBack();
+  }
+}
+
+void guiFocusBackLater(long long g, bool typed) {
+  GadgetRec* r = gadget(g);
+  if (!r || !r->widget || gBackground > 0) return;
+  // Once the step that asked is done: a page that put the focus somewhere meanwhile, or left the
+  // field's page, keeps what it did; only a window that lost its focus to the box gets it back.
+  QMetaObject::invokeMethod(
+      qApp,
+      [g, typed, w = QPointer<QWidget>(r->widget.data())] {
+        if (!w || !guiFocusable(g) || gBackground > 0) return;
+        QWidget* f = w->window()->focusWidget();
+        if (f && f->isVisible() && f->isEnabled() && f != w && !w->isAncestorOf(f)) return;
+        if (typed)
+          guiFocusBack(g);
+        else
+          guiSetFocus(g);
+      },
+      Qt::QueuedConnection);
 }
 long long guiGetFocus() { return gadgetOfWidget(QApplication::focusWidget()); }
 void guiSetTooltip(long long g, const std::string& text) {

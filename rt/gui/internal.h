@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "rt/gui/focus.h"
 #include "rt/gui/gui.h"
 
 class QAction;

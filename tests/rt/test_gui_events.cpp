@@ -245,11 +245,13 @@ TEST_F(GuiEvents, ShortcutsSendMenuItemsUntilRemoved) {
   QWidget* focus = QApplication::focusWidget();
   ASSERT_NE(focus, nullptr);
   QTest::keyClick(focus, Qt::Key_E, Qt::ShiftModifier | Qt::AltModifier);
-  EXPECT_EQ(waitFor(kGuiEventMenu, 75, 1000).object, 75);
+  const GuiEvent alt = waitFor(kGuiEventMenu, 75, 1000);
+  EXPECT_EQ(alt.object, 75);
+  EXPECT_EQ(alt.data, 'E' | kGuiKeyShift | kGuiKeyAlt) << "the key rides along";
   QTest::keyClick(focus, Qt::Key_Escape);
-  EXPECT_EQ(waitFor(kGuiEventMenu, 71, 1000).object, 71);
+  EXPECT_EQ(waitFor(kGuiEventMenu, 71, 1000).data, kGuiKeyEscape);
   QTest::keyClick(focus, Qt::Key_Insert);
-  EXPECT_EQ(waitFor(kGuiEventMenu, 70, 1000).object, 70);
+  EXPECT_EQ(waitFor(kGuiEventMenu, 70, 1000).data, kGuiKeyInsert);
   EXPECT_EQ(guiGetText(s), "") << "shortcut keys do not reach the control";
   guiShortcutRemove(0, kGuiKeyInsert);
   EXPECT_FALSE(guiShortcutExists(0, kGuiKeyInsert));

@@ -428,6 +428,57 @@ TEST_F(MessageTest, ABoxOfBackgroundWorkWaitsForTheUsersCommand) {
   EXPECT_EQ(uiStatusText(), "") << "the status line no longer points to them";
 }
 
+// A box of background work waits for a real command: a menu item or a page's shortcut that is one
+// (Escape, Insert, F5), never a key that moves between values (Tab between two lane times, Shift+Tab,
+// Return, Up, Down), which would open it mid-typing for the next keys to answer.
+TEST_F(MessageTest, AWaitingBoxComesAtACommandNeverAtAKeyThatMovesBetweenValues) {
+  struct Case {
+    const char* what;
+    std::int64_t key;  // the menu event's data: the shortcut's key, 0 for a menu item
+    bool command;
+  } const cases[] = {
+      {"Tab between two lane times", rt::kGuiKeyTab, false},
+      {"Shift+Tab", rt::kGuiKeyTab | rt::kGuiKeyShift, false},
+      {"Return in a lane", rt::kGuiKeyReturn, false},
+      {"Shift+Return", rt::kGuiKeyReturn | rt::kGuiKeyShift, false},
+      {"Up in an entry time", rt::kGuiKeyUp, false},
+      {"Down in an entry time", rt::kGuiKeyDown, false},
+      {"a menu item", 0, true},
+      {"Escape", rt::kGuiKeyEscape, true},
+      {"Insert", rt::kGuiKeyInsert, true},
+      {"Ctrl+Tab", rt::kGuiKeyTab | rt::kGuiKeyControl, true},
+      {"F5", rt::kGuiKeyF1 + 4, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      rt::GuiBackground work;
+      uiMessageShow("Sicherungskopie", "", 2, 0, 1, "OK");
+    }
+    ASSERT_EQ(uiWindowLaterBoxes().size(), 1u);
+    std::vector<BoxInfo> seen;
+    Script script;
+    script.add([&seen] {
+      if (boxOpen() && seen.empty()) {
+        seen.push_back(readBox());
+        clickBox(1);
+      }
+      return false;
+    });
+    script.start();
+    UI_EVENT menu{};
+    menu.ev = kUiEventMenu;
+    menu.wi = kUiWinMain;
+    menu.me = menu.ga = 999;  // an item nobody handles
+    menu.da = c.key;
+    uiEventMenu(&menu);
+    EXPECT_EQ(seen.size(), c.command ? 1u : 0u);
+    EXPECT_EQ(uiWindowLaterBoxes().size(), c.command ? 0u : 1u);
+    if (!c.command) EXPECT_NE(uiWindowLaterNotice(), "") << "the status line still says a box waits";
+    uiWindowShowLaterBoxes();  // the next case begins without one
+  }
+}
+
 TEST_F(MessageTest, BoxAskedForWhileABoxIsOpenIsShownAfterIt) {
   std::vector<BoxInfo> boxes;
   std::int64_t inner = -99;
