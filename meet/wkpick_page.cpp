@@ -113,7 +113,7 @@ int wkpickFillCompetitions(const std::vector<std::int64_t>& combos, std::int64_t
     if (variant.bAll) addItem(combo, "< alle Wettkämpfe >", -1);
   if (!wkpickQueryCompetitions(bySession ? -1 : parent, bySession ? parent : -1, rows)) return 0;
   for (const WKPICK_COMPETITION& c : rows)
-    for (std::int64_t combo : combos) addItem(combo, wkpickCompetitionText(c, variant.bRounds), c.iId);
+    for (std::int64_t combo : combos) addItem(combo, wkpickCompetitionText(c), c.iId);
   for (std::int64_t combo : combos) rt::guiSetState(combo, 0);
   if (variant.bPostChange && !combos.empty())
     uiEventPost(kUiEventGadget, kUiWinMain, combos.front(), kUiTypeChange);
