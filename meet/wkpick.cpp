@@ -101,6 +101,12 @@ std::string wkpickEventText(std::int64_t nr, const std::string& name, std::int64
   return std::to_string(nr) + (name.empty() ? "" : " - " + name) + wkpickRoundSuffix(art, timedFinal);
 }
 
-std::string wkpickCompetitionText(const WKPICK_COMPETITION& competition) {
-  return wkpickEventText(competition.iNr, competition.zName, competition.iArt);
+std::string wkpickCompetitionText(const WKPICK_COMPETITION& competition, bool meetRounds) {
+  return wkpickEventText(competition.iNr, competition.zName, competition.iArt, meetRounds);
+}
+
+bool wkpickHasRounds(const std::vector<WKPICK_COMPETITION>& competitions) {
+  for (const WKPICK_COMPETITION& c : competitions)
+    if (c.iArt > 0) return true;
+  return false;
 }

@@ -69,5 +69,8 @@ std::string wkpickRoundSuffix(std::int64_t art, bool timedFinal = false);
 // event, so that the rounds of one number (heats, final, swim-off) differ everywhere. Without a
 // name "3 (Vorlauf)".
 std::string wkpickEventText(std::int64_t nr, const std::string& name, std::int64_t art, bool timedFinal = false);
-// The competition as the competition choosers list it (wkpickEventText).
-std::string wkpickCompetitionText(const WKPICK_COMPETITION& competition);
+// The competition as the competition choosers list it (wkpickEventText); in a meet with rounds
+// (meetRounds) a timed final says so too.
+std::string wkpickCompetitionText(const WKPICK_COMPETITION& competition, bool meetRounds = false);
+// Whether the competitions include a round (heats, semi-final, final, swim-off, ...).
+bool wkpickHasRounds(const std::vector<WKPICK_COMPETITION>& competitions);

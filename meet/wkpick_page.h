@@ -50,7 +50,7 @@ struct WkpickCompetitions {
   bool bPostChange = false;         // a change event for the first box follows
 };
 // Fills the competition combo boxes (one, or the three of a single competition and a range, which
-// then hold identical items; each names its round, wkpickCompetitionText) with the competitions of the meet chosen in meetCombo and selects
+// then hold identical items; each names its round where the meet has rounds, wkpickCompetitionText) with the competitions of the meet chosen in meetCombo and selects
 // item 0 in each. 1, or 0 when the parent choice is missing or the query failed.
 int wkpickFillCompetitions(const std::vector<std::int64_t>& combos, std::int64_t meetCombo,
                            const WkpickCompetitions& variant = {});
