@@ -250,6 +250,27 @@ SwimOffOrder bySwimOff(const WKPLATZ_ROUND& quali, const std::vector<std::size_t
   return out;
 }
 
+// The latest swim-off that holds the tied swimmers speaks: decided, the tied block of order (from
+// first) takes its order; else the tie says why not (no result yet, tied again).
+bool decideBySwimOff(const WKPLATZ_ROUND& quali, const std::vector<const WKPLATZ_ROUND*>& swimOffs, std::size_t places,
+                     std::size_t first, std::vector<std::size_t>& order, WKFINALE_GLEICH& tie) {
+  for (const WKPLATZ_ROUND* off : swimOffs) {
+    if (!off) continue;
+    const SwimOffOrder so = bySwimOff(quali, tie.Starts, places, *off);
+    if (!so.held) continue;
+    if (!so.results) {
+      tie.bOhneErgebnis = true;
+    } else if (so.decided) {
+      std::copy(so.order.begin(), so.order.end(), order.begin() + static_cast<std::ptrdiff_t>(first));
+      return true;
+    } else {
+      tie.bErneut = true;
+    }
+    return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 WKFINALE_PLAN wkfinalePlan(const WKPLATZ_ROUND& quali, const std::vector<WKPLATZ_RANKING>& rankings,
@@ -299,21 +320,7 @@ WKFINALE_PLAN wkfinalePlan(const WKPLATZ_ROUND& quali, const std::vector<WKPLATZ
       tie.Starts = tied;
       tie.iPlaetze = static_cast<std::int64_t>(open);
       tie.bFrei = room;
-      bool decided = false;
-      for (const WKPLATZ_ROUND* off : swimOffs) {
-        if (!off) continue;
-        const SwimOffOrder so = bySwimOff(quali, tied, open, *off);
-        if (!so.held) continue;
-        if (!so.results) {
-          tie.bOhneErgebnis = true;
-        } else if (so.decided) {
-          std::copy(so.order.begin(), so.order.end(), order.begin() + static_cast<std::ptrdiff_t>(first));
-          decided = true;
-        } else {
-          tie.bErneut = true;
-        }
-        break;  // the latest swim-off that holds them speaks
-      }
+      bool decided = decideBySwimOff(quali, swimOffs, open, first, order, tie);
       if (!decided && o.bAlleZulassen && room) {
         qualified = end;
         decided = true;
@@ -336,22 +343,7 @@ WKFINALE_PLAN wkfinalePlan(const WKPLATZ_ROUND& quali, const std::vector<WKPLATZ
       tie.Starts.assign(order.begin() + static_cast<std::ptrdiff_t>(first), order.begin() + static_cast<std::ptrdiff_t>(end));
       tie.iPlaetze = static_cast<std::int64_t>(cut - first);
       tie.iGrenze = b;
-      bool decided = false;
-      for (const WKPLATZ_ROUND* off : swimOffs) {
-        if (!off) continue;
-        const SwimOffOrder so = bySwimOff(quali, tie.Starts, cut - first, *off);
-        if (!so.held) continue;
-        if (!so.results) {
-          tie.bOhneErgebnis = true;
-        } else if (so.decided) {
-          std::copy(so.order.begin(), so.order.end(), order.begin() + static_cast<std::ptrdiff_t>(first));
-          decided = true;
-        } else {
-          tie.bErneut = true;
-        }
-        break;
-      }
-      if (!decided) plan.Gleich.push_back(tie);
+      if (!decideBySwimOff(quali, swimOffs, cut - first, first, order, tie)) plan.Gleich.push_back(tie);
     }
     // Heats: the fastest in the first; the last heat takes the tied swimmers let in on free lanes.
     // Semi-finals: round-robin over the first three heats, the same lane in each per round.

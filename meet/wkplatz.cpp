@@ -411,7 +411,7 @@ bool wkplatzReplaced(const WKPLATZ_ROUND& round, const WKPLATZ_RANKING& ranking)
   const bool open = ranking.iWertMin == 0 && ranking.iWertMax == 0;
   return std::any_of(round.Weiter.begin(), round.Weiter.end(), [&](const WKPLATZ_RANKING& k) {
     if (k.iWertMin == 0 && k.iWertMax == 0) return open;
-    return !open && k.iTyp == ranking.iTyp && k.iWertMin == ranking.iWertMin && k.iWertMax == ranking.iWertMax;
+    return k.iTyp == ranking.iTyp && k.iWertMin == ranking.iWertMin && k.iWertMax == ranking.iWertMax;
   });
 }
 

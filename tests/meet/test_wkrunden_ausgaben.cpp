@@ -419,6 +419,78 @@ TEST_F(RundenTest, HeatsRankedPerYearKeepTheirCertificatesBeforeAnOpenFinal) {
   }
 }
 
+// Which ranking of heats the next round replaces: the same kind and bounds; two open ones alike.
+TEST(WkplatzReplaced, SameKindAndBounds) {
+  auto ranking = [](std::int64_t typ, std::int64_t lo, std::int64_t hi) {
+    WKPLATZ_RANKING r;
+    r.iTyp = typ;
+    r.iWertMin = lo;
+    r.iWertMax = hi;
+    return r;
+  };
+  struct Case {
+    const char* what;
+    WKPLATZ_RANKING heats, next;
+    bool replaced;
+  } cases[] = {
+      {"open and open of another kind", ranking(0, 0, 0), ranking(1, 0, 0), true},
+      {"the same years", ranking(0, 20100000, 20100000), ranking(0, 20100000, 20100000), true},
+      {"another upper bound", ranking(0, 20100000, 20100000), ranking(0, 20100000, 20110000), false},
+      {"another lower bound", ranking(0, 20100000, 20110000), ranking(0, 20090000, 20110000), false},
+      {"ages where the heats rank years", ranking(0, 11, 13), ranking(1, 11, 13), false},
+      {"open heats, a final up to a year", ranking(0, 0, 0), ranking(0, 0, 20120000), false},
+      {"years, an open final", ranking(0, 20100000, 20100000), ranking(0, 0, 0), false},
+  };
+  for (const Case& c : cases) {
+    WKPLATZ_ROUND heats;
+    EXPECT_FALSE(wkplatzReplaced(heats, c.heats)) << "no next round: " << c.what;
+    heats.Weiter = {c.next};
+    EXPECT_EQ(wkplatzReplaced(heats, c.heats), c.replaced) << c.what;
+  }
+}
+
+// A final is complete when every start but the withdrawn ones and the reserves waiting without a
+// lane has a result; a start without a lane that is no reserve, or a reserve an older program left
+// in a lane, is a start still to swim (and the latter has gone on).
+TEST_F(RundenTest, CompleteMeansEveryStartThatSwimsHasAResult) {
+  ASSERT_EQ(wkfinaleFill(order(2, 5)), 1);
+  swim(2);
+  struct Case {
+    const char* what;
+    std::string change;
+    bool complete;
+    bool gastMarked;
+  };
+  const std::vector<Case> cases = {
+      {"the reserves wait", "UPDATE start SET status = 0 WHERE id = 0", true, false},
+      {"a reserve withdrawn", "UPDATE start SET status = -3 WHERE wettkampf = 2 AND sportler = 7", true, false},
+      {"a finalist without heat and lane", "UPDATE start SET lauf = -1, bahn = -1, endzeit = 0 WHERE wettkampf = 2 AND sportler = 1",
+       false, false},
+      {"a reserve left in lane 6 by an older program",
+       "UPDATE start SET lauf = (SELECT id FROM lauf WHERE wettkampf = 2), bahn = 6, status = 0 WHERE wettkampf = 2 AND sportler = 7",
+       false, true},
+  };
+  for (const Case& c : cases) {
+    wk({c.change});
+    std::vector<WKPLATZ_ROUND> rounds;
+    ASSERT_EQ(wkerglisteRead(1, {2}, rounds), 1);
+    EXPECT_EQ(wkerglisteIncomplete(rounds).empty(), c.complete) << c.what;
+    const std::vector<std::string> m = marked();
+    EXPECT_EQ(std::find(m.begin(), m.end(), "Gast:Finale") != m.end(), c.gastMarked) << c.what;
+  }
+  // The withdrawals list: a withdrawn reserve says it is withdrawn.
+  wk({"UPDATE start SET lauf = -1, bahn = -1, status = -3 WHERE wettkampf = 2 AND sportler = 7"});
+  WKMELD_FILTER filter;
+  filter.iMeet = 1;
+  filter.iCompetition = 2;
+  std::vector<WKMELD_ROW> rows;
+  ASSERT_EQ(wkmeldabQueryStarts(filter, false, rows), 1);
+  std::map<std::string, std::string> status;
+  for (const WKMELD_ROW& r : rows) status[r.zName] = wkmeldRowCells(r, false)[4];
+  EXPECT_EQ(status["Gast, Vor"], "abgemeldet");
+  EXPECT_EQ(status["Fink, Vor"], "1. Ersatz");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Semi-finals and ties between two finals
 
