@@ -6,6 +6,7 @@
 
 #include "app/misc.h"
 #include "meet/wkmeergexp.h"
+#include "meet/wkpick.h"
 #include "meet/wkverexp.h"
 #include "print/exp.h"
 #include "swim/conv.h"
@@ -115,10 +116,7 @@ std::string wkerglisteTime(std::int64_t hundredths) {
 }
 
 std::string wkerglisteTitle(const WKPLATZ_ROUND& r) {
-  std::string t = "Wettkampf " + dec(r.iNr) + " - " + r.zName;
-  const std::string round = convRound(dec(r.iArt), CONV_DB, CONV_GERMAN);
-  if (!round.empty()) t += " (" + round + ")";
-  return t;
+  return "Wettkampf " + wkpickEventText(r.iNr, r.zName, r.iArt, true);
 }
 
 std::string wkerglisteName(const WKPLATZ_START& s) {
@@ -190,7 +188,7 @@ std::vector<std::string> wkerglisteIncomplete(const std::vector<WKPLATZ_ROUND>& 
   std::vector<std::string> titles;
   for (const WKPLATZ_ROUND& r : rounds)
     if (std::any_of(r.Starts.begin(), r.Starts.end(),
-                    [](const WKPLATZ_START& s) { return !s.bErgebnis && s.iStatus != -3; }))
+                    [](const WKPLATZ_START& s) { return !s.bErgebnis && s.iStatus != -3 && !s.reserve(); }))
       titles.push_back(wkerglisteTitle(r));
   return titles;
 }

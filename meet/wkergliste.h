@@ -43,7 +43,7 @@ std::vector<WKPLATZ_ENTRY> wkerglisteLines(const WKPLATZ_ROUND& round, const WKP
 // Whether any ranking of the rounds has a line to print.
 bool wkerglisteHasLines(const std::vector<WKPLATZ_ROUND>& rounds);
 // The titles of the rounds that are not complete yet: a start that was not withdrawn still has
-// neither time nor status.
+// neither time nor status (a final's reserves waiting without a lane swim only for a finalist).
 std::vector<std::string> wkerglisteIncomplete(const std::vector<WKPLATZ_ROUND>& rounds);
 
 // The result list of the rounds as a print document: A4 portrait with the standard page header

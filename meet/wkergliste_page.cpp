@@ -80,9 +80,7 @@ void wkerglisteSourceOpened(const WKERGLISTE_SOURCE& s) {
 }
 
 void wkerglisteSourceFill(const WKERGLISTE_SOURCE& s) {
-  WkpickCompetitions rounds;
-  rounds.bRounds = true;
-  wkpickFillCompetitions({s.iFrom, s.iTo}, s.iMeet, rounds);
+  wkpickFillCompetitions({s.iFrom, s.iTo}, s.iMeet);
   const std::int64_t last = rt::guiCountItems(s.iTo) - 1;
   if (last >= 0) rt::guiSetState(s.iTo, last);
   if (s.iClub >= 0) {

@@ -10,6 +10,8 @@
 #include "db/db.h"
 #include "db/vecore.h"
 #include "db/wkcore.h"
+#include "meet/wkergliste.h"
+#include "meet/wkpick.h"
 #include "meet/wksetzen.h"
 #include "swim/conv.h"
 
@@ -140,7 +142,9 @@ std::vector<std::int64_t> wkfinaleLinks(const std::vector<WKFINALE_WETTKAMPF>& e
   std::vector<std::int64_t> links(events.size(), -1);
   for (std::size_t i = 0; i < events.size(); ++i) {
     if (events[i].round()) {
-      links[i] = wkfinaleQualifying(events, i).iWettkampf;
+      // A proposal nobody confirmed changes no output until the host confirms it.
+      const WKFINALE_QUALI q = wkfinaleQualifying(events, i);
+      if (q.quelle != WkfinaleQuelle::Vorschlag) links[i] = q.iWettkampf;
     } else if (events[i].iArt == kWkfinaleSwimOff && events[i].iQuali >= 0) {
       for (std::size_t k = 0; k < events.size(); ++k)
         if (k != i && events[k].iId == events[i].iQuali) links[i] = static_cast<std::int64_t>(k);
@@ -173,10 +177,7 @@ std::string wkfinaleQualifyingText(std::int64_t meet, std::int64_t event) {
 }
 
 std::string wkfinaleEventText(const WKFINALE_WETTKAMPF& w) {
-  std::string t = "Nr. " + num(w.iNr);
-  if (!w.zName.empty()) t += " - " + w.zName;
-  if (w.iArt > 0) t += " (" + convRound(num(w.iArt), CONV_DB, CONV_GERMAN) + ")";
-  return t;
+  return "Nr. " + wkpickEventText(w.iNr, w.zName, w.iArt);
 }
 
 std::string wkfinaleRefusedQualifying(const WKFINALE_WETTKAMPF& f, const WKFINALE_WETTKAMPF& q) {
@@ -251,6 +252,27 @@ SwimOffOrder bySwimOff(const WKPLATZ_ROUND& quali, const std::vector<std::size_t
   return out;
 }
 
+// The latest swim-off that holds the tied swimmers speaks: decided, the tied block of order (from
+// first) takes its order; else the tie says why not (no result yet, tied again).
+bool decideBySwimOff(const WKPLATZ_ROUND& quali, const std::vector<const WKPLATZ_ROUND*>& swimOffs, std::size_t places,
+                     std::size_t first, std::vector<std::size_t>& order, WKFINALE_GLEICH& tie) {
+  for (const WKPLATZ_ROUND* off : swimOffs) {
+    if (!off) continue;
+    const SwimOffOrder so = bySwimOff(quali, tie.Starts, places, *off);
+    if (!so.held) continue;
+    if (!so.results) {
+      tie.bOhneErgebnis = true;
+    } else if (so.decided) {
+      std::copy(so.order.begin(), so.order.end(), order.begin() + static_cast<std::ptrdiff_t>(first));
+      return true;
+    } else {
+      tie.bErneut = true;
+    }
+    return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 WKFINALE_PLAN wkfinalePlan(const WKPLATZ_ROUND& quali, const std::vector<WKPLATZ_RANKING>& rankings,
@@ -300,34 +322,58 @@ WKFINALE_PLAN wkfinalePlan(const WKPLATZ_ROUND& quali, const std::vector<WKPLATZ
       tie.Starts = tied;
       tie.iPlaetze = static_cast<std::int64_t>(open);
       tie.bFrei = room;
-      bool decided = false;
-      for (const WKPLATZ_ROUND* off : swimOffs) {
-        if (!off) continue;
-        const SwimOffOrder so = bySwimOff(quali, tied, open, *off);
-        if (!so.held) continue;
-        if (!so.results) {
-          tie.bOhneErgebnis = true;
-        } else if (so.decided) {
-          std::copy(so.order.begin(), so.order.end(), order.begin() + static_cast<std::ptrdiff_t>(first));
-          decided = true;
-        } else {
-          tie.bErneut = true;
-        }
-        break;  // the latest swim-off that holds them speaks
-      }
+      bool decided = decideBySwimOff(quali, swimOffs, open, first, order, tie);
       if (!decided && o.bAlleZulassen && room) {
         qualified = end;
         decided = true;
       }
       if (!decided) plan.Gleich.push_back(tie);
     }
+    // A/B finals: a tie across the boundary of two finals is decided as one at the cut is.
+    for (std::int64_t b = 1; !o.bKreis && b < heats; ++b) {
+      const std::size_t cut = static_cast<std::size_t>(b * fill);
+      if (cut >= qualified || placeOf[order[cut - 1]] != placeOf[order[cut]]) continue;
+      const std::int64_t place = placeOf[order[cut - 1]];
+      std::size_t first = cut - 1;
+      while (first > 0 && placeOf[order[first - 1]] == place) --first;
+      std::size_t end = cut;
+      while (end < qualified && placeOf[order[end]] == place) ++end;
+      WKFINALE_GLEICH tie;
+      tie.iGruppe = static_cast<std::int64_t>(g);
+      tie.zWertung = all.size() > 1 ? r.zName : "";
+      tie.iPlatz = place;
+      tie.Starts.assign(order.begin() + static_cast<std::ptrdiff_t>(first), order.begin() + static_cast<std::ptrdiff_t>(end));
+      tie.iPlaetze = static_cast<std::int64_t>(cut - first);
+      tie.iGrenze = b;
+      if (!decideBySwimOff(quali, swimOffs, cut - first, first, order, tie)) plan.Gleich.push_back(tie);
+    }
     // Heats: the fastest in the first; the last heat takes the tied swimmers let in on free lanes.
+    // Semi-finals: round-robin over the first three heats, the same lane in each per round.
     std::vector<std::vector<std::size_t>> heatStarts;
+    std::vector<std::vector<std::int64_t>> heatLanes;
+    const std::size_t needed = std::min<std::size_t>(
+        static_cast<std::size_t>(heats),
+        std::max<std::size_t>(1, (qualified + static_cast<std::size_t>(fill) - 1) / static_cast<std::size_t>(fill)));
+    const std::size_t circle = std::min<std::size_t>(3, needed);
     for (std::size_t i = 0; i < qualified; ++i) {
-      const std::size_t h =
-          std::min<std::size_t>(i / static_cast<std::size_t>(fill), static_cast<std::size_t>(heats - 1));
-      if (heatStarts.size() <= h) heatStarts.resize(h + 1);
+      std::size_t h = 0, k = 0;
+      if (o.bKreis && i < circle * static_cast<std::size_t>(fill)) {
+        h = i % circle;
+        k = i / circle;
+      } else if (o.bKreis) {
+        const std::size_t rest = i - circle * static_cast<std::size_t>(fill);
+        h = std::min(circle + rest / static_cast<std::size_t>(fill), needed - 1);
+        k = rest % static_cast<std::size_t>(fill);
+      } else {
+        h = std::min<std::size_t>(i / static_cast<std::size_t>(fill), static_cast<std::size_t>(heats - 1));
+      }
+      if (heatStarts.size() <= h) {
+        heatStarts.resize(h + 1);
+        heatLanes.resize(h + 1);
+      }
+      if (!o.bKreis) k = heatStarts[h].size();
       heatStarts[h].push_back(order[i]);
+      heatLanes[h].push_back(k < laneOrder.size() ? o.iErstebahn + laneOrder[k] - 1 : o.iErstebahn + static_cast<std::int64_t>(k));
     }
     const std::int64_t m = static_cast<std::int64_t>(heatStarts.size());
     for (std::int64_t h = 0; h < m; ++h) {
@@ -335,7 +381,7 @@ WKFINALE_PLAN wkfinalePlan(const WKPLATZ_ROUND& quali, const std::vector<WKPLATZ
       plan.Laeufe.push_back(nr);
       const std::vector<std::size_t>& in = heatStarts[static_cast<std::size_t>(h)];
       for (std::size_t k = 0; k < in.size(); ++k)
-        plan.Finalisten.push_back({in[k], quali.Starts[in[k]].iZeit, nr, o.iErstebahn + laneOrder[k] - 1, 0,
+        plan.Finalisten.push_back({in[k], quali.Starts[in[k]].iZeit, nr, heatLanes[static_cast<std::size_t>(h)][k], 0,
                                    static_cast<std::int64_t>(g)});
     }
     heatBase += m;
@@ -369,9 +415,20 @@ std::string wkfinaleTieText(const WKPLATZ_ROUND& quali, const WKFINALE_GLEICH& t
     const WKPLATZ_START& s = quali.Starts[tie.Starts[k]];
     names += (k ? ", " : "") + wkfinaleStartName(s) + " (" + timeText(s.iZeit) + ")";
   }
+  // The round tied is named as it is: heats, a semi-final, a timed final.
+  const std::string round = quali.iArt == kWkfinaleHeats  ? " des Vorlaufs"
+                            : quali.iArt == kWkfinaleSemi ? " des Zwischenlaufs"
+                                                          : " im Wettkampf " + num(quali.iNr);
   std::string t = tie.bErneut ? "Das Ausschwimmen endete erneut mit Gleichstand: "
-                              : "Gleichstand auf Platz " + num(tie.iPlatz) + " des Vorlaufs: ";
+                              : "Gleichstand auf Platz " + num(tie.iPlatz) + round + ": ";
   t += names + (tie.zWertung.empty() ? "" : " (Wertung " + tie.zWertung + ")") + ". ";
+  if (tie.iGrenze > 0) {
+    // Between two finals: all qualify, the tie decides which final.
+    const std::string final = std::string(1, static_cast<char>('A' + std::min<std::int64_t>(tie.iGrenze - 1, 25))) + "-Finale";
+    t += tie.iPlaetze == 1 ? "Nur einer von ihnen kann ins " + final + "."
+                           : "Nur " + num(tie.iPlaetze) + " von ihnen können ins " + final + ".";
+    return t;
+  }
   t += tie.iPlaetze == 1 ? "Nur einer von ihnen kann sich qualifizieren."
                          : "Nur " + num(tie.iPlaetze) + " von ihnen können sich qualifizieren.";
   return t;
@@ -381,8 +438,54 @@ std::string wkfinaleEntryCondition(const std::string& table) {
   return "COALESCE(" + table + ".ersatz, 0) = 0";
 }
 
-std::string wkfinaleReserveText(std::int64_t ersatz) {
-  return ersatz > 0 ? num(ersatz) + ". Ersatz" : "";
+std::string wkfinaleReserveText(std::int64_t ersatz, const std::string& ranking) {
+  if (ersatz <= 0) return "";
+  return num(ersatz) + ". Ersatz" + (ranking.empty() ? "" : " (" + ranking + ")");
+}
+
+std::int64_t wkfinaleReserveGroup(const WKPLATZ_ROUND& final, const WKPLATZ_START& start) {
+  std::vector<std::int64_t> stored;  // the final's stored rankings, as the fill qualified by them
+  for (std::size_t i = 0; i < final.Rankings.size(); ++i)
+    if (final.Rankings[i].iId >= 0) stored.push_back(static_cast<std::int64_t>(i));
+  std::vector<WKPLATZ_RANKING> rankings;
+  for (std::int64_t i : stored) rankings.push_back(final.Rankings[static_cast<std::size_t>(i)]);
+  if (!wkfinalePerRanking(rankings)) return -1;
+  for (std::size_t g = 0; g < rankings.size(); ++g)
+    if (wkplatzFits(final, rankings[g], start)) return stored[g];
+  return -1;
+}
+
+int wkfinaleQueryReserves(std::int64_t competition, std::vector<WKFINALE_RESERVE>& reserves) {
+  reserves.clear();
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT a.veranstaltung, (SELECT COUNT(*) FROM start s WHERE s.wettkampf = w.id AND s.ersatz > 0)"
+                 " FROM wettkampf w INNER JOIN abschnitt a ON w.abschnitt = a.id WHERE w.id = ?",
+                 "", 0, -1, {competition}))
+    return 0;
+  std::int64_t meet = -1, count = 0;
+  if (dbNextRow()) {
+    meet = dbGetLong(0);
+    count = dbGetLong(1);
+  }
+  dbFinishQuery();
+  if (meet < 0 || count == 0) return 1;
+  WKPLATZ_FILTER filter;
+  filter.Wettkaempfe = {competition};
+  std::vector<WKPLATZ_ROUND> rounds;
+  if (!wkplatzQueryPlaces(meet, rounds, filter)) return 0;
+  if (rounds.empty()) return 1;
+  const WKPLATZ_ROUND& final = rounds.front();
+  for (const WKPLATZ_START& s : final.Starts) {
+    if (!s.reserve() || s.iStatus == -3) continue;
+    const std::int64_t g = wkfinaleReserveGroup(final, s);
+    const std::string ranking = g >= 0 ? wkerglisteRanking(final.Rankings[static_cast<std::size_t>(g)]) : "";
+    reserves.push_back({s.iStart, s.iErsatz, std::max<std::int64_t>(g, 0), wkfinaleReserveText(s.iErsatz, ranking)});
+  }
+  std::stable_sort(reserves.begin(), reserves.end(), [](const WKFINALE_RESERVE& a, const WKFINALE_RESERVE& b) {
+    return a.iGruppe != b.iGruppe ? a.iGruppe < b.iGruppe : a.iErsatz != b.iErsatz ? a.iErsatz < b.iErsatz
+                                                                                   : a.iStart < b.iStart;
+  });
+  return 1;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -910,6 +1013,7 @@ int wkfinaleFill(const WKFINALE_AUFTRAG& a) {
   o.iLaeufe = a.iLaeufe > 0 ? a.iLaeufe : std::max<std::int64_t>(1, f.iMaxLaeufe);
   o.iFinalbahnen = a.iFinalbahnen >= 0 ? a.iFinalbahnen : f.iFinalbahnen;
   o.iSortierungRf = f.iSortierungRf;
+  o.bKreis = f.iArt == kWkfinaleSemi;
   std::vector<const WKPLATZ_ROUND*> offs;
   for (std::int64_t id : swimOffIds) offs.push_back(roundOf(rounds, id));
   const std::vector<WKPLATZ_RANKING> rankings = storedRankings(*fr);
@@ -987,9 +1091,15 @@ int wkfinaleFill(const WKFINALE_AUFTRAG& a) {
             " Finalplätze; die übrigen Bahnen bleiben frei.";
     kind = 4;
   }
+  // A final ranked per age group has reserves per ranking: each named with its ranking.
+  const bool perRanking = wkfinalePerRanking(rankings);
   for (const WKFINALE_FINALIST& x : plan.Finalisten)
     if (x.iErsatz > 0)
-      done += " " + wkfinaleReserveText(x.iErsatz) + ": " + wkfinaleStartName(qr->Starts[x.iStart]) + ".";
+      done += " " +
+              wkfinaleReserveText(x.iErsatz, perRanking && x.iGruppe < static_cast<std::int64_t>(rankings.size())
+                                                 ? wkerglisteRanking(rankings[static_cast<std::size_t>(x.iGruppe)])
+                                                 : "") +
+              ": " + wkfinaleStartName(qr->Starts[x.iStart]) + ".";
   if (anyWithdrawn) done += " Abgemeldet und nicht wieder aufgenommen: " + withdrawnNames(held, *fr) + ".";
   say(done, kind);
   return 1;

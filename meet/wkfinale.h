@@ -57,9 +57,10 @@ struct WKFINALE_QUALI {
 // (for a final a semi-final first) of the same distance, stroke, gender and swimmers per start.
 WKFINALE_QUALI wkfinaleQualifying(const std::vector<WKFINALE_WETTKAMPF>& events, std::size_t i);
 // The rounds linked by qualifying, for every event the index of the round it follows, -1 none: a
-// final's or semi-final's qualifying event as wkfinaleQualifying finds it (so a final 103 follows
-// heats 3 where the host confirmed it or the proposal names them), a swim-off's stored final. The
-// one link the places code's marks, the result list's grouping and the certificates go by.
+// final's or semi-final's qualifying event as wkfinaleQualifying finds it where the host confirmed
+// it or the definition names it (so a final 103 follows heats 3 once confirmed; a proposal alone
+// links nothing), a swim-off's stored final. The one link the places code's marks, the result
+// list's grouping and the certificates go by.
 std::vector<std::int64_t> wkfinaleLinks(const std::vector<WKFINALE_WETTKAMPF>& events);
 // Where a link comes from as the link's text ends: " - bestätigt", " - laut Ausschreibung",
 // " - Vorschlag"; empty for none.
@@ -82,6 +83,7 @@ struct WKFINALE_OPTIONEN {
   std::int64_t iLaeufe = 1;                  // heats per ranking (2: A and B final)
   std::int64_t iSortierungRf = 0;            // 0: the fastest heat gets the highest number
   bool bAlleZulassen = false;                // tied swimmers at the cut all qualify where lanes are free
+  bool bKreis = false;  // semi-finals: dealt round-robin over the heats as heats of a round are seeded
 };
 
 // A start of the final-to-be: the qualifying round's start it comes from.
@@ -104,6 +106,7 @@ struct WKFINALE_GLEICH {
   bool bFrei = false;               // the free lanes of the pool take them all
   bool bErneut = false;             // a swim-off ended tied again
   bool bOhneErgebnis = false;       // a swim-off is set but has no result for them yet
+  std::int64_t iGrenze = 0;         // 0 the last qualifying place; n the boundary below final n (1: A to B)
 };
 
 struct WKFINALE_PLAN {
@@ -120,6 +123,10 @@ struct WKFINALE_PLAN {
 // per age group (two or more rankings, each with bounds; a swimmer counts in the first that fits),
 // else as a whole. The swim-off rounds (each ranked as the places code does) decide ties among the
 // swimmers they hold, the latest first. Rankings may be empty: the final is ranked as a whole.
+// A/B finals: the fastest fill the first final; a tie across that boundary is a tie to decide like
+// one at the last place. Semi-finals (bKreis): as heats of a round are seeded, the qualified are
+// dealt round-robin over the first three heats, lane by lane from the centre, the rest fill the
+// further heats; no boundary between them.
 WKFINALE_PLAN wkfinalePlan(const WKPLATZ_ROUND& quali, const std::vector<WKPLATZ_RANKING>& rankings,
                            const std::vector<const WKPLATZ_ROUND*>& swimOffs,
                            const WKFINALE_OPTIONEN& options);
@@ -161,5 +168,20 @@ std::int64_t wkfinaleCreateSwimOff(const WKFINALE_WETTKAMPF& final, const WKFINA
 // and fees go by it.
 std::string wkfinaleEntryCondition(const std::string& table = "start");
 
-// The reserve mark as start lists show it: "1. Ersatz", "2. Ersatz"; empty for 0.
-std::string wkfinaleReserveText(std::int64_t ersatz);
+// The reserve mark as start lists show it: "1. Ersatz", "2. Ersatz"; empty for 0. With the ranking
+// of a final ranked per age group, in which the reserves are counted: "1. Ersatz (Jahrgang 2012)".
+std::string wkfinaleReserveText(std::int64_t ersatz, const std::string& ranking = "");
+
+// A reserve of a final as the start lists, the start-list editor and the boxes name it.
+struct WKFINALE_RESERVE {
+  std::int64_t iStart = -1;  // start.id
+  std::int64_t iErsatz = 0;  // 1, 2
+  std::int64_t iGruppe = 0;  // position of its ranking where the final qualifies per ranking, else 0
+  std::string zText;         // wkfinaleReserveText with the ranking where there are several
+};
+// The ranking a reserve of the final qualified in: the first of a final ranked per age group that
+// fits it (index into the round's rankings), -1 for a final ranked as a whole.
+std::int64_t wkfinaleReserveGroup(const WKPLATZ_ROUND& final, const WKPLATZ_START& start);
+// The reserves of the competition (starts with start.ersatz > 0 and no lane) by ranking and mark,
+// read with the final's rankings. 1, or 0 after a reported failure.
+int wkfinaleQueryReserves(std::int64_t competition, std::vector<WKFINALE_RESERVE>& reserves);

@@ -1,5 +1,6 @@
 #include "meet/wkmeergedit.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -9,6 +10,7 @@
 #include "db/db.h"
 #include "db/vecore.h"
 #include "db/wkcore.h"
+#include "meet/wkfinale.h"
 #include "meet/wkmeergexp.h"
 #include "swim/conv.h"
 
@@ -86,7 +88,7 @@ int wkmeergeditQueryRows(std::int64_t competition, std::vector<WKMEERGEDIT_ROW>&
   // A start whose heat is gone counts as without heat; those come first.
   if (!dbExecute("SELECT COALESCE(lauf.id, -1), lauf.nr, start.id, start.bahn, start.meldezeit, start.sportler,"
                  " sportler.name, sportler.vorname, sportler.datum, v1.name, staffel.name, v2.name,"
-                 " COALESCE(staffel.nr, -1)"
+                 " COALESCE(staffel.nr, -1), COALESCE(start.ersatz, 0)"
                  " FROM start"
                  " LEFT JOIN lauf ON (start.lauf = lauf.id AND start.lauf >= 0)"
                  " LEFT JOIN sportler ON start.sportler = sportler.id"
@@ -118,6 +120,7 @@ int wkmeergeditQueryRows(std::int64_t competition, std::vector<WKMEERGEDIT_ROW>&
     r.iKey = wkmeergeditKey(WKMEERGEDIT_START, dbGetLong(2));
     r.iHeat = heat;
     r.iBahn = dbGetLong(3) < 0 ? -1 : dbGetLong(3);
+    r.iErsatz = heat == -1 && r.iBahn < 0 ? std::max<std::int64_t>(dbGetLong(13), 0) : 0;
     r.zTexts[0] = r.iBahn < 0 ? "keine" : std::to_string(r.iBahn);
     if (dbGetLong(5) < 0) {
       // Two teams of one club in a heat must read apart, also when the file gave them no name.
@@ -133,6 +136,17 @@ int wkmeergeditQueryRows(std::int64_t competition, std::vector<WKMEERGEDIT_ROW>&
   }
   dbFinishQuery();
   for (std::int64_t i = next; i <= largest; ++i) emptyHeat(i);
+  // The reserves are named as the start list names them, with their ranking.
+  if (std::any_of(rows.begin(), rows.end(), [](const WKMEERGEDIT_ROW& r) { return r.iErsatz > 0; })) {
+    std::vector<WKFINALE_RESERVE> reserves;
+    if (!wkfinaleQueryReserves(competition, reserves)) return 0;
+    for (WKMEERGEDIT_ROW& r : rows) {
+      if (r.iErsatz <= 0) continue;
+      r.zTexts[0] = wkfinaleReserveText(r.iErsatz);
+      for (const WKFINALE_RESERVE& x : reserves)
+        if (wkmeergeditKey(WKMEERGEDIT_START, x.iStart) == r.iKey) r.zTexts[0] = x.zText;
+    }
+  }
   return 1;
 }
 
@@ -144,6 +158,7 @@ std::vector<bool> wkmeergeditConflicts(const std::vector<WKMEERGEDIT_ROW>& rows)
     if (wkmeergeditKeyKind(r.iKey) != WKMEERGEDIT_START) continue;
     const bool same = before < rows.size() && r.iBahn >= 0 && rows[before].iHeat == r.iHeat &&
                       rows[before].iBahn == r.iBahn;
+    if (r.iErsatz > 0) continue;  // waits for a free lane, keeps no one from one
     if (r.iHeat == -1 || r.iBahn < 0 || same) {
       out[i] = true;
       if (before < rows.size()) out[before] = true;
@@ -253,6 +268,10 @@ int wkmeergeditWriteStart(std::int64_t start, std::int64_t lauf, std::int64_t ba
   const int done = inOneUnit([&] {
     placed = wkcorePlaceStart(start, lauf, bahn, taken, &full);
     if (placed != 1) return placed == 0;
+    // A reserve given a lane swims: a finalist from now on.
+    dbSelect(DB_COMPETITION);
+    if (lauf >= 0 && bahn >= 0 && !dbExecute("UPDATE start SET ersatz = 0 WHERE id = ? AND ersatz <> 0", "", 1, -1, {start}))
+      return false;
     return wkcoreWriteStart(DB_WRITE_UPDATE, kX, start, kX, kX, kX, kX, meldezeit, kX, kX, kX, kX, keep, kX) != 0;
   });
   if (!done) return 0;

@@ -27,6 +27,7 @@ struct WKMEERGEDIT_ROW {
   std::int64_t iKey = WKMEERGEDIT_KEY_NOHEAT;
   std::int64_t iHeat = -1;  // heat id of a heat row, of the heat above a start row; -1 none
   std::int64_t iBahn = -1;  // lane of a start row, -1 none
+  std::int64_t iErsatz = 0;  // a final's reserve without a lane (1, 2); its lane column names it
   std::string zTexts[5];    // lane, name, birth year, club, entry time; a heat row only its name
 };
 
@@ -35,7 +36,8 @@ struct WKMEERGEDIT_ROW {
 // reported failure (rows then partly built).
 int wkmeergeditQueryRows(std::int64_t competition, std::vector<WKMEERGEDIT_ROW>& rows);
 // Start rows in conflict: without heat, without lane, or on the lane of the start row before them
-// in the same heat; such a row marks the start row before it too.
+// in the same heat; such a row marks the start row before it too. A final's reserve waits without
+// heat and lane and is none.
 std::vector<bool> wkmeergeditConflicts(const std::vector<WKMEERGEDIT_ROW>& rows);
 
 // Which editing controls a row enables.
@@ -74,7 +76,8 @@ int wkmeergeditEnterStart(const WKMEERGEDIT_STARTROW& start, std::int64_t meldez
 // The edits. 1 when done; 0 when there was nothing to do or a failure was reported (nothing changed).
 // Writes heat, lane and entry time of a start in one unit; its heat and lane through the one rule of
 // the lanes (wkcorePlaceStart): onto a full lane `taken` Refuse writes nothing and gives -1 with the
-// lane's holder, Swap gives the holder the start's former heat and lane.
+// lane's holder, Swap gives the holder the start's former heat and lane. A final's reserve placed
+// in a heat and lane becomes a finalist (its mark goes: it counts as an entry and is charged).
 int wkmeergeditWriteStart(std::int64_t start, std::int64_t lauf, std::int64_t bahn, std::int64_t meldezeit,
                           WkcoreTaken taken = WkcoreTaken::Refuse, std::int64_t* holder = nullptr);
 int wkmeergeditRemoveStart(std::int64_t start);

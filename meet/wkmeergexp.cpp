@@ -1,6 +1,7 @@
 // Meet documents: the shared frame, the start list of one competition, the cover page, the document
 // run and the competition tree with its check states.
 #include "meet/wkmeergexp.h"
+#include "meet/wkpick.h"
 
 #include <map>
 
@@ -140,7 +141,7 @@ int wkmeergexpExportStartliste(std::int64_t kind, std::int64_t meet, std::int64_
   dbSelect(DB_COMPETITION);
   // Number, name and addition do not depend on the pool; a session without one has lanes 0 to 0.
   if (!dbExecute("SELECT wettkampf.nr, wettkampf.name, wettkampf.zusatz, wettkampf.pausenach, wettkampf.pausetext,"
-                 " wettkampf.status, anlage.erstebahn, anlage.letztebahn"
+                 " wettkampf.status, anlage.erstebahn, anlage.letztebahn, wettkampf.art"
                  " FROM (wettkampf LEFT JOIN abschnitt ON wettkampf.abschnitt = abschnitt.id)"
                  " LEFT JOIN anlage ON abschnitt.anlage = anlage.id WHERE wettkampf.id = ?",
                  "", 0, -1, {competition}))
@@ -156,6 +157,8 @@ int wkmeergexpExportStartliste(std::int64_t kind, std::int64_t meet, std::int64_
     status = dbGetLong(5);
     first = dbGetLong(6);
     last = dbGetLong(7);
+    // Heats, final and swim-off of one number: the name line says which this is.
+    name += wkpickRoundSuffix(dbGetLong(8));
   }
   dbFinishQuery();
   sysStatus("Meldeergebnis für Wettkampf Nr. " + dec(nr) + " wird exportiert...", -1);
@@ -214,21 +217,29 @@ int wkmeergexpExportStartliste(std::int64_t kind, std::int64_t meet, std::int64_
   }
   // The reserves of a final wait beside its heats, named under them (also where the seeding was
   // undone: they are no entries of the list above).
+  // A final ranked per age group names each reserve's ranking and lists them by ranking.
   std::vector<StartLine> reserves;
   {
-    if (!dbExecute(std::string("SELECT 0, 0, 0, 0, ") + kLineColumns + ", start.ersatz"
+    std::vector<WKFINALE_RESERVE> marks;
+    if (!wkfinaleQueryReserves(competition, marks)) return 0;
+    std::map<std::int64_t, StartLine> lines;
+    dbSelect(DB_COMPETITION);
+    if (!dbExecute(std::string("SELECT start.id, 0, 0, 0, ") + kLineColumns +
                        " FROM (start LEFT JOIN sportler ON start.sportler = sportler.id)"
                        " LEFT JOIN staffel ON start.staffel = staffel.id"
-                       " WHERE start.wettkampf = ? AND start.ersatz > 0 AND start.lauf < 0 AND start.status <> -3"
-                       " ORDER BY start.ersatz, start.id",
+                       " WHERE start.wettkampf = ? AND start.ersatz > 0 AND start.lauf < 0 AND start.status <> -3",
                    "", 0, -1, {competition}))
       return 0;
     while (dbNextRow()) {
       StartLine line;
-      line.zErsatz = wkfinaleReserveText(dbGetLong(15));
-      if (readLine(4, line)) reserves.push_back(std::move(line));
+      if (readLine(4, line)) lines.emplace(dbGetLong(0), std::move(line));
     }
     dbFinishQuery();
+    for (const WKFINALE_RESERVE& m : marks)
+      if (auto it = lines.find(m.iStart); it != lines.end()) {
+        it->second.zErsatz = m.zText;
+        reserves.push_back(it->second);
+      }
   }
   if (!builds(kind) || !doc) return 1;
 
@@ -470,8 +481,8 @@ VECVI_DOCUMENT* wkmeergexpBuildRun(std::int64_t kind, const WKMEERGEXP_RUN& r, c
 int wkmeergexpQueryTree(std::int64_t meet, std::vector<WKMEERGEXP_TREE_ROW>& rows) {
   rows.clear();
   dbSelect(DB_COMPETITION);
-  if (!dbExecute("SELECT abschnitt.id, abschnitt.nr, abschnitt.datum, wettkampf.id, wettkampf.nr, wettkampf.name"
-                 " FROM abschnitt INNER JOIN wettkampf ON wettkampf.abschnitt = abschnitt.id"
+  if (!dbExecute("SELECT abschnitt.id, abschnitt.nr, abschnitt.datum, wettkampf.id, wettkampf.nr, wettkampf.name,"
+                 " wettkampf.art FROM abschnitt INNER JOIN wettkampf ON wettkampf.abschnitt = abschnitt.id"
                  " WHERE abschnitt.veranstaltung = ? ORDER BY abschnitt.nr, wettkampf.sortpos",
                  "", 0, -1, {meet}))
     return 0;
@@ -483,7 +494,7 @@ int wkmeergexpQueryTree(std::int64_t meet, std::vector<WKMEERGEXP_TREE_ROW>& row
       any = true;
       rows.push_back({0, session, "Abschnitt " + dec(dbGetLong(1)) + " - " + date(dbGetLong(2))});
     }
-    rows.push_back({1, dbGetLong(3), "WK " + dec(dbGetLong(4)) + " - " + dbGetString(5)});
+    rows.push_back({1, dbGetLong(3), "WK " + wkpickEventText(dbGetLong(4), dbGetString(5), dbGetLong(6))});
   }
   dbFinishQuery();
   return 1;

@@ -9,6 +9,7 @@
 #include "db/db.h"
 #include "db/wkcore.h"
 #include "meet/wkmeergexp.h"
+#include "meet/wkpick.h"
 #include "meet/wkfinale.h"
 #include "meet/wkmeergexp_frame.h"
 #include "meet/wkztplan.h"
@@ -666,9 +667,7 @@ int wkmeergexpExportMeldeliste(std::int64_t kind, std::int64_t meet, std::int64_
              e.iDsvId < 1 ? "keine DSV-ID vorhanden" : "DSV-ID: " + std::string(id.size() < 6 ? 6 - id.size() : 0, '0') + id,
              VECVI_LN_RIGHT);
       } else {
-        std::string title = "WK " + dec(e.iWkNr) + " - " + e.zWkName;
-        if (e.iArt > 0) title += " " + convRound(dec(e.iArt), CONV_DB, CONV_GERMAN);
-        cell(doc, 0, 5, title, VECVI_LN_NEXTLINE);
+        cell(doc, 0, 5, "WK " + wkpickEventText(e.iWkNr, e.zWkName, e.iArt), VECVI_LN_NEXTLINE);
         space(doc, 60);
       }
       vecviSetFontStyle(doc, VECVI_FONT_REGULAR);
@@ -678,7 +677,7 @@ int wkmeergexpExportMeldeliste(std::int64_t kind, std::int64_t meet, std::int64_
     }
     if (byAthlete) {
       cell(doc, 20, 5, "WK " + dec(e.iWkNr), VECVI_LN_RIGHT);
-      cell(doc, 200, 5, e.zWkName, VECVI_LN_RIGHT);
+      cell(doc, 200, 5, e.zWkName + wkpickRoundSuffix(e.iArt), VECVI_LN_RIGHT);
     } else {
       cell(doc, e.zVorname.empty() ? 220 : 200, 5, nameText(e, false), VECVI_LN_RIGHT);
     }

@@ -7,6 +7,7 @@
 #include "db/wkcore.h"
 #include "meet/wkfinale.h"
 #include "meet/wkmeergexp.h"
+#include "meet/wkpick.h"
 #include "swim/conv.h"
 
 std::int64_t wkmeldRowKey(std::int64_t id, std::int64_t kind) {
@@ -53,7 +54,8 @@ int queryRows(const WKMELD_FILTER& f, bool relay, bool rejected, std::vector<WKM
                            : "sportler.name, sportler.vorname") +
                     ", wettkampf.nr, wettkampf.name, " + table + ".meldezeit, " +
                     (relay ? "staffel.nr" : "sportler.gens") + ", " +
-                    (rejected ? "0, rueckweisung.bemerkung" : "start.status, ''") + " FROM ((" + table +
+                    (rejected ? "0, rueckweisung.bemerkung, 0" : "start.status, '', COALESCE(start.ersatz, 0)") +
+                    ", wettkampf.art FROM ((" + table +
                     " INNER JOIN wettkampf ON wettkampf.id = " + table + ".wettkampf)" +
                     " INNER JOIN abschnitt ON wettkampf.abschnitt = abschnitt.id)" + " INNER JOIN " + owner +
                     " ON " + owner + ".id = " + table + "." + owner + " WHERE abschnitt.veranstaltung = ?";
@@ -69,11 +71,12 @@ int queryRows(const WKMELD_FILTER& f, bool relay, bool rejected, std::vector<WKM
     r.zName = relay ? wkmeergexpTeamName(dbGetString(1), dbGetString(2), dbGetLong(6))
                     : miscFormatName(dbGetString(1), dbGetString(2));
     r.iNr = dbGetLong(3);
-    r.zStrecke = dbGetString(4);
+    r.zStrecke = dbGetString(4) + wkpickRoundSuffix(dbGetLong(10));
     r.iMeldezeit = dbGetLong(5);
     r.iGens = relay ? 0 : dbGetLong(6);
     r.iStatus = dbGetLong(7);
     r.zBemerkung = dbGetString(8);
+    r.iErsatz = dbGetLong(9);
     rows.push_back(std::move(r));
   }
   dbFinishQuery();
@@ -94,7 +97,9 @@ std::vector<std::string> wkmeldRowCells(const WKMELD_ROW& row, bool withRemark) 
   const bool rejected = wkmeldRowKind(row.iKey) >= WKMELD_REJECTED_ATHLETE;
   std::vector<std::string> cells = {
       row.zName, std::to_string(row.iNr), row.zStrecke, convTime(row.iMeldezeit, "", CONV_DB, CONV_GERMAN),
-      rejected ? "zurückgewiesen" : convResultStatus(std::to_string(row.iStatus), CONV_DB, CONV_GERMAN)};
+      rejected             ? "zurückgewiesen"
+      : row.iErsatz > 0 && row.iStatus == 0 ? wkfinaleReserveText(row.iErsatz)
+                           : convResultStatus(std::to_string(row.iStatus), CONV_DB, CONV_GERMAN)};
   if (withRemark) cells.push_back(rejected ? row.zBemerkung : "");
   return cells;
 }

@@ -35,11 +35,12 @@ struct WKMELD_ROW {
   std::int64_t iKey = 0;
   std::string zName;  // formatted athlete name or relay name
   std::int64_t iNr = 0;
-  std::string zStrecke;
+  std::string zStrecke;  // the event's name with its round ("50m Rücken männlich (Ausschwimmen)")
   std::int64_t iMeldezeit = 0;
   std::int64_t iStatus = 0;
   std::int64_t iGens = 0;  // athletes only
   std::string zBemerkung;  // rejected entries only
+  std::int64_t iErsatz = 0;  // a final's reserve (1, 2): no finalist, the status column says so
 };
 
 // Starts of athletes (relay false) or relays of the meet, narrowed by the filter, by competition
@@ -47,7 +48,8 @@ struct WKMELD_ROW {
 int wkmeldabQueryStarts(const WKMELD_FILTER& filter, bool relay, std::vector<WKMELD_ROW>& rows);
 // Rejected entries of athletes or relays, the same way.
 int wkmeldrueckQueryRejections(const WKMELD_FILTER& filter, bool relay, std::vector<WKMELD_ROW>& rows);
-// The list columns: name, number, event, entry time, status ("zurückgewiesen" for a rejected entry);
+// The list columns: name, number, event, entry time, status ("zurückgewiesen" for a rejected entry,
+// "1. Ersatz" for a final's reserve not withdrawn);
 // withRemark adds the remark.
 std::vector<std::string> wkmeldRowCells(const WKMELD_ROW& row, bool withRemark);
 

@@ -197,7 +197,8 @@ int wkmeldeditQueryStarts(std::int64_t meet, std::int64_t athlete, std::int64_t 
   out.clear();
   const std::string who = athlete >= 0 ? "start.sportler = " + num(athlete) + " AND wettkampf.anz = 1"
                                        : "start.staffel = " + num(relay) + " AND wettkampf.anz > 1";
-  if (!query("SELECT start.id, wettkampf.nr, start.meldezeit, start.status, start.bahn, lauf.nr, wettkampf.id"
+  if (!query("SELECT start.id, wettkampf.nr, start.meldezeit, start.status, start.bahn, lauf.nr, wettkampf.id,"
+             " COALESCE(start.ersatz, 0)"
              " FROM ((start INNER JOIN wettkampf ON start.wettkampf = wettkampf.id)"
              " INNER JOIN abschnitt ON wettkampf.abschnitt = abschnitt.id)"
              " LEFT JOIN lauf ON start.lauf = lauf.id"
@@ -205,7 +206,8 @@ int wkmeldeditQueryStarts(std::int64_t meet, std::int64_t athlete, std::int64_t 
              who + " AND abschnitt.veranstaltung = " + num(meet) + " ORDER BY wettkampf.sortpos, wettkampf.nr"))
     return 0;
   while (dbNextRow())
-    out.push_back({dbGetLong(0), dbGetLong(1), dbGetLong(2), dbGetLong(3), dbGetLong(4), dbGetLong(5), dbGetLong(6)});
+    out.push_back(
+        {dbGetLong(0), dbGetLong(1), dbGetLong(2), dbGetLong(3), dbGetLong(4), dbGetLong(5), dbGetLong(6), dbGetLong(7)});
   dbFinishQuery();
   return 1;
 }

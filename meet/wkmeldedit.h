@@ -80,6 +80,8 @@ std::vector<WKMELDEDIT_EVENTROW> wkmeldeditRelayEvents(const std::vector<WKMELDE
 struct WKMELDEDIT_START {
   std::int64_t iId = -1, iNr = 0, iMeldezeit = 0, iStatus = 0, iBahn = -1, iLauf = 0;  // iLauf: heat number
   std::int64_t iWettkampf = -1;  // the event itself: heats and final may share a number
+  std::int64_t iErsatz = 0;      // a final's reserve (1, 2): no entry, not counted (wkfinaleEntryCondition)
+  bool counts() const { return iErsatz <= 0; }
 };
 // The starts of the athlete (relay -1) in the meet's individual events, or of the relay team
 // (athlete -1) in its relay events. 1, or 0 after a reported failure.

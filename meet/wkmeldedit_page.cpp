@@ -599,7 +599,7 @@ void fillRowsFromStarts(const EntryList& e, const std::vector<WKMELDEDIT_START>&
     tick(e.list, row, true);
     startsOf(e)[s.iWettkampf] = s.iId;
     shownOf(e)[s.iWettkampf] = {wkmeldeditTimeText(s.iMeldezeit), statusText(s.iStatus)};
-    ++count;
+    if (s.counts()) ++count;
   }
 }
 

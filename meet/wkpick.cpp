@@ -91,11 +91,22 @@ int wkpickQueryCompetitions(std::int64_t meet, std::int64_t session, std::vector
   return 1;
 }
 
-std::string wkpickCompetitionText(const WKPICK_COMPETITION& competition, bool round) {
-  std::string text = std::to_string(competition.iNr) + " - " + competition.zName;
-  if (round) {
-    const std::string art = convRound(std::to_string(competition.iArt), CONV_DB, CONV_GERMAN);
-    if (!art.empty()) text += " (" + art + ")";
-  }
-  return text;
+std::string wkpickRoundSuffix(std::int64_t art, bool timedFinal) {
+  if (art < 0 || (art == 0 && !timedFinal)) return "";
+  const std::string round = convRound(std::to_string(art), CONV_DB, CONV_GERMAN);
+  return round.empty() ? "" : " (" + round + ")";
+}
+
+std::string wkpickEventText(std::int64_t nr, const std::string& name, std::int64_t art, bool timedFinal) {
+  return std::to_string(nr) + (name.empty() ? "" : " - " + name) + wkpickRoundSuffix(art, timedFinal);
+}
+
+std::string wkpickCompetitionText(const WKPICK_COMPETITION& competition, bool meetRounds) {
+  return wkpickEventText(competition.iNr, competition.zName, competition.iArt, meetRounds);
+}
+
+bool wkpickHasRounds(const std::vector<WKPICK_COMPETITION>& competitions) {
+  for (const WKPICK_COMPETITION& c : competitions)
+    if (c.iArt > 0) return true;
+  return false;
 }

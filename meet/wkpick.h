@@ -61,5 +61,16 @@ std::string wkpickSessionText(const WKPICK_SESSION& session);
 // The competitions of a meet in session and running order, or (session set, meet ignored) of one
 // session in running order. 1, or 0 after a reported failure.
 int wkpickQueryCompetitions(std::int64_t meet, std::int64_t session, std::vector<WKPICK_COMPETITION>& rows);
-// "nr - name"; with the round "nr - name (Vorlauf)", so that the rounds of one event differ.
-std::string wkpickCompetitionText(const WKPICK_COMPETITION& competition, bool round = false);
+// The round as an event's name carries it: " (Vorlauf)", " (Finale)", " (Ausschwimmen)"; empty for
+// a timed final, so a meet without rounds names its events as before, unless timedFinal asks for
+// " (Entscheidung)" (the result list's titles).
+std::string wkpickRoundSuffix(std::int64_t art, bool timedFinal = false);
+// "3 - 50m Brust weiblich (Vorlauf)": how choosers, lists, printed documents and boxes name an
+// event, so that the rounds of one number (heats, final, swim-off) differ everywhere. Without a
+// name "3 (Vorlauf)".
+std::string wkpickEventText(std::int64_t nr, const std::string& name, std::int64_t art, bool timedFinal = false);
+// The competition as the competition choosers list it (wkpickEventText); in a meet with rounds
+// (meetRounds) a timed final says so too.
+std::string wkpickCompetitionText(const WKPICK_COMPETITION& competition, bool meetRounds = false);
+// Whether the competitions include a round (heats, semi-final, final, swim-off, ...).
+bool wkpickHasRounds(const std::vector<WKPICK_COMPETITION>& competitions);

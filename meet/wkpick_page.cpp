@@ -113,8 +113,10 @@ int wkpickFillCompetitions(const std::vector<std::int64_t>& combos, std::int64_t
   for (std::int64_t combo : combos)
     if (variant.bAll) addItem(combo, "< alle Wettkämpfe >", -1);
   if (!wkpickQueryCompetitions(bySession ? -1 : parent, bySession ? parent : -1, rows)) return 0;
+  // Where the meet has rounds every item names its round, a timed final included.
+  const bool rounds = wkpickHasRounds(rows);
   for (const WKPICK_COMPETITION& c : rows)
-    for (std::int64_t combo : combos) addItem(combo, wkpickCompetitionText(c, variant.bRounds), c.iId);
+    for (std::int64_t combo : combos) addItem(combo, wkpickCompetitionText(c, rounds), c.iId);
   for (std::int64_t combo : combos) rt::guiSetState(combo, 0);
   if (variant.bPostChange && !combos.empty())
     uiEventPost(kUiEventGadget, kUiWinMain, combos.front(), kUiTypeChange);

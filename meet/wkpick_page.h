@@ -48,10 +48,9 @@ struct WkpickCompetitions {
   bool bAll = false;                // "< alle Wettkämpfe >" first; without a parent choice the box is kept
   std::int64_t iSessionCombo = -1;  // the parent is this session combo box instead of the meet
   bool bPostChange = false;         // a change event for the first box follows
-  bool bRounds = false;             // items name the round ("3 - 50m Brust weiblich (Vorlauf)")
 };
 // Fills the competition combo boxes (one, or the three of a single competition and a range, which
-// then hold identical items) with the competitions of the meet chosen in meetCombo and selects
+// then hold identical items; each names its round where the meet has rounds, wkpickCompetitionText) with the competitions of the meet chosen in meetCombo and selects
 // item 0 in each. 1, or 0 when the parent choice is missing or the query failed.
 int wkpickFillCompetitions(const std::vector<std::int64_t>& combos, std::int64_t meetCombo,
                            const WkpickCompetitions& variant = {});

@@ -123,7 +123,7 @@ bool queryStarts(std::int64_t meet, const WKPLATZ_FILTER& filter, std::vector<WK
                        " st.meldezeit, st.endzeit, st.status, st.disqbem, st.disqzeit, ") +
                kPersonColumns +
                ", COALESCE(stf.id, -1), stf.nr, stf.name, stf.gens, stf.typ, stf.wertmin, stf.wertmax,"
-               " COALESCE(v.id, -1), v.name, v.dsv, v.lsv, v.land, COALESCE(st.einlauf, 0)"
+               " COALESCE(v.id, -1), v.name, v.dsv, v.lsv, v.land, COALESCE(st.einlauf, 0), COALESCE(st.ersatz, 0)"
                " FROM start st INNER JOIN wettkampf w ON st.wettkampf = w.id"
                " INNER JOIN abschnitt a ON w.abschnitt = a.id"
                " LEFT JOIN lauf l ON st.lauf = l.id"
@@ -167,6 +167,7 @@ bool queryStarts(std::int64_t meet, const WKPLATZ_FILTER& filter, std::vector<WK
     s.iLsv = dbGetLong(30);
     s.zLand = dbGetString(31);
     s.iEinlauf = std::max<std::int64_t>(dbGetLong(32), 0);
+    s.iErsatz = std::max<std::int64_t>(dbGetLong(33), 0);
     if (s.bRelay) s.zStaffelAnzeige = wkmeergexpTeamName(s.zStaffelName, s.zVerein, s.iStaffelNr);
     s.bErgebnis = s.iZeit > 0 || s.iStatus != 0;
     starts.emplace(s.iStart, std::make_pair(r->second, round.Starts.size()));
@@ -267,7 +268,9 @@ bool queryNextRounds(std::int64_t meet, std::vector<WKPLATZ_ROUND>& rounds) {
   }
   if (!run("SELECT st.wettkampf, COALESCE(st.sportler, -1), COALESCE(st.staffel, -1) FROM start st"
            " INNER JOIN wettkampf w ON st.wettkampf = w.id INNER JOIN abschnitt a ON w.abschnitt = a.id"
-           " WHERE a.veranstaltung = ? AND w.art IN (2, 5)",
+           " WHERE a.veranstaltung = ? AND w.art IN (2, 5)"
+           // A reserve waiting without a lane has not gone on (one placed in a lane has).
+           " AND (COALESCE(st.ersatz, 0) = 0 OR st.lauf >= 0)",
            {meet}))
     return false;
   // event id -> the swimmers (>= 0) and teams (stored as -2 - id) with a start there.
@@ -278,6 +281,21 @@ bool queryNextRounds(std::int64_t meet, std::vector<WKPLATZ_ROUND>& rounds) {
       who.insert(dbGetLong(1));
     else if (dbGetLong(2) >= 0)
       who.insert(-2 - dbGetLong(2));
+  }
+  dbFinishQuery();
+  // event id -> the rankings of the later rounds; a round without stored ones ranks everyone openly.
+  std::map<std::int64_t, std::vector<WKPLATZ_RANKING>> rankingsOf;
+  if (!run("SELECT s.wettkampf, s.typ, s.wertmin, s.wertmax FROM standardwertung s"
+           " INNER JOIN wettkampf w ON s.wettkampf = w.id INNER JOIN abschnitt a ON w.abschnitt = a.id"
+           " WHERE a.veranstaltung = ? AND w.art IN (2, 5) ORDER BY s.wettkampf, s.sortpos, s.id",
+           {meet}))
+    return false;
+  while (dbNextRow()) {
+    WKPLATZ_RANKING k;
+    k.iTyp = dbGetLong(1);
+    k.iWertMin = dbGetLong(2);
+    k.iWertMax = dbGetLong(3);
+    rankingsOf[dbGetLong(0)].push_back(k);
   }
   dbFinishQuery();
   std::map<std::int64_t, std::size_t> at;  // event id -> index
@@ -294,8 +312,14 @@ bool queryNextRounds(std::int64_t meet, std::vector<WKPLATZ_ROUND>& rounds) {
     r.iWeiterArt = nextArt[i];
     std::set<std::int64_t> who;
     for (std::size_t k = 0; k < events.size(); ++k)
-      if (parent(k) == static_cast<std::int64_t>(i) && events[k].iArt == nextArt[i])
+      if (parent(k) == static_cast<std::int64_t>(i) && events[k].iArt == nextArt[i]) {
         if (const auto l = later.find(events[k].iId); l != later.end()) who.insert(l->second.begin(), l->second.end());
+        const auto w = rankingsOf.find(events[k].iId);
+        if (w == rankingsOf.end())
+          r.Weiter.emplace_back();  // open
+        else
+          r.Weiter.insert(r.Weiter.end(), w->second.begin(), w->second.end());
+      }
     for (WKPLATZ_START& s : r.Starts) {
       const std::int64_t id = s.bRelay ? (s.iStaffel >= 0 ? -2 - s.iStaffel : -1) : s.Person.iSportler;
       s.bWeiter = id != -1 && who.count(id) > 0;
@@ -381,6 +405,14 @@ void wkplatzKeepClub(std::vector<WKPLATZ_ROUND>& rounds, std::int64_t club) {
   for (WKPLATZ_ROUND& r : rounds)
     for (WKPLATZ_RANKING& k : r.Rankings)
       std::erase_if(k.Entries, [&r, club](const WKPLATZ_ENTRY& e) { return r.Starts[e.iStart].iVerein != club; });
+}
+
+bool wkplatzReplaced(const WKPLATZ_ROUND& round, const WKPLATZ_RANKING& ranking) {
+  const bool open = ranking.iWertMin == 0 && ranking.iWertMax == 0;
+  return std::any_of(round.Weiter.begin(), round.Weiter.end(), [&](const WKPLATZ_RANKING& k) {
+    if (k.iWertMin == 0 && k.iWertMax == 0) return open;
+    return k.iTyp == ranking.iTyp && k.iWertMin == ranking.iWertMin && k.iWertMax == ranking.iWertMax;
+  });
 }
 
 bool wkplatzHasTimes(const std::vector<WKPLATZ_ROUND>& rounds) {

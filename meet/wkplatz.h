@@ -66,6 +66,10 @@ struct WKPLATZ_START {
   // A result is recorded: a time, or a status other than "counts". Starts without either are
   // listed last in every ranking and written to no file.
   bool bErgebnis = false;
+  // A final's reserve (start.ersatz 1, 2): no finalist, waiting without heat and lane for a
+  // finalist who withdraws; 0 for every other start.
+  std::int64_t iErsatz = 0;
+  bool reserve() const { return iErsatz > 0 && iLauf <= 0; }
   // Heats and semi-finals: the swimmer (or team) has a start in the round's next round, so
   // qualified for it.
   bool bWeiter = false;
@@ -118,6 +122,9 @@ struct WKPLATZ_ROUND {
   // The wettkampf.id of the first round (heats) of the rounds linked by qualifying with this one
   // (its semi-final, finals, swim-offs); -1 for a round that goes on to none and follows none.
   std::int64_t iKette = -1;
+  // Heats and semi-finals with a next round: the rankings of that round (every round of that art
+  // linked to this one; an open one for a round without stored rankings), bounds only.
+  std::vector<WKPLATZ_RANKING> Weiter;
   std::vector<WKPLATZ_START> Starts;     // by heat, lane, start id
   std::vector<WKPLATZ_RANKING> Rankings;  // by position; at least one
   XM_MEETAGES MeetAges;  // the meet's, for an open bound of a relay team (wkmeldimpQueryMeetAges)
@@ -164,6 +171,11 @@ std::string wkplatzStatusCode(std::int64_t status);
 // Keeps in every ranking only the entries of one club's swimmers and teams, with the places they
 // got among everyone (club -1: all are kept). The rounds' Starts stay whole.
 void wkplatzKeepClub(std::vector<WKPLATZ_ROUND>& rounds, std::int64_t club);
+
+// Whether the ranking of heats or a semi-final is replaced by the next round: that round has a
+// ranking of the same kind and bounds (open ones alike whatever their kind), whose places count
+// instead (certificates). False for rounds without a next round.
+bool wkplatzReplaced(const WKPLATZ_ROUND& round, const WKPLATZ_RANKING& ranking);
 
 // Whether any round has a start with a recorded time.
 bool wkplatzHasTimes(const std::vector<WKPLATZ_ROUND>& rounds);

@@ -10,6 +10,7 @@
 #include "app/sys.h"
 #include "db/db.h"
 #include "meet/wkmeergexp.h"
+#include "meet/wkpick.h"
 #include "swim/conv.h"
 
 namespace {
@@ -87,7 +88,7 @@ void fill(START_CARD& card) {
   card.iMeldezeit = dbGetLong(11);
   card.zWkName = dbGetString(13);
   // Heats and final of one number share it: the card names its round, as the start list does.
-  if (dbGetLong(16) > 0) card.zWkName += " (" + convRound(dec(dbGetLong(16)), CONV_DB, CONV_GERMAN) + ")";
+  card.zWkName += wkpickRoundSuffix(dbGetLong(16));
   if (dbGetLong(3) >= 0) {
     card.zStarter = miscFormatName(dbGetString(5), dbGetString(6));
     card.iJahrgang = dbGetLong(7) / 10000;

@@ -64,11 +64,11 @@ int wkukdexpCollect(const WKUKDEXP_AUFTRAG& a, std::vector<WKURKUNDE_WERTE>& urk
   const std::string datum = dateText(h);
   const std::string ort = h["Ort"].empty() ? h["Anlage"] : h["Ort"];
   for (const WKPLATZ_ROUND& r : rounds) {
-    // Heats and semi-finals that go on to a later round give none: the certificates are the final's.
-    if (r.iWeiterArt != 0) continue;
     std::vector<bool> given(r.Starts.size(), false);  // per start, for one certificate per start
     for (const WKPLATZ_RANKING& w : r.Rankings) {
       if (!w.certificates() || !wanted(a.iWertungen, w)) continue;
+      // A ranking of heats or a semi-final the next round ranks alike gives none: its places do.
+      if (wkplatzReplaced(r, w)) continue;
       for (const WKPLATZ_ENTRY& e : w.Entries) {
         if (e.iPlatz < 1 || e.iPlatz < a.iPlatzVon || (a.iPlatzBis > 0 && e.iPlatz > a.iPlatzBis)) continue;
         const WKPLATZ_START& s = r.start(e);

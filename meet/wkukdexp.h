@@ -32,7 +32,9 @@ struct WKUKDEXP_AUFTRAG {
 // competition, ranking by ranking (rankings whose output is suppressed for certificates left out),
 // place by place; a relay's certificate names its swimmers ({schwimmer}), and with bJeSchwimmer each
 // swimmer gets one of their own (name and year of the swimmer). 1 with at least one certificate; 0 with a
-// German message otherwise (no times, nothing placed in the range, a failed query). Heats and
-// semi-finals of an event whose later round is in the meet give none: that round's places do.
+// German message otherwise (no times, nothing placed in the range, a failed query). A ranking of
+// heats or a semi-final gives none where the next round has a ranking of the same kind and bounds:
+// that round's places do (a heat event ranked per birth year before an open final keeps its year
+// certificates, its open ranking gives way to the final's).
 int wkukdexpCollect(const WKUKDEXP_AUFTRAG& auftrag, std::vector<WKURKUNDE_WERTE>& urkunden,
                     std::string& meetName, std::string& error);

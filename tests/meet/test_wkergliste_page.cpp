@@ -225,9 +225,9 @@ TEST_F(WkerglistePageTest, NothingWithoutTimesOrWhenCancelled) {
   std::vector<uitest::BoxInfo> boxes = answering([] { output(63); }, {1});
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].heading.find("liegt hinter"), std::string::npos);
-  // Meet 2 has no time at all.
+  // Meet 2 has no time at all, and no rounds: its event names none.
   meet("Leer");
-  EXPECT_EQ(items("#COM_WKERGLISTE_WKVON"), (Lines{"1 - 50m Freistil weiblich (Entscheidung)"}));
+  EXPECT_EQ(items("#COM_WKERGLISTE_WKVON"), (Lines{"1 - 50m Freistil weiblich"}));
   boxes = answering([] { output(63); }, {1});
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].heading.find("noch keine Zeiten erfasst"), std::string::npos);

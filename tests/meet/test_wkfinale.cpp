@@ -24,6 +24,7 @@ struct Swim {
 
 WKPLATZ_ROUND heatsRound(const std::vector<Swim>& swims, std::int64_t idBase = 0) {
   WKPLATZ_ROUND r;
+  r.iArt = kWkfinaleHeats;
   r.iGens = 0;
   r.iJahr = 2024;
   for (std::size_t i = 0; i < swims.size(); ++i) {

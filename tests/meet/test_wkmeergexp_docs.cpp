@@ -236,9 +236,9 @@ TEST_F(WkmeergexpDocsTest, EntryListByAthleteAndByEvent) {
   wk({"UPDATE sportler SET dsvid = 1234 WHERE id = 1"});
   Doc d;
   ASSERT_EQ(wkmeergexpExportMeldeliste(kExpPdf, 1, 1, -1, 0, d.doc, {}), 1);
-  // Women first, the youngest first; the first start stands on the DSV line.
+  // Women first, the youngest first; the first start stands on the DSV line. Heats name their round.
   EXPECT_EQ(body(d.doc, 0), (Lines{"1|Adler, Bea (W, 2010)", "DSV-ID: 001234|WK 1|50m Freistil|0:31,12",
-                                   "WK 3|100m Brust", "2|Berg, Carl (M, 2010)",
+                                   "WK 3|100m Brust (Vorlauf)", "2|Berg, Carl (M, 2010)",
                                    "keine DSV-ID vorhanden|WK 1|50m Freistil|abgemeldet  0:30,00"}));
   EXPECT_TRUE(has(header(d.doc, 0), "Verein:|SV Nord"));
   // The smallest id, six digits, seven digits, and one below the smallest.

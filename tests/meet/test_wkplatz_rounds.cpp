@@ -3,6 +3,7 @@
 // the live pages and both result files; heats mark who went on to the final or semi-final, the
 // list prints the final first, and certificates are the final's.
 #include <algorithm>
+#include <map>
 
 #include "../common/dsv7_check.h"
 #include "../db/writers_test.h"
@@ -186,9 +187,11 @@ TEST_F(WkplatzRoundsTest, HeatsMarkTheFinalistsAndTheFinalComesFirst) {
   EXPECT_NE(std::find(heatsTitle, list.end(), "1:00,00 Finale"), list.end()) << "Adler in the heats";
   EXPECT_EQ(std::find(heatsTitle, list.end(), "1:01,00 Finale"), list.end()) << "Cox did not go on";
   EXPECT_EQ(std::find(final, heatsTitle, "0:59,50 Finale"), heatsTitle) << "no mark in the final";
-  // Certificates: the final's two, none of the heats.
+  // Certificates: the final's two; of the heats only the age ranking "Alter 11-13", which the final
+  // (ranked openly) does not have. The heats' open ranking gives way to the final's.
   EXPECT_EQ(certificates({10, 11}),
-            (std::vector<std::string>{"100m Freistil weiblich Finale:1:Dorn, Eva",
+            (std::vector<std::string>{"100m Freistil weiblich:1:Berg, Clara", "100m Freistil weiblich:2:Cox, Dana",
+                                      "100m Freistil weiblich:3:Eck, Fee", "100m Freistil weiblich Finale:1:Dorn, Eva",
                                       "100m Freistil weiblich Finale:2:Adler, Bea"}));
   // The live page of the heats marks the finalists.
   wk({"UPDATE start SET endzeit = 6300 WHERE id = 9"});  // heat 1 finished
@@ -240,9 +243,9 @@ TEST_F(WkplatzRoundsTest, HeatsMarkTheSemiFinalAndTheSemiFinalTheFinal) {
 }
 
 // A final numbered apart from its heats (101 beside heats 1): the marks, the list's grouping and
-// the certificates follow the qualifying link the finals use (confirmed, else proposed), not the
-// number. Later heats of the same race (row 16, without starts) are the nearer proposal until the
-// host confirms row 10; a link confirmed elsewhere unlinks row 10.
+// the certificates follow the qualifying link the finals use once confirmed, not the number. A
+// proposal (later heats of the same race, row 16, without starts, are the nearer one) changes no
+// output until the host confirms it; a link confirmed elsewhere unlinks row 10.
 TEST_F(WkplatzRoundsTest, AFinalNumberedApartFollowsItsQualifyingLink) {
   wk({"UPDATE wettkampf SET art = 1, name = '100m Freistil weiblich' WHERE id = 10",
       "UPDATE wettkampf SET nr = 101 WHERE id = 11",
@@ -264,15 +267,24 @@ TEST_F(WkplatzRoundsTest, AFinalNumberedApartFollowsItsQualifyingLink) {
                                : std::vector<std::string>{});
     std::vector<std::int64_t> order;
     for (std::size_t i : wkerglisteOrder(all)) order.push_back(all[i].iWettkampf);
-    EXPECT_EQ(order, c.linked ? (std::vector<std::int64_t>{11, 10, 12, 13, 16})
-                              : (std::vector<std::int64_t>{10, 12, 13, 11, 16}));  // the final beside row 16
-    // Certificates: the final's two; the heats' only where no final follows them.
-    const std::vector<std::string> lines = certificates({10, 11});
-    const auto heatsOnes = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
-      return l.starts_with("100m Freistil weiblich:");
-    });
-    EXPECT_EQ(heatsOnes == 0, c.linked) << testing::PrintToString(lines);
-    EXPECT_EQ(lines.size() - static_cast<std::size_t>(heatsOnes), 2u);
+    // Unconfirmed (NULL: row 16 only proposed) the final keeps its place in the programme; confirmed
+    // for row 16 it stands beside row 16.
+    EXPECT_EQ(order, c.linked                          ? (std::vector<std::int64_t>{11, 10, 12, 13, 16})
+                     : std::string(c.quali) == "NULL" ? (std::vector<std::int64_t>{10, 12, 13, 16, 11})
+                                                       : (std::vector<std::int64_t>{10, 12, 13, 11, 16}));
+    // Certificates: the final's two; the heats' open ranking ("intern") only where no final follows
+    // them, their age ranking (which the final lacks) always.
+    WKUKDEXP_AUFTRAG a;
+    a.iMeet = 1;
+    a.Wettkaempfe = {10, 11};
+    std::vector<WKURKUNDE_WERTE> got;
+    std::string meetName, error;
+    ASSERT_EQ(wkukdexpCollect(a, got, meetName, error), 1) << error;
+    std::map<std::string, int> perRanking;
+    for (const WKURKUNDE_WERTE& u : got) ++perRanking[u.at("wettkampf") + ":" + u.at("wertung")];
+    EXPECT_EQ(perRanking["100m Freistil weiblich Finale:offen"], 2);
+    EXPECT_GT(perRanking["100m Freistil weiblich:Alter 11-13"], 0);
+    EXPECT_EQ(perRanking["100m Freistil weiblich:intern"] == 0, c.linked) << testing::PrintToString(perRanking);
   }
 }
 

@@ -96,11 +96,13 @@ const Arm kArms[] = {
      places(1, 1, WKUKDEXP_OFFEN),
      {"offen ohne Platz|1|Dorn, Eva", "intern|1|Dorn, Eva", "offen|1|TSV Süd 1", "offen|1|Dorn, Eva"},
      ""},
-    // Heats that go on to the final give none; the final's do.
+    // Heats that go on to the final (ranked openly): their open ranking gives way to the final's,
+    // their age ranking, which the final lacks, still gives.
     {"heats going on to the final",
      {"UPDATE wettkampf SET art = 1 WHERE id = 10"},
      places(1, 1),
-     {"offen|1|TSV Süd 1", "AK 100-119|1|SV Nord Masters", "AK 25|1|Colt, Rolf", "offen|1|Dorn, Eva"},
+     {"Alter 11-13|1|Berg, Clara", "offen|1|TSV Süd 1", "AK 100-119|1|SV Nord Masters", "AK 25|1|Colt, Rolf",
+      "offen|1|Dorn, Eva"},
      ""},
     // Relays: a team; one per swimmer (a team without swimmers stays one, a single start is one).
     {"relays one per swimmer",

@@ -232,9 +232,9 @@ TEST_F(WkukdexpPageTest, EventsFromAndToAndTheSuppressionBit) {
 
 TEST_F(WkukdexpPageTest, FaultsAreSaidAndWriteNoFile) {
   open();
-  // A meet without times: meet 2.
+  // A meet without times: meet 2, which has no rounds: its events name none.
   meet("Leer");
-  EXPECT_EQ(items("#COM_WKUKDEXP_WKVON"), (Lines{"1 - 50m Freistil weiblich (Entscheidung)"}));
+  EXPECT_EQ(items("#COM_WKUKDEXP_WKVON"), (Lines{"1 - 50m Freistil weiblich"}));
   rt::fsDelete(exportDir() + "Urkunden Leer.pdf");
   refused("noch keine Zeiten erfasst");
   EXPECT_FALSE(rt::fsExists(exportDir() + "Urkunden Leer.pdf"));
