@@ -184,6 +184,13 @@ std::string stateInMessage(std::string_view msg) {
   return found;
 }
 
+bool connectionLost(Link& link) {
+  if (link.conn && PQstatus(link.conn) == CONNECTION_OK) return false;
+  link.lost = true;
+  link.prepared.clear();
+  return true;
+}
+
 // Notes a failure on the link: its kind, the server's words for the protocol, and the message.
 void noteFailure(Link& link, DbError kind, std::string detail, std::string& error, std::string text = {}) {
   link.kind = kind;
@@ -197,19 +204,12 @@ void noteResult(Link& link, const PGresult* res, std::string& error, DbError can
   if (detail.empty() && link.conn) detail = PQerrorMessage(link.conn);
   const std::string state = sqlState(res);
   DbError kind = kindOfState(state, cancelled);
-  if (!link.conn || PQstatus(link.conn) != CONNECTION_OK) kind = DbError::Lost;
+  if (connectionLost(link)) kind = DbError::Lost;
   else if (state.empty() && cancelled != DbError::None) kind = cancelled;
   std::string text;
   if (kind == DbError::Other && !state.empty())
     text = "Der Datenbankserver hat die Anweisung abgelehnt (Fehlercode " + state + ").";
   noteFailure(link, kind, detail, error, text);
-}
-
-bool connectionLost(Link& link) {
-  if (link.conn && PQstatus(link.conn) == CONNECTION_OK) return false;
-  link.lost = true;
-  link.prepared.clear();
-  return true;
 }
 
 // Gives the connection up after a wait the server left unanswered: the lost connection.

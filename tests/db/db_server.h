@@ -85,6 +85,13 @@ class OwnServer {
   bool halt() { return script("halt"); }
   // Starts it again on its port.
   bool resume() { return script("resume"); }
+  // The server's data folder (its pg_hba.conf, postmaster.pid).
+  std::string dataDir() const {
+    std::ifstream in(state_ + "/datadir");
+    std::string dir;
+    std::getline(in, dir);
+    return dir;
+  }
 
  private:
   bool script(const char* command) const {
