@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "db/db.h"
 #include "db_server.h"
 
 namespace {
@@ -354,6 +355,38 @@ TEST(DbServerRefusal, AServerThatDoesNotAnswerTheConnectionEndsAtTheBound) {
   EXPECT_EQ(error, "Der Datenbankserver " + server.zHost + ":" + std::to_string(server.iPort) + " antwortet nicht.");
   stopped.resume();
   EXPECT_TRUE(rt::dbOpenServer(server, &error)) << error;
+}
+
+}  // namespace
+
+namespace {
+
+// A record the server refuses and a value out of range are told by their SQLSTATE, so the imports
+// tell them from a failure of the database whatever language the server speaks.
+TEST_F(DbServerWaitTest, RefusedRecordsAndValuesOutOfRangeAreToldByTheirCode) {
+  struct Case {
+    const char* sql;
+    rt::DbError kind;
+  } cases[] = {
+      {"INSERT INTO t (id, zeit) VALUES (1, 0)", rt::DbError::Refused},
+      {"INSERT INTO t (id, zeit) VALUES (NULL, 0)", rt::DbError::Refused},
+      {"INSERT INTO t (id, zeit) VALUES (3, 99999999999999999999)", rt::DbError::OutOfRange},
+      {"INSERT INTO t (id, zeit) VALUES (3, 'abc')", rt::DbError::OutOfRange},
+      {"INSERT INTO gibtsnicht (id) VALUES (1)", rt::DbError::Other},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    std::string error;
+    EXPECT_FALSE(rt::dbExec(*db_, c.sql, {}, &error));
+    EXPECT_EQ(rt::dbLastErrorKind(*db_), c.kind);
+    EXPECT_EQ(dbDataConflict(error), c.kind != rt::DbError::Other) << error;
+    if (c.kind == rt::DbError::Other) {
+      EXPECT_EQ(error, "Der Datenbankserver hat die Anweisung abgelehnt (Fehlercode 42P01).");
+    } else {
+      EXPECT_EQ(error, rt::dbErrorText(c.kind));
+    }
+  }
+  EXPECT_EQ(rows(*db_, "SELECT COUNT(*) FROM t"), std::vector<std::string>{"2"});
 }
 
 }  // namespace
