@@ -65,6 +65,8 @@ struct State {
   // dbCompetitionReachable: until when a server that did not answer is not asked again, and why.
   std::chrono::steady_clock::time_point quietUntil{};
   std::string quietText;
+  // dbServerWatchTick: the server was found away at the last look.
+  bool serverAway = false;
 };
 
 State& st() {
@@ -421,6 +423,36 @@ bool dbCompetitionReachable(std::string* error) {
   return ok;
 }
 
+namespace {
+constexpr std::int64_t kServerWatchTimer = 9;  // a timer of the main window
+constexpr const char* kServerAwayText =
+    "Der Datenbankserver ist nicht erreichbar; QUV verbindet sich erneut, sobald er wieder erreichbar ist.";
+}  // namespace
+
+void dbServerWatchTick() {
+  rt::DbConnection* c = dbConnection(st().wk.iHandle);
+  if (!c || rt::dbEngine(*c) != rt::DbEngine::Server || rt::dbTransactionDepth(*c) > 0) return;
+  bool reachable = false;
+  {
+    rt::DbQuietWaits quiet(1000);
+    reachable = dbCompetitionReachable();
+  }
+  if (!reachable) {
+    // Said again at every look: the status line's own timer clears older texts.
+    st().serverAway = true;
+    sysStatus(kServerAwayText);
+    return;
+  }
+  if (!st().serverAway) return;
+  st().serverAway = false;
+  sysStatus("Der Datenbankserver ist wieder erreichbar.");
+}
+
+void dbServerWatchHookStartFinished() {
+  st().serverAway = false;
+  sysTimerStart(kServerWatchTimer, 2000, [] { dbServerWatchTick(); });
+}
+
 int dbOpenAt(DB_CONNECTION connection, const std::string& path) {
   if (connection == DB_CLUB)
     return openDatabase(st().ve, path, DB_VERSION_CLUB, "Der Pfad für die Vereinsdatenbank wurde nicht gefunden.",
@@ -619,6 +651,7 @@ void dbReset() {
   s.current = 0;
   s.quietUntil = {};
   s.quietText.clear();
+  s.serverAway = false;
   s.protocolPath.clear();
   s.protocolFile = kDefaultProtocolFile;
   s.lastError.clear();

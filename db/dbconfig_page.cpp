@@ -792,6 +792,7 @@ const SysModuleHook kHooks[] = {
     {SysEvent::UiDefinition, &dbconfigHookUiDefinition},
     {SysEvent::UiLoaded, &dbconfigHookUiLoaded},
     {SysEvent::BackupSaved, &dbconfigHookBackupSaved},
+    {SysEvent::StartFinished, &dbServerWatchHookStartFinished},
 };
 
 }  // namespace

@@ -89,6 +89,18 @@ int dbWaitBoundMs();
 // again, so the program ends whatever the server does.
 void dbSetQuitting(bool quitting);
 bool dbQuitting();
+// While one lives, the waits of this thread call no hook and last at most `ms` (a look of a timer
+// whether the server is back must not hold the desk). Nested: the shortest.
+class DbQuietWaits {
+ public:
+  explicit DbQuietWaits(int ms);
+  ~DbQuietWaits();
+  DbQuietWaits(const DbQuietWaits&) = delete;
+  DbQuietWaits& operator=(const DbQuietWaits&) = delete;
+
+ private:
+  int previous_;
+};
 
 enum class DbEngine { File, Server };
 DbEngine dbEngine(const DbConnection& db);
@@ -101,7 +113,9 @@ bool dbReachable(DbConnection& db, std::string* error = nullptr);
 
 // Whether another connection stored something since the last call: another desk on the server
 // (its commits are announced by the server, LISTEN/NOTIFY), another program on the file (the file's
-// change counter). The first call starts counting and reports nothing. Pages refresh on it.
+// change counter). The first call starts counting and reports nothing. Pages refresh on it. A
+// connection to the server made again after it was lost counts as a change (what was stored
+// meanwhile was not announced to it), so the pages read anew once the server is back.
 bool dbChangedElsewhere(DbConnection& db);
 
 // The layout as the database holds it: every table and view with its columns in their order, and

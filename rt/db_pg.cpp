@@ -95,8 +95,11 @@ DbWaitHook* ownHook() {
   return h.hook && h.owner == std::this_thread::get_id() ? &h.hook : nullptr;
 }
 
+thread_local int tQuietMs = 0;
+
 int boundMs() {
-  const int ms = gBoundMs.load();
+  int ms = gBoundMs.load();
+  if (tQuietMs > 0) ms = std::min(ms, tQuietMs);
   return gQuitting.load() ? std::min(ms, kQuitBoundMs) : ms;
 }
 
@@ -104,7 +107,7 @@ int boundMs() {
 class Waiting {
  public:
   enum Outcome { Ready, Bound, Cancelled, Broken };
-  Waiting() : hook_(ownHook()) {}
+  Waiting() : hook_(tQuietMs > 0 ? nullptr : ownHook()) {}
   ~Waiting() {
     if (begun_) (*hook_)(DbWaitStep::End);
   }
@@ -597,6 +600,7 @@ bool reconnectIfLost(Link& link, std::string& error) {
     noteFailure(link, DbError::Lost, error + (link.detail.empty() ? "" : " " + link.detail), error);
     return false;
   }
+  link.reconnected = true;
   return true;
 }
 
@@ -726,6 +730,8 @@ std::string notifySql(const Link& link) {
 
 bool changedElsewhere(Link& link) {
   if (!link.conn || link.lost || connectionLost(link)) return false;
+  const bool back = link.reconnected;
+  link.reconnected = false;
   PQconsumeInput(link.conn);
   const int self = PQbackendPID(link.conn);
   bool changed = false;
@@ -733,7 +739,7 @@ bool changedElsewhere(Link& link) {
     if (n->be_pid != self && link.schema == (n->extra ? n->extra : "")) changed = true;
     PQfreemem(n);
   }
-  return changed;
+  return changed || back;
 }
 
 int columnCount(const Rows& r) { return r.res ? PQnfields(r.res) : 0; }
@@ -828,6 +834,12 @@ void dbSetWaitHook(DbWaitHook hook) {
 void dbSetWaitBoundMs(int ms) { pg::gBoundMs = std::max(100, ms); }
 int dbWaitBoundMs() { return pg::gBoundMs.load(); }
 void dbSetQuitting(bool quitting) { pg::gQuitting = quitting; }
+
+DbQuietWaits::DbQuietWaits(int ms) : previous_(pg::tQuietMs) {
+  const int own = std::max(1, ms);
+  pg::tQuietMs = previous_ > 0 ? std::min(previous_, own) : own;
+}
+DbQuietWaits::~DbQuietWaits() { pg::tQuietMs = previous_; }
 bool dbQuitting() { return pg::gQuitting.load(); }
 
 }  // namespace rt

@@ -39,6 +39,8 @@ struct Link {
   bool lost = false;
   // The running transaction wrote: its commit announces a change to the other desks.
   bool wrote = false;
+  // Connected again after the connection was lost: the next look for changes reports one.
+  bool reconnected = false;
   // The last failure: its kind and the library's or server's own words (for the protocol file).
   DbError kind = DbError::None;
   std::string detail;
