@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/prefs.h"
+#include "app/sys.h"
 #include "db/db.h"
 #include "db_server.h"
 
@@ -387,6 +389,49 @@ TEST_F(DbServerWaitTest, RefusedRecordsAndValuesOutOfRangeAreToldByTheirCode) {
     }
   }
   EXPECT_EQ(rows(*db_, "SELECT COUNT(*) FROM t"), std::vector<std::string>{"2"});
+}
+
+}  // namespace
+
+namespace {
+
+// The server away and back, as the desk's look every two seconds sees it: the status line says so
+// at every look while it is away and once when it is back; the connection made again counts as a
+// change, so the pages read anew.
+TEST(DbServerWatch, TheStatusLineSaysTheServerIsAwayWhileItIsAndThePagesReadAnewWhenItIsBack) {
+  testdb::OwnServer own;
+  rt::DbServer server;
+  if (!testdb::ownServerForTest(own, server)) return;
+  sysRegistryReset();
+  prefsReset();
+  dbReset();
+  dbRegister();
+  std::vector<std::string> status;
+  sysSetStatusHandler([&](const std::string& text) { status.push_back(text); });
+  dbUseServer(dbDatabaseWk(), server);
+  ASSERT_EQ(dbOpenCompetition(), 1);
+  rt::DbConnection* c = dbConnection(dbDatabaseWk().iHandle);
+  ASSERT_TRUE(c);
+  rt::dbChangedElsewhere(*c);
+  status.clear();
+  dbServerWatchTick();
+  EXPECT_TRUE(status.empty());
+  ASSERT_TRUE(own.halt());
+  const std::string away =
+      "Der Datenbankserver ist nicht erreichbar; QUV verbindet sich erneut, sobald er wieder erreichbar ist.";
+  dbServerWatchTick();
+  dbServerWatchTick();
+  EXPECT_EQ(status, (std::vector<std::string>{away, away}));
+  EXPECT_FALSE(rt::dbChangedElsewhere(*c));
+  ASSERT_TRUE(own.resume());
+  status.clear();
+  dbServerWatchTick();
+  dbServerWatchTick();
+  EXPECT_EQ(status, std::vector<std::string>{"Der Datenbankserver ist wieder erreichbar."});
+  EXPECT_TRUE(rt::dbChangedElsewhere(*c));
+  EXPECT_FALSE(rt::dbChangedElsewhere(*c));
+  sysSetStatusHandler({});
+  dbReset();
 }
 
 }  // namespace
