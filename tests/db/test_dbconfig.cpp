@@ -1,10 +1,6 @@
 // Database configuration file: defaults, reading rules, unusable files, takeover of old settings,
 // the private file written at the end.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "../common/module_test.h"
 #include "db/dbconfig.h"
@@ -265,17 +261,9 @@ TEST_F(DbconfigTest, WrongTypeFileAtStartIsShownOnceAndTheStartGoesOn) {
 // side always starts.
 TEST_F(DbconfigTest, AnUnreachableServerAtTheStartAsksTryAgainLocalFileOrEnd) {
   dbLoadProtocolPath();
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);  // nothing listens there now
   rt::DbServer away;
   away.zHost = "127.0.0.1";
-  away.iPort = ntohs(a.sin_port);
+  away.iPort = testdb::closedPort();  // nothing listens there
   away.zDatabase = "quv";
   away.zUser = "quv";
   away.zPassword = "Ge'heim7";

@@ -2,11 +2,8 @@
 // stopped server becomes the lost connection, a slow statement is cancelled, the user's
 // "Abbrechen" ends it sooner, the program's end waits for nothing), and every refusal is said in
 // German by its kind, the server's words going to the protocol only.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -26,19 +23,6 @@ using Clock = std::chrono::steady_clock;
 
 long long msSince(Clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
-}
-
-// A port on loopback where nothing listens.
-int closedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  return ntohs(a.sin_port);
 }
 
 // The bound of the waits for one test; the program's own afterwards.
@@ -297,7 +281,7 @@ TEST(DbServerRefusal, WrongPasswordClosedPortUnknownHostMissingDatabaseAndRights
     return s;
   };
   const std::string where = server.zHost + ":" + std::to_string(server.iPort);
-  const int closed = closedPort();
+  const int closed = testdb::closedPort();
   const Case cases[] = {
       {"falsches Passwort", with([](rt::DbServer& s) { s.zUser = "quv_pw"; s.zPassword = "Falsch 1"; }),
        rt::DbError::PasswordRefused,
