@@ -2,10 +2,15 @@
 // stopped server becomes the lost connection, a slow statement is cancelled, the user's
 // "Abbrechen" ends it sooner, the program's end waits for nothing), and every refusal is said in
 // German by its kind, the server's words going to the protocol only.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -153,13 +158,17 @@ TEST_F(DbServerWaitTest, TheUsersCancelEndsTheWaitAndTheHookIsCalledOnItsThreadO
   EXPECT_EQ(begins, 1);
   EXPECT_EQ(ends, 1);
   EXPECT_GE(idles, 5);
-  // Cancelled under a stopped server: the lost connection after the cancel's grace.
+  // Cancelled under a stopped server: the server still gets the cancel's grace (2 s) to answer it,
+  // however often the user presses again; then the lost connection.
   const std::int64_t pid = backendPid(*db_);
   idles = 0;
   {
     Stopped stopped(pid);
     ASSERT_TRUE(stopped.ok());
+    const auto cancelled = Clock::now();
     EXPECT_FALSE(rt::dbExec(*db_, "UPDATE t SET zeit = 1 WHERE id = 1", {}, &error));
+    EXPECT_GE(msSince(cancelled), 1900);
+    EXPECT_LT(msSince(cancelled), 4000);
   }
   EXPECT_EQ(rt::dbLastErrorKind(*db_), rt::DbError::Lost);
   // Another thread's wait goes without the hook.
@@ -416,6 +425,44 @@ TEST(DbServerWatch, TheStatusLineSaysTheServerIsAwayWhileItIsAndThePagesReadAnew
   EXPECT_FALSE(rt::dbChangedElsewhere(*c));
   sysSetStatusHandler({});
   dbReset();
+}
+
+}  // namespace
+
+namespace {
+
+// A port where something that is no database server answers (it takes the connection and closes
+// it): the server was reached, so it is no "not there", and with a password given no "password".
+TEST(DbServerRefusal, SomethingElseOnThePortIsARefusedConnectionNotAWrongPassword) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(fd, 8), 0);
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  std::atomic<bool> done{false};
+  std::thread closer([&] {
+    while (!done) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 50) > 0) ::close(::accept(fd, nullptr, nullptr));
+    }
+  });
+  rt::DbServer s;
+  s.zHost = "127.0.0.1";
+  s.iPort = ntohs(a.sin_port);
+  s.zDatabase = "quv";
+  s.zUser = "quv";
+  s.zPassword = "Ge'heim7";
+  std::string error;
+  rt::DbFailure failure;
+  EXPECT_FALSE(rt::dbOpenServer(s, &error, &failure));
+  done = true;
+  closer.join();
+  ::close(fd);
+  EXPECT_EQ(failure.kind, rt::DbError::Other);
+  EXPECT_EQ(error, "Der Datenbankserver 127.0.0.1:" + std::to_string(s.iPort) + " hat die Verbindung abgelehnt.");
 }
 
 }  // namespace
