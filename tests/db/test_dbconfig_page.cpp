@@ -796,6 +796,11 @@ TEST_F(DbconfigPageServer, FieldsAreStoredPrivatelyAndTheConnectionTestSaysWhyWi
   answer = 1;
   send("#BUT_DBCONFIG_OK");
   ASSERT_TRUE(box("Datenbankserver"));
+  // Saved as they are again: asked about already, not tried again.
+  boxes.clear();
+  answer = 0;
+  send("#BUT_DBCONFIG_OK");
+  EXPECT_FALSE(box("Datenbankserver"));
   answer = -1;
   const DB_DATABASE& wk = dbDatabaseWk();
   EXPECT_EQ(wk.iServer, 1);
