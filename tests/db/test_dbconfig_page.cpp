@@ -796,11 +796,13 @@ TEST_F(DbconfigPageServer, FieldsAreStoredPrivatelyAndTheConnectionTestSaysWhyWi
   answer = 1;
   send("#BUT_DBCONFIG_OK");
   ASSERT_TRUE(box("Datenbankserver"));
-  // Saved as they are again: asked about already, not tried again.
+  // Another value saved with the server's as they are: asked about already, not tried again.
+  rt::guiSetText(g("#STR_DBCONFIG_BACKUPANZ"), "6");
   boxes.clear();
   answer = 0;
   send("#BUT_DBCONFIG_OK");
   EXPECT_FALSE(box("Datenbankserver"));
+  EXPECT_EQ(dbconfigBackup().iMax, 6);
   answer = -1;
   const DB_DATABASE& wk = dbDatabaseWk();
   EXPECT_EQ(wk.iServer, 1);
