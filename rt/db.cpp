@@ -942,7 +942,9 @@ struct DbConnection : std::enable_shared_from_this<DbConnection> {
   // The file's failure in QUV's words when its code tells one the user can act on; a statement the
   // engine does not take (a fault of the program) keeps the engine's text.
   bool failCode(int code, std::string engineText, std::string* error) {
-    const DbError kind = kindOfFileCode(code & 0xff);
+    DbError kind = kindOfFileCode(code & 0xff);
+    // A trigger's RAISE is no rule of the table's layout: the statement failed, no record was refused.
+    if (db && sqlite3_extended_errcode(db) == SQLITE_CONSTRAINT_TRIGGER) kind = DbError::Other;
     if (kind == DbError::Other) return fail(std::move(engineText), error, kind);
     return fail(dbErrorText(kind), error, kind, engineText);
   }
@@ -1196,8 +1198,10 @@ std::int64_t dbChanges(const DbConnection& db) {
 
 namespace {
 
-// Whether a ";" outside literals is followed by more than blanks.
+// Whether a ";" outside literals is followed by more than blanks. A text with dollar quotes (a
+// function body) is left to the server, which refuses a second statement itself.
 bool secondStatement(std::string_view sql) {
+  if (sql.find('$') != std::string_view::npos) return false;
   const std::vector<Token> tokens = tokenize(sql);
   for (std::size_t i = 0; i < tokens.size(); ++i)
     if (isOp(tokens[i], ";"))
