@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,12 @@
 #include "app/res.h"
 #include "app/sys.h"
 #include "app/sysend.h"
+#include "app/syswait.h"
 #include "db/db.h"
 #include "online/http.h"
+#include "rt/db.h"
 #include "rt/gui/gui.h"
+#include "rt/net.h"
 #include "rt/sys_crash.h"
 #include "ui/ui.h"
 #include "ui/uiClass.h"
@@ -47,6 +51,23 @@ void databasesClose() {
 
 }  // namespace
 
+bool mainDatabaseWait(rt::DbWaitStep step) {
+  // The wait's window with "Abbrechen" is the one of the network waits; it keeps the windows drawn
+  // while mouse and keys are held back, so nothing else runs on the connection meanwhile.
+  static std::unique_ptr<SysWait> wait;
+  switch (step) {
+    case rt::DbWaitStep::Begin:
+      wait = std::make_unique<SysWait>("Warten auf den Datenbankserver");
+      return false;
+    case rt::DbWaitStep::Idle:
+      return rt::netIdle();
+    case rt::DbWaitStep::End:
+      wait.reset();
+      return false;
+  }
+  return false;
+}
+
 void mainSetDatabaseSteps(std::function<int()> init, std::function<void()> free) {
   databaseSteps().init = std::move(init);
   databaseSteps().free = std::move(free);
@@ -64,6 +85,7 @@ bool mainRegister() {
   uiClassRegister();
   dbRegister();
   httpRegister();
+  rt::dbSetWaitHook(&mainDatabaseWait);
   std::vector<std::string> problems;
   if (sysModulesRegisterNames(sysModuleTable(), &problems)) return true;
   // A module that does not fit its block or its names cannot be started: say which one.
@@ -102,6 +124,9 @@ void mainProgram() {
   // No timer ticks into the closing: the databases close and the cloud copy goes up with no tick
   // reading them; the modules end their background work in BeforeDbFree.
   sysTimerStopAll();
+  // From here no wait for the database server outlasts half a second and nothing connects again:
+  // the program ends whatever the server does.
+  rt::dbSetQuitting(true);
   databasesClose();
   sysExternalFiles(7);
   sysSingleInstance(7);
@@ -111,6 +136,7 @@ void mainProgram() {
 }
 
 int mainEntry() {
+  rt::dbSetQuitting(false);
   // The user's conventions for everything but numbers, which keep the decimal point.
   std::setlocale(LC_ALL, "");
   if (!rt::guiInit()) {

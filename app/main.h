@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "rt/db.h"
+
 // The start-up, event loop and shutdown of the program. Returns when the start was abandoned or
 // after the shutdown has set the exit code.
 void mainProgram();
@@ -15,6 +17,10 @@ int mainEntry();
 // procedures and everything the modules of the module table offer. False (after telling which
 // module is wrong) when the module table is not sound; the program then does not start.
 bool mainRegister();
+
+// The wait for the database server as the program shows it (installed by mainRegister): the window
+// of the network waits with "Abbrechen"; true when the user chose it.
+bool mainDatabaseWait(rt::DbWaitStep step);
 
 // Replaces the start-up and shutdown of the databases (dbInit, dbFree); empty functions restore
 // them. Tests use it to run the program without databases or with a failing start.

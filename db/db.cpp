@@ -65,6 +65,8 @@ struct State {
   // dbCompetitionReachable: until when a server that did not answer is not asked again, and why.
   std::chrono::steady_clock::time_point quietUntil{};
   std::string quietText;
+  // dbServerWatchTick: the server was found away at the last look.
+  bool serverAway = false;
 };
 
 State& st() {
@@ -427,6 +429,36 @@ bool dbCompetitionReachable(std::string* error) {
   return ok;
 }
 
+namespace {
+constexpr std::int64_t kServerWatchTimer = 9;  // a timer of the main window
+constexpr const char* kServerAwayText =
+    "Der Datenbankserver ist nicht erreichbar; QUV verbindet sich erneut, sobald er wieder erreichbar ist.";
+}  // namespace
+
+void dbServerWatchTick() {
+  rt::DbConnection* c = dbConnection(st().wk.iHandle);
+  if (!c || rt::dbEngine(*c) != rt::DbEngine::Server || rt::dbTransactionDepth(*c) > 0) return;
+  bool reachable = false;
+  {
+    rt::DbQuietWaits quiet(1000);
+    reachable = dbCompetitionReachable();
+  }
+  if (!reachable) {
+    // Said again at every look: the status line's own timer clears older texts.
+    st().serverAway = true;
+    sysStatus(kServerAwayText);
+    return;
+  }
+  if (!st().serverAway) return;
+  st().serverAway = false;
+  sysStatus("Der Datenbankserver ist wieder erreichbar.");
+}
+
+void dbServerWatchHookStartFinished() {
+  st().serverAway = false;
+  sysTimerStart(kServerWatchTimer, 2000, [] { dbServerWatchTick(); });
+}
+
 int dbOpenAt(DB_CONNECTION connection, const std::string& path) {
   if (connection == DB_CLUB)
     return openDatabase(st().ve, path, DB_VERSION_CLUB, "Der Pfad für die Vereinsdatenbank wurde nicht gefunden.",
@@ -453,13 +485,54 @@ int dbOpenCompetition() {
   return dbOpenAt(DB_COMPETITION, prefsExpandPath(st().wk.zFile));
 }
 
+namespace {
+// The competition database on the server at the start. When it cannot be opened the user chooses:
+// try again, start with the local file this once (the setting stays, so the next start tries the
+// server again), or end. 1 when a competition database is open, -1 when the user chose to end.
+int openCompetitionAtStart() {
+  DB_DATABASE& wk = st().wk;
+  for (;;) {
+    std::string why;
+    {
+      // The reason is part of the question, not a box of its own before it.
+      DbErrorHold hold;
+      if (dbOpenCompetition()) return 1;
+      why = dbHeldError();
+    }
+    const std::string prefix = "Fehler beim Laden der Datenbank: ";
+    if (why.rfind(prefix, 0) == 0) why.erase(0, prefix.size());
+    const std::string file = prefsExpandPath(wk.zFile);
+    const char* key = "dbserver-start";
+    sysMessageAdd(key, "Die Wettkampfdatenbank auf dem Datenbankserver kann nicht geöffnet werden.", 4);
+    if (!why.empty()) sysMessageAdd(key, why, 4);
+    sysMessageAdd(key,
+                  "„Mit lokaler Datei starten“ öffnet die Wettkampfdatei " + file +
+                      " dieses Rechners: Die Veranstaltung auf dem Server wird dann nicht angezeigt. Der nächste "
+                      "Start versucht es wieder mit dem Server.",
+                  4);
+    const std::int64_t choice = sysMessageShow("Datenbankserver nicht erreichbar", key, 4, 0, 1, "Erneut versuchen",
+                                               2, "Mit lokaler Datei starten", 0, "Beenden");
+    if (choice == 1) continue;
+    if (choice != 2) return -1;
+    dbLog("Der Datenbankserver war beim Start nicht erreichbar; die lokale Wettkampfdatei " + file +
+              " wird benutzt.",
+          0);
+    return dbOpenAt(DB_COMPETITION, file);
+  }
+}
+}  // namespace
+
 int dbInit() {
   sysCallHooks("BeforeDbInit");
   sysStatus("Datenbankumgebung laden...");
-  if (dbOpenClub() && dbOpenCompetition()) {
+  // The club side starts whatever the competition database's server does.
+  const int opened = !dbOpenClub() ? 0 : st().wk.iServer ? openCompetitionAtStart() : dbOpenCompetition();
+  if (opened > 0) {
     sysCallHooks("AfterDbInit");
     return 1;
   }
+  // Ended at the question: nothing more to say.
+  if (opened < 0) return 0;
   sysMessageShow("Datenbankinitialisierung", "dbinit", -1, 1, 1, "OK", -1, "", -1, "");
   return 0;
 }
@@ -516,14 +589,11 @@ void dbShowHeldError() {
 }
 
 bool dbDataConflict(const std::string& text) {
-  // The words both engines use for a value or row that a rule of the table refuses: SQLite's
-  // "UNIQUE constraint failed: ...", "datatype mismatch", "string or blob too big"; the server's
-  // "... violates unique constraint ...", "null value in column ...", "value too long for type ...".
-  static const char* const kConflicts[] = {"constraint failed", "datatype mismatch", "too big",      "violates",
-                                           "null value in column", "value too long",   "out of range", "invalid input"};
-  const std::string lower = convToLower(text);
-  return std::any_of(std::begin(kConflicts), std::end(kConflicts),
-                     [&lower](const char* c) { return lower.find(c) != std::string::npos; });
+  // The layer says a refused record and a value that does not fit in its own sentences, chosen by
+  // the engine's code (never by the engine's words, which follow the server's language).
+  for (rt::DbError kind : {rt::DbError::Refused, rt::DbError::OutOfRange})
+    if (text.find(rt::dbErrorText(kind)) != std::string::npos) return true;
+  return false;
 }
 
 int dbLog(const std::string& text, int setPath) {
@@ -560,6 +630,8 @@ void dbSetTraceSource(const std::int64_t* flags) {
 
 void dbRegister() {
   dblayRegister();
+  // The engine's own words of a failure (the server's, in its language) are for the protocol only.
+  rt::dbSetDetailSink([](const std::string& detail) { dbLog("Datenbank: " + detail, 0); });
   sysSetProtocolPathStep(&dbLoadProtocolPath);
   miscSetWertungQuery([](const std::string& sql, std::vector<MiscWertungRow>& rows) {
     rows.clear();
@@ -585,6 +657,7 @@ void dbReset() {
   s.current = 0;
   s.quietUntil = {};
   s.quietText.clear();
+  s.serverAway = false;
   s.protocolPath.clear();
   s.protocolFile = kDefaultProtocolFile;
   s.lastError.clear();

@@ -140,6 +140,11 @@ bool dbInTransaction();
 // Background work asks before each round and pauses meanwhile. Nothing is reported here. When an
 // attempt to reach the server waited more than a second, the next 15 seconds answer false at once.
 bool dbCompetitionReachable(std::string* error = nullptr);
+// The look at the competition database's server every two seconds from the start on (started by the
+// hook): while the server cannot be reached the status line says so; when it is back, once, and the
+// connection made again lets the pages read anew. A look holds the desk for at most a second.
+void dbServerWatchTick();
+void dbServerWatchHookStartFinished();
 
 // Opens the club / competition database from its configured path, declares its layout and
 // brings the file to it. 1, or 0 after gathering or showing why not.

@@ -438,6 +438,39 @@ int dbconfigFill() {
   return 0;
 }
 
+namespace {
+// A typed name without the blanks around it: a host pasted with a blank must not fail.
+std::string typedName(long long gadget) {
+  const std::string text = rt::guiGetText(gadget);
+  const std::size_t a = text.find_first_not_of(" \t\r\n");
+  if (a == std::string::npos) return "";
+  return text.substr(a, text.find_last_not_of(" \t\r\n") - a + 1);
+}
+
+rt::DbServer typedServer();
+
+// Saving the server as the competition database when a connection to it fails asks first: the
+// next start would find no server.
+bool serverSaveConfirmed() {
+  if (!rt::guiGetState(srv::g(srv::CHE_AKTIV))) return true;
+  const rt::DbServer typed = typedServer();
+  const DB_DATABASE& wk = dbDatabaseWk();
+  // Unchanged settings were asked about when they were saved.
+  if (wk.iServer && typed.zHost == wk.zServerHost && typed.iPort == wk.iServerPort &&
+      typed.zDatabase == wk.zServerDatabase && typed.zUser == wk.zServerUser && typed.zPassword == wk.zServerPass)
+    return true;
+  std::string error;
+  if (rt::dbOpenServer(typed, &error)) return true;
+  const char* key = "dbserver-save";
+  sysMessageAdd(key, error, 4);
+  sysMessageAdd(key,
+                "Mit diesen Angaben findet der nächste Start den Datenbankserver nicht und fragt dann, ob QUV mit "
+                "der lokalen Datei starten soll. Trotzdem speichern?",
+                4);
+  return sysMessageAskDelete("Datenbankserver", key, 4, 1, "Trotzdem speichern", 0, "Nicht speichern") == 1;
+}
+}  // namespace
+
 int dbconfigApply() {
   if (!uiNumbersValid({{g(STR_BACKUPDB), kMiscNumberInterval, "Datenbanken periodisch zur Laufzeit sichern"},
                        {g(STR_BACKUPANZ), kMiscNumberCount, "Anzahl gleichzeitig zu erhaltender Sicherungen"}}) ||
@@ -454,17 +487,18 @@ int dbconfigApply() {
     sysMessageShow("Datenbankkonfiguration", "dbconfig", 2, 0, 1, "OK");
     return 0;
   }
+  if (!serverSaveConfirmed()) return 0;
   DB_DATABASE& ve = dbDatabaseVe();
   DBCONFIG_BACKUP& b = dbconfigBackup();
   ve.zFile = rt::guiGetText(g(STR_VEPATH));
   DB_DATABASE& wk = dbDatabaseWk();
   wk.zFile = rt::guiGetText(g(STR_WKPATH));
   wk.iServer = rt::guiGetState(srv::g(srv::CHE_AKTIV)) ? 1 : 0;
-  wk.zServerHost = rt::guiGetText(srv::g(srv::STR_RECHNER));
+  wk.zServerHost = typedName(srv::g(srv::STR_RECHNER));
   wk.iServerPort =
-      miscIntInRange(rt::guiGetText(srv::g(srv::STR_PORT)), 0, kMiscNumberPort.hi).value_or(wk.iServerPort);
-  wk.zServerDatabase = rt::guiGetText(srv::g(srv::STR_DATENBANK));
-  wk.zServerUser = rt::guiGetText(srv::g(srv::STR_BENUTZER));
+      miscIntInRange(typedName(srv::g(srv::STR_PORT)), 0, kMiscNumberPort.hi).value_or(wk.iServerPort);
+  wk.zServerDatabase = typedName(srv::g(srv::STR_DATENBANK));
+  wk.zServerUser = typedName(srv::g(srv::STR_BENUTZER));
   wk.zServerPass = rt::guiGetText(srv::g(srv::STR_PASSWORT));
   b.zPath = rt::guiGetText(g(STR_BACKUPPATH));
   dbSetProtocolFile(rt::guiGetText(g(STR_LOGPATH)));
@@ -505,10 +539,11 @@ namespace {
 // The server as the fields name it now (saved or not).
 rt::DbServer typedServer() {
   rt::DbServer s;
-  s.zHost = rt::guiGetText(srv::g(srv::STR_RECHNER));
-  s.iPort = miscIntInRange(rt::guiGetText(srv::g(srv::STR_PORT)), 1, kMiscNumberPort.hi).value_or(5432);
-  s.zDatabase = rt::guiGetText(srv::g(srv::STR_DATENBANK));
-  s.zUser = rt::guiGetText(srv::g(srv::STR_BENUTZER));
+  // The password is taken as typed: blanks may belong to it.
+  s.zHost = typedName(srv::g(srv::STR_RECHNER));
+  s.iPort = miscIntInRange(typedName(srv::g(srv::STR_PORT)), 1, kMiscNumberPort.hi).value_or(5432);
+  s.zDatabase = typedName(srv::g(srv::STR_DATENBANK));
+  s.zUser = typedName(srv::g(srv::STR_BENUTZER));
   s.zPassword = rt::guiGetText(srv::g(srv::STR_PASSWORT));
   return s;
 }
@@ -757,6 +792,7 @@ const SysModuleHook kHooks[] = {
     {SysEvent::UiDefinition, &dbconfigHookUiDefinition},
     {SysEvent::UiLoaded, &dbconfigHookUiLoaded},
     {SysEvent::BackupSaved, &dbconfigHookBackupSaved},
+    {SysEvent::StartFinished, &dbServerWatchHookStartFinished},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -816,6 +817,85 @@ DbKind dbDeclaredKind(std::string_view declaredType) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Failures.
+
+namespace {
+
+struct DetailSlot {
+  std::mutex mutex;
+  DbDetailSink sink;
+};
+DetailSlot& detailSlot() {
+  static DetailSlot slot;
+  return slot;
+}
+
+void reportDetail(const std::string& detail) {
+  if (detail.empty()) return;
+  DbDetailSink sink;
+  {
+    std::lock_guard<std::mutex> lock(detailSlot().mutex);
+    sink = detailSlot().sink;
+  }
+  if (sink) sink(detail);
+}
+
+DbError kindOfFileCode(int code) {
+  switch (code) {
+    case SQLITE_CONSTRAINT: return DbError::Refused;
+    case SQLITE_MISMATCH:
+    case SQLITE_TOOBIG:
+    case SQLITE_RANGE: return DbError::OutOfRange;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return DbError::Locked;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_CANTOPEN: return DbError::RightsMissing;
+    case SQLITE_FULL: return DbError::DiskFull;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return DbError::Damaged;
+    case SQLITE_IOERR: return DbError::InputOutput;
+    default: return DbError::Other;
+  }
+}
+
+}  // namespace
+
+std::string dbErrorText(DbError kind) {
+  switch (kind) {
+    case DbError::None: return "";
+    case DbError::Lost:
+      return "Die Verbindung zum Datenbankserver ist unterbrochen. QUV verbindet sich erneut, sobald der Server "
+             "wieder erreichbar ist.";
+    case DbError::Timeout: return "Der Datenbankserver hat nicht rechtzeitig geantwortet; nichts davon ist gespeichert.";
+    case DbError::Cancelled: return "Der Vorgang wurde abgebrochen; nichts davon ist gespeichert.";
+    case DbError::Locked:
+      return "Ein anderer Arbeitsplatz oder ein anderes Programm hält die Daten gerade gesperrt; bitte gleich noch "
+             "einmal versuchen.";
+    case DbError::PasswordRefused: return "Der Datenbankserver hat die Anmeldung abgelehnt: Benutzer oder Passwort stimmen nicht.";
+    case DbError::ServerAway: return "Der Datenbankserver ist nicht erreichbar: Er lehnt die Verbindung ab oder läuft nicht.";
+    case DbError::HostUnknown: return "Der Rechner des Datenbankservers ist nicht bekannt.";
+    case DbError::DatabaseMissing: return "Die Datenbank gibt es auf dem Datenbankserver nicht.";
+    case DbError::RightsMissing: return "Für diese Änderung fehlen die Rechte an der Datenbank.";
+    case DbError::OutOfRange: return "Ein Wert passt nicht in sein Feld (zu groß, zu lang oder in falscher Form).";
+    case DbError::Refused:
+      return "Der Datensatz wurde abgelehnt: Ein Schlüssel kommt doppelt vor oder ein nötiger Wert fehlt.";
+    case DbError::Overtaken: return "Ein anderer Arbeitsplatz hat dieselben Daten inzwischen geändert.";
+    case DbError::DiskFull: return "Auf dem Datenträger ist kein Platz mehr für die Datenbank.";
+    case DbError::Damaged: return "Die Datenbankdatei ist beschädigt oder keine Datenbank.";
+    case DbError::InputOutput: return "Die Datenbankdatei konnte nicht gelesen oder geschrieben werden.";
+    case DbError::Other: break;
+  }
+  return "Die Datenbank hat die Anweisung abgelehnt.";
+}
+
+void dbSetDetailSink(DbDetailSink sink) {
+  std::lock_guard<std::mutex> lock(detailSlot().mutex);
+  detailSlot().sink = std::move(sink);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Connections.
 
 struct DbConnection : std::enable_shared_from_this<DbConnection> {
@@ -824,6 +904,7 @@ struct DbConnection : std::enable_shared_from_this<DbConnection> {
   std::unique_ptr<pg::Link> pg;
   std::string path;
   std::string lastError;
+  DbError lastKind = DbError::None;
   int txDepth = 0;
   // A statement of the outermost transaction was overtaken by another desk's commit.
   bool overtaken = false;
@@ -888,15 +969,40 @@ struct DbConnection : std::enable_shared_from_this<DbConnection> {
     else if (e.kind == IdEffect::Table) idHints.erase(e.table);
   }
 
-  bool fail(std::string text, std::string* error) {
-    if (text.find("(SQLSTATE 40001)") != std::string::npos || text.find("(SQLSTATE 40P01)") != std::string::npos)
-      overtaken = true;
+  // A failure: its kind as given, else as the server link noted it, else the kind of the message
+  // passed on again; the engine's own words go to the detail sink.
+  bool fail(std::string text, std::string* error, DbError kind = DbError::None, const std::string& detail = {}) {
+    std::string words = detail;
+    if (kind == DbError::None && pg && pg->kind != DbError::None) {
+      kind = pg->kind;
+      words = pg->detail;
+    }
+    if (pg) {
+      pg->kind = DbError::None;
+      pg->detail.clear();
+    }
+    if (kind == DbError::None) kind = text == lastError && lastKind != DbError::None ? lastKind : DbError::Other;
+    if (kind == DbError::Overtaken) overtaken = true;
     ++failures;
+    lastKind = kind;
     lastError = std::move(text);
     if (error) *error = lastError;
+    reportDetail(words);
     return false;
   }
-  bool failDriver(std::string* error) { return fail(db ? sqlite3_errmsg(db) : "Die Datenbank ist nicht geöffnet.", error); }
+  // The file's failure in QUV's words when its code tells one the user can act on; a statement the
+  // engine does not take (a fault of the program) keeps the engine's text.
+  bool failCode(int code, std::string engineText, std::string* error) {
+    DbError kind = kindOfFileCode(code & 0xff);
+    // A trigger's RAISE is no rule of the table's layout: the statement failed, no record was refused.
+    if (db && sqlite3_extended_errcode(db) == SQLITE_CONSTRAINT_TRIGGER) kind = DbError::Other;
+    if (kind == DbError::Other) return fail(std::move(engineText), error, kind);
+    return fail(dbErrorText(kind), error, kind, engineText);
+  }
+  bool failDriver(std::string* error) {
+    if (!db) return fail("Die Datenbank ist nicht geöffnet.", error);
+    return failCode(sqlite3_errcode(db), sqlite3_errmsg(db), error);
+  }
 
   // Server: the transaction a new id began outside the program's transactions ends with the
   // statement that writes the row (or with any other write).
@@ -1112,10 +1218,15 @@ DbHandle dbOpen(const std::string& path, std::string* error) {
   return conn;
 }
 
-DbHandle dbOpenServer(const DbServer& server, std::string* error) {
+DbHandle dbOpenServer(const DbServer& server, std::string* error, DbFailure* failure) {
   auto conn = std::make_shared<DbConnection>();
-  conn->pg = pg::connect(server, conn->path, error);
-  if (!conn->pg) return DbHandle();
+  DbFailure f;
+  conn->pg = pg::connect(server, conn->path, error, &f);
+  if (failure) *failure = f;
+  if (!conn->pg) {
+    reportDetail(f.detail);
+    return DbHandle();
+  }
   return conn;
 }
 
@@ -1125,6 +1236,7 @@ void dbClose(DbConnection& db) { db.close(); }
 bool dbIsOpen(const DbConnection& db) { return db.open(); }
 const std::string& dbPath(const DbConnection& db) { return db.path; }
 const std::string& dbLastError(const DbConnection& db) { return db.lastError; }
+DbError dbLastErrorKind(const DbConnection& db) { return db.lastError.empty() ? DbError::None : db.lastKind; }
 
 bool dbOvertaken(const DbConnection& db) { return db.overtaken; }
 
@@ -1136,6 +1248,18 @@ std::int64_t dbChanges(const DbConnection& db) {
 }
 
 namespace {
+
+// Whether a ";" outside literals is followed by more than blanks. A text with dollar quotes (a
+// function body) is left to the server, which refuses a second statement itself.
+bool secondStatement(std::string_view sql) {
+  if (sql.find('$') != std::string_view::npos) return false;
+  const std::vector<Token> tokens = tokenize(sql);
+  for (std::size_t i = 0; i < tokens.size(); ++i)
+    if (isOp(tokens[i], ";"))
+      for (std::size_t k = i + 1; k < tokens.size(); ++k)
+        if (tokens[k].kind != Tk::Space && !isOp(tokens[k], ";")) return true;
+  return false;
+}
 
 // Statements that change the stored data or the layout.
 bool writes(std::string_view sql) {
@@ -1161,11 +1285,16 @@ bool serverReady(DbConnection& db, std::string& e) {
 bool serverRun(DbConnection& db, std::string_view sql, const DbParams& params, std::unique_ptr<pg::Rows>* rows,
                std::string* error) {
   if (sql.find('\0') != std::string_view::npos) return db.fail(kNulInStatement, error);
+  // One statement per call, as on the file.
+  if (secondStatement(sql)) return db.fail("Zeichen nach dem Ende der SQL-Anweisung gefunden.", error, DbError::Other);
   std::string e;
   if (!serverReady(db, e)) return db.fail(e, error);
   // A statement that may free ids, as on the file.
   db.apply(idEffect(sql));
   bool ok = pg::run(*db.pg, sql, params, rows, e);
+  // The failure's kind before anything else runs on the link.
+  const DbError kind = db.pg->kind;
+  const std::string detail = db.pg->detail;
   const bool write = ok && writes(sql);
   if (write && db.txDepth == 0 && !db.pg->idTransaction) {
     // A write of its own (no transaction): announced at once.
@@ -1175,7 +1304,7 @@ bool serverRun(DbConnection& db, std::string_view sql, const DbParams& params, s
     db.pg->wrote = true;
   }
   db.endIdTransaction(sql, ok);
-  if (!ok) return db.fail(e, error);
+  if (!ok) return db.fail(e, error, kind == DbError::None ? DbError::Other : kind, detail);
   db.lastError.clear();
   return true;
 }
@@ -1250,7 +1379,7 @@ bool dbExec(DbConnection& db, std::string_view sql, const DbParams& given, std::
     // The step's own message; reset would replace it with a general one.
     std::string msg = sqlite3_errmsg(db.db);
     holder.release();
-    return db.fail(msg, error);
+    return db.failCode(rc, msg, error);
   }
   return true;
 }
@@ -1290,7 +1419,7 @@ DbQuery dbQuery(DbConnection& db, std::string_view sql, const DbParams& given, s
     } else {
       std::string msg = sqlite3_errmsg(db.db);
       st->release();
-      db.fail(msg, error);
+      db.failCode(rc, msg, error);
       return q;
     }
   }
@@ -1335,7 +1464,7 @@ bool dbNext(DbQuery& q) {
     return true;
   }
   s->done = true;
-  if (rc != SQLITE_DONE) s->conn->fail(sqlite3_errmsg(s->conn->db), nullptr);
+  if (rc != SQLITE_DONE) s->conn->failCode(rc, sqlite3_errmsg(s->conn->db), nullptr);
   return false;
 }
 

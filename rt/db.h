@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,10 +34,73 @@ struct DbServer {
   // The schema holding the tables; empty for the database's default one. Created when missing.
   std::string zSchema;
 };
+// Kinds of failure, told by the engine's codes (SQLSTATE and libpq's status on the server, the
+// result codes on the file), never by its words. The message of a failure is QUV's German sentence
+// for its kind; the engine's own text goes to the protocol file only (dbSetDetailSink).
+enum class DbError {
+  None,
+  Other,            // refused for another reason (a statement of the program the engine does not take)
+  Lost,             // the connection to the server broke
+  Timeout,          // the server did not answer within the bound
+  Cancelled,        // the user ended the wait
+  Locked,           // another desk or program holds what the statement needs
+  PasswordRefused,  // the server refused user or password
+  ServerAway,       // the server refused the connection or none runs there
+  HostUnknown,      // the name of the server's computer is not known
+  DatabaseMissing,  // no such database on the server
+  RightsMissing,    // the user may not do this (on the server), the file may not be written
+  OutOfRange,       // a value too large or of the wrong form for its field
+  Refused,          // a record a rule of the table refuses (a key twice, a value missing)
+  Overtaken,        // another desk's commit overtook the transaction, or the two waited on each other
+  DiskFull,         // no room left for the file
+  Damaged,          // the file is damaged or no database
+  InputOutput,      // the file could not be read or written
+};
+// QUV's sentence for a kind (Other: a general one).
+std::string dbErrorText(DbError kind);
+// A failure before a connection exists (dbOpen, dbOpenServer).
+struct DbFailure {
+  DbError kind = DbError::None;
+  std::string detail;  // the engine's own words, for the protocol file
+};
+// Where the engine's own words of each failure go (the program writes them to its protocol file);
+// called on the thread that failed.
+using DbDetailSink = std::function<void(const std::string& detail)>;
+void dbSetDetailSink(DbDetailSink sink);
+
 // Connects to the server database and prepares it for this layer (the German collation and the
 // few functions of the Access forms, once per database). Empty handle and a German message on
-// failure; dbPath then reads "postgresql://user@host:port/database".
-DbHandle dbOpenServer(const DbServer& server, std::string* error = nullptr);
+// failure (its kind in *failure); dbPath then reads "postgresql://user@host:port/database".
+DbHandle dbOpenServer(const DbServer& server, std::string* error = nullptr, DbFailure* failure = nullptr);
+
+// Waiting for the server. No statement and no attempt to connect waits unbounded: the connections
+// keep TCP alive (keep-alives, tcp_user_timeout), each wait lasts at most dbWaitBoundMs; then the
+// statement is cancelled, and a server that does not answer the cancel either is taken as gone (the
+// lost connection). The hook is called on the thread that installed it, about every 30 ms of a wait:
+// Begin once a wait lasts, Idle while it lasts (the program keeps its windows drawn and answers true
+// when the user chose "Abbrechen", which ends the wait as the bound would), End when it is over.
+enum class DbWaitStep { Begin, Idle, End };
+using DbWaitHook = std::function<bool(DbWaitStep step)>;
+void dbSetWaitHook(DbWaitHook hook);
+// The bound of one wait (10 s for a statement, also for an attempt to connect; tests shorten it).
+void dbSetWaitBoundMs(int ms);
+int dbWaitBoundMs();
+// From the program's end on: every wait ends within half a second and a lost connection is not made
+// again, so the program ends whatever the server does.
+void dbSetQuitting(bool quitting);
+bool dbQuitting();
+// While one lives, the waits of this thread call no hook and last at most `ms` (a look of a timer
+// whether the server is back must not hold the desk). Nested: the shortest.
+class DbQuietWaits {
+ public:
+  explicit DbQuietWaits(int ms);
+  ~DbQuietWaits();
+  DbQuietWaits(const DbQuietWaits&) = delete;
+  DbQuietWaits& operator=(const DbQuietWaits&) = delete;
+
+ private:
+  int previous_;
+};
 
 enum class DbEngine { File, Server };
 DbEngine dbEngine(const DbConnection& db);
@@ -49,7 +113,9 @@ bool dbReachable(DbConnection& db, std::string* error = nullptr);
 
 // Whether another connection stored something since the last call: another desk on the server
 // (its commits are announced by the server, LISTEN/NOTIFY), another program on the file (the file's
-// change counter). The first call starts counting and reports nothing. Pages refresh on it.
+// change counter). The first call starts counting and reports nothing. Pages refresh on it. A
+// connection to the server made again after it was lost counts as a change (what was stored
+// meanwhile was not announced to it), so the pages read anew once the server is back.
 bool dbChangedElsewhere(DbConnection& db);
 
 // The layout as the database holds it: every table and view with its columns in their order, and
@@ -64,8 +130,10 @@ bool dbTableExists(DbConnection& db, std::string_view table);
 // Indexes made by CREATE INDEX that name the column; the engine drops no column they name.
 std::vector<std::string> dbIndexesOnColumn(DbConnection& db, std::string_view table, std::string_view column);
 
-// The driver's text of the last failure on this connection, empty after a success.
+// The German message of the last failure on this connection, empty after a success.
 const std::string& dbLastError(const DbConnection& db);
+// The kind of the last failure; None after a success.
+DbError dbLastErrorKind(const DbConnection& db);
 // Since the outermost transaction began, a statement failed because another desk's commit overtook
 // it (a checked transaction on the server, dbBeginChecked) or the two waited on each other: nothing
 // of the transaction can be written, and its compare runs again.

@@ -2,9 +2,18 @@
 
 #include <libpq-fe.h>
 
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 
 namespace rt::pg {
 
@@ -100,23 +109,131 @@ std::string trimmed(std::string s) {
   return s;
 }
 
-// The server's own words for a failed result: the primary message, else the connection's text.
 std::string sqlState(const PGresult* res) {
   const char* s = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
   return s ? s : "";
 }
 
-// The server's own words for a failed result: the primary message, else the connection's text. A
-// transaction another desk's commit overtook carries its code, which the server's words (in its own
-// language) do not tell reliably.
-std::string resultError(pg_conn* conn, const PGresult* res) {
-  const char* primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-  std::string text = primary ? primary : trimmed(PQerrorMessage(conn));
-  if (text.rfind("FATAL:  ", 0) == 0 || text.rfind("ERROR:  ", 0) == 0) text = text.substr(8);
-  if (text.empty()) return "unbekannter Fehler des Datenbankservers";
-  const std::string state = sqlState(res);
-  if (state == "40001" || state == "40P01") text += " (SQLSTATE " + state + ")";
-  return text;
+// ---------------------------------------------------------------------------------------------
+// Waiting for the server
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSliceMs = 30;
+// After a cancel at the bound: how long a server that runs takes to answer it.
+constexpr int kGraceMs = 2000;
+constexpr int kQuitBoundMs = 500;
+
+std::atomic<int> gBoundMs{10000};
+std::atomic<bool> gQuitting{false};
+
+struct HookSlot {
+  std::mutex mutex;
+  DbWaitHook hook;
+  std::thread::id owner;
+};
+HookSlot& hookSlot() {
+  static HookSlot slot;
+  return slot;
+}
+
+// The hook, when the calling thread installed it: it draws windows, so no other thread calls it.
+DbWaitHook* ownHook() {
+  HookSlot& h = hookSlot();
+  std::lock_guard<std::mutex> lock(h.mutex);
+  return h.hook && h.owner == std::this_thread::get_id() ? &h.hook : nullptr;
+}
+
+thread_local int tQuietMs = 0;
+
+int boundMs() {
+  int ms = gBoundMs.load();
+  if (tQuietMs > 0) ms = std::min(ms, tQuietMs);
+  return gQuitting.load() ? std::min(ms, kQuitBoundMs) : ms;
+}
+
+// One wait of the program for the server: the hook hears its begin, its idles and its end.
+class Waiting {
+ public:
+  enum Outcome { Ready, Bound, Cancelled, Broken };
+  Waiting() : hook_(tQuietMs > 0 ? nullptr : ownHook()) {}
+  ~Waiting() {
+    if (begun_) (*hook_)(DbWaitStep::End);
+  }
+  Waiting(const Waiting&) = delete;
+  Waiting& operator=(const Waiting&) = delete;
+
+  // Waits until the socket can be read (or written) or the deadline; with `cancellable` the hook's
+  // "Abbrechen" ends it.
+  Outcome wait(int fd, bool forWrite, Clock::time_point deadline, bool cancellable = true) {
+    if (fd < 0) return Broken;
+    for (;;) {
+      const auto now = Clock::now();
+      if (now >= deadline) return Bound;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
+      pollfd p{fd, static_cast<short>(forWrite ? POLLOUT : POLLIN), 0};
+      const int r = ::poll(&p, 1, static_cast<int>(std::min<long long>(left + 1, kSliceMs)));
+      if (r > 0) return Ready;
+      if (r < 0 && errno != EINTR) return Broken;
+      if (!hook_) continue;
+      if (!begun_) {
+        begun_ = true;
+        (*hook_)(DbWaitStep::Begin);
+      }
+      if ((*hook_)(DbWaitStep::Idle) && cancellable) return Cancelled;
+    }
+  }
+
+ private:
+  DbWaitHook* hook_;
+  bool begun_ = false;
+};
+
+// Asks the server to cancel the running statement. PQcancel connects anew and may wait for a
+// silent server as long as TCP does: it runs on a thread of its own, which nobody waits for.
+void sendCancel(pg_conn* conn) {
+  PGcancel* cancel = PQgetCancel(conn);
+  if (!cancel) return;
+  std::thread([cancel] {
+    char buf[256];
+    PQcancel(cancel, buf, sizeof buf);
+    PQfreeCancel(cancel);
+  }).detach();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Failures in QUV's words
+
+DbError kindOfState(const std::string& state, DbError cancelled) {
+  if (state.size() != 5) return DbError::Other;
+  const std::string cls = state.substr(0, 2);
+  if (state == "40001" || state == "40P01") return DbError::Overtaken;
+  if (state == "55P03") return DbError::Locked;
+  if (state == "57014") return cancelled == DbError::None ? DbError::Timeout : cancelled;
+  if (state == "42501" || state == "28000") return DbError::RightsMissing;
+  if (state == "28P01") return DbError::PasswordRefused;
+  if (state == "3D000") return DbError::DatabaseMissing;
+  if (state == "57P03") return DbError::ServerAway;
+  if (state == "53100") return DbError::DiskFull;
+  if (cls == "23") return DbError::Refused;
+  if (cls == "22") return DbError::OutOfRange;
+  if (cls == "08" || state == "57P01" || state == "57P02") return DbError::Lost;
+  return DbError::Other;
+}
+
+// The last SQLSTATE a message in libpq's verbose form names ("FATAL:  28P01: ..."): the only way
+// to the code of a refusal while connecting.
+std::string stateInMessage(std::string_view msg) {
+  std::string found;
+  for (std::size_t at = msg.find(":  "); at != std::string_view::npos; at = msg.find(":  ", at + 1)) {
+    std::string_view rest = msg.substr(at + 3);
+    if (rest.size() < 7 || rest[5] != ':' || rest[6] != ' ') continue;
+    bool code = true;
+    for (std::size_t i = 0; i < 5; ++i)
+      code = code && ((rest[i] >= '0' && rest[i] <= '9') || (rest[i] >= 'A' && rest[i] <= 'Z'));
+    if (code) found = std::string(rest.substr(0, 5));
+  }
+  return found;
 }
 
 bool connectionLost(Link& link) {
@@ -126,29 +243,117 @@ bool connectionLost(Link& link) {
   return true;
 }
 
-std::string lostText(const std::string& detail) {
-  return "Die Verbindung zum Datenbankserver ist unterbrochen (" + detail +
-         "). QUV verbindet sich erneut, sobald der Server wieder erreichbar ist.";
+// Notes a failure on the link: its kind, the server's words for the protocol, and the message.
+void noteFailure(Link& link, DbError kind, std::string detail, std::string& error, std::string text = {}) {
+  link.kind = kind;
+  link.detail = trimmed(std::move(detail));
+  error = text.empty() ? dbErrorText(kind) : std::move(text);
+}
+
+// A failed result (or none, when the connection broke) in QUV's words.
+void noteResult(Link& link, const PGresult* res, std::string& error, DbError cancelled = DbError::None) {
+  std::string detail = res ? PQresultErrorMessage(res) : "";
+  if (detail.empty() && link.conn) detail = PQerrorMessage(link.conn);
+  const std::string state = sqlState(res);
+  DbError kind = kindOfState(state, cancelled);
+  if (connectionLost(link)) kind = DbError::Lost;
+  else if (state.empty() && cancelled != DbError::None) kind = cancelled;
+  std::string text;
+  if (kind == DbError::Other && !state.empty())
+    text = "Der Datenbankserver hat die Anweisung abgelehnt (Fehlercode " + state + ").";
+  noteFailure(link, kind, detail, error, text);
+}
+
+// Gives the connection up after a wait the server left unanswered: the lost connection.
+void abandon(Link& link) {
+  if (link.conn) PQfinish(link.conn);
+  link.conn = nullptr;
+  connectionLost(link);
 }
 
 // A connection statements can run on; a lost one says so in German.
 bool usable(Link& link, std::string& error) {
   if (!link.opened) {
     error = "Die Datenbank ist nicht geöffnet.";
+    link.kind = DbError::Other;
     return false;
   }
   if (link.lost || connectionLost(link)) {
-    error = lostText(link.conn ? trimmed(PQerrorMessage(link.conn)) : std::string("keine Verbindung"));
+    noteFailure(link, DbError::Lost, link.conn ? PQerrorMessage(link.conn) : "", error);
     return false;
   }
   return true;
 }
 
-bool exec(pg_conn* conn, const char* sql, std::string& error, PGresult** keep = nullptr) {
-  PGresult* res = PQexec(conn, sql);
-  ExecStatusType st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
-  bool ok = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
-  if (!ok) error = resultError(conn, res);
+// Collects what `sent` sent: the last result, or the first that failed. Null when nothing came
+// (the connection broke, or the server left the bound and the cancel unanswered: then the link's
+// connection is given up). *cancelled says why a cancel was sent (Timeout, Cancelled), else None.
+PGresult* collect(Link& link, bool sent, DbError& cancelled) {
+  cancelled = DbError::None;
+  pg_conn* c = link.conn;
+  if (!sent || !c) return nullptr;
+  Waiting waiting;
+  auto deadline = Clock::now() + std::chrono::milliseconds(boundMs());
+  bool graceOver = false;
+  // At the bound or the user's cancel: the server is asked to cancel, and gets a short time to say so.
+  auto giveUp = [&](Waiting::Outcome o) {
+    if (cancelled != DbError::None || o == Waiting::Broken) {
+      graceOver = true;
+      return;
+    }
+    cancelled = o == Waiting::Cancelled ? DbError::Cancelled : DbError::Timeout;
+    sendCancel(c);
+    deadline = Clock::now() + std::chrono::milliseconds(gQuitting.load() ? kQuitBoundMs / 2 : kGraceMs);
+  };
+  for (;;) {
+    const int f = PQflush(c);
+    if (f <= 0) break;
+    const Waiting::Outcome o = waiting.wait(PQsocket(c), true, deadline);
+    if (o == Waiting::Ready) continue;
+    // Nothing went out: there is no statement to cancel.
+    abandon(link);
+    if (o == Waiting::Cancelled) cancelled = DbError::Cancelled;
+    return nullptr;
+  }
+  PGresult* kept = nullptr;
+  for (;;) {
+    while (PQisBusy(c)) {
+      const Waiting::Outcome o = waiting.wait(PQsocket(c), false, deadline, cancelled == DbError::None);
+      if (o == Waiting::Ready) {
+        if (!PQconsumeInput(c) && PQstatus(c) != CONNECTION_OK) break;
+        continue;
+      }
+      giveUp(o);
+      if (graceOver) {
+        PQclear(kept);
+        abandon(link);
+        return nullptr;
+      }
+    }
+    PGresult* r = PQgetResult(c);
+    if (!r) break;
+    const ExecStatusType st = PQresultStatus(r);
+    const bool failed = st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && st != PGRES_EMPTY_QUERY;
+    const bool keptFailed = kept && PQresultStatus(kept) != PGRES_COMMAND_OK &&
+                            PQresultStatus(kept) != PGRES_TUPLES_OK && PQresultStatus(kept) != PGRES_EMPTY_QUERY;
+    if (keptFailed && !failed) {
+      PQclear(r);
+    } else {
+      PQclear(kept);
+      kept = r;
+    }
+    if (PQstatus(c) != CONNECTION_OK) break;
+  }
+  return kept;
+}
+
+// Runs a statement text as it is; on success the result in *keep when asked for.
+bool exec(Link& link, const char* sql, std::string& error, PGresult** keep = nullptr) {
+  DbError cancelled;
+  PGresult* res = collect(link, link.conn && PQsendQuery(link.conn, sql) == 1, cancelled);
+  const ExecStatusType st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+  const bool ok = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
+  if (!ok) noteResult(link, res, error, cancelled);
   if (keep && ok) *keep = res;
   else PQclear(res);
   return ok;
@@ -157,14 +362,14 @@ bool exec(pg_conn* conn, const char* sql, std::string& error, PGresult** keep = 
 constexpr int kSetupVersion = 4;
 
 // Whether the database holds the objects of kSetup in this version.
-bool setupCurrent(pg_conn* c, std::string& error) {
+bool setupCurrent(Link& link, std::string& error) {
   PGresult* res = nullptr;
-  if (!exec(c, "SELECT to_regprocedure('quv_sql.quv_sql_version()') IS NOT NULL", error, &res)) return false;
+  if (!exec(link, "SELECT to_regprocedure('quv_sql.quv_sql_version()') IS NOT NULL", error, &res)) return false;
   bool there = PQntuples(res) == 1 && std::string_view(PQgetvalue(res, 0, 0)) == "t";
   PQclear(res);
   if (!there) return false;
   res = nullptr;
-  if (!exec(c, "SELECT quv_sql.quv_sql_version()", error, &res)) return false;
+  if (!exec(link, "SELECT quv_sql.quv_sql_version()", error, &res)) return false;
   bool current = PQntuples(res) == 1 && std::atoi(PQgetvalue(res, 0, 0)) >= kSetupVersion;
   PQclear(res);
   return current;
@@ -172,59 +377,159 @@ bool setupCurrent(pg_conn* c, std::string& error) {
 
 // The session's settings and, once per database, the objects of kSetup.
 bool prepareSession(Link& link, std::string& error) {
-  pg_conn* c = link.conn;
-  if (!exec(c, "SET client_min_messages = warning; SET lock_timeout = '15s'", error)) return false;
+  // A lock another desk holds is waited for a little less than the bound: the server's own code
+  // then says so, instead of a cancel.
+  const std::string settings = "SET client_min_messages = warning; SET lock_timeout = '" +
+                               std::to_string(std::max(100, boundMs() * 4 / 5)) + "ms'";
+  if (!exec(link, settings.c_str(), error)) return false;
   PGresult* res = nullptr;
-  if (!setupCurrent(c, error)) {
+  if (!setupCurrent(link, error)) {
+    if (link.kind != DbError::None) return false;
     // Desks starting at once: one makes the objects, the others wait for it and find them.
-    if (!exec(c, "BEGIN; SELECT pg_advisory_xact_lock(127127)", error)) return false;
-    if (!setupCurrent(c, error) && !exec(c, kSetup, error)) {
+    if (!exec(link, "BEGIN; SELECT pg_advisory_xact_lock(127127)", error)) return false;
+    if (!setupCurrent(link, error) && !exec(link, kSetup, error)) {
       std::string ignored;
-      exec(c, "ROLLBACK", ignored);
-      error = "Die Datenbank auf dem Server kann nicht für QUV eingerichtet werden: " + error;
+      exec(link, "ROLLBACK", ignored);
+      if (link.kind == DbError::Other)
+        error = "Die Datenbank auf dem Server kann nicht für QUV eingerichtet werden.";
       return false;
     }
-    if (!exec(c, "COMMIT", error)) return false;
+    if (!exec(link, "COMMIT", error)) return false;
   }
   if (!link.server.zSchema.empty()) {
-    if (!exec(c, ("CREATE SCHEMA IF NOT EXISTS " + quoteName(link.server.zSchema)).c_str(), error)) return false;
+    if (!exec(link, ("CREATE SCHEMA IF NOT EXISTS " + quoteName(link.server.zSchema)).c_str(), error)) return false;
     link.schema = link.server.zSchema;
   } else {
     res = nullptr;
-    if (!exec(c, "SELECT current_schema()", error, &res)) return false;
+    if (!exec(link, "SELECT current_schema()", error, &res)) return false;
     link.schema = PQntuples(res) == 1 && !PQgetisnull(res, 0, 0) ? PQgetvalue(res, 0, 0) : "";
     PQclear(res);
     if (link.schema.empty()) {
       error = "Die Datenbank auf dem Server hat kein Schema für die Tabellen.";
+      link.kind = DbError::Other;
       return false;
     }
   }
-  if (!exec(c, ("SET search_path = " + quoteName(link.schema) + ", quv_sql, pg_catalog").c_str(), error)) return false;
+  if (!exec(link, ("SET search_path = " + quoteName(link.schema) + ", quv_sql, pg_catalog").c_str(), error))
+    return false;
   // Every desk hears what the others commit.
-  return exec(c, (std::string("LISTEN ") + kChangeChannel).c_str(), error);
+  return exec(link, (std::string("LISTEN ") + kChangeChannel).c_str(), error);
+}
+
+// Whether the name of the server's computer is known (a name, or an address); a folder of a local
+// socket counts as known.
+bool hostKnown(const std::string& host, std::string& detail) {
+  if (host.empty() || host[0] == '/' || host[0] == '@') return true;
+  addrinfo hints{};
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  const int rc = ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
+  if (found) ::freeaddrinfo(found);
+  if (rc == 0) return true;
+  detail = std::string("getaddrinfo: ") + ::gai_strerror(rc);
+  return rc != EAI_NONAME && rc != EAI_FAIL
+#ifdef EAI_NODATA
+         && rc != EAI_NODATA
+#endif
+      ;
+}
+
+// Why connecting failed, in QUV's words: by the SQLSTATE the server sent while refusing, else by
+// how far the attempt came (the server reached or not).
+void noteConnectFailure(Link& link, bool reached, std::string& error) {
+  const DbServer& s = link.server;
+  const std::string where = s.zHost + ":" + std::to_string(s.iPort);
+  const std::string detail = link.conn ? PQerrorMessage(link.conn) : "kein Speicher";
+  const std::string state = stateInMessage(detail);
+  DbError kind = state.empty() ? DbError::Other : kindOfState(state, DbError::None);
+  if (state.empty() && !reached) kind = DbError::ServerAway;
+  else if (state.empty() && s.zPassword.empty()) kind = DbError::PasswordRefused;
+  std::string text;
+  switch (kind) {
+    case DbError::PasswordRefused:
+      text = "Der Datenbankserver " + where + " hat die Anmeldung abgelehnt: Benutzer „" + s.zUser +
+             "“ oder Passwort stimmen nicht.";
+      break;
+    case DbError::ServerAway:
+      text = "Der Datenbankserver " + where + " ist nicht erreichbar: Er lehnt die Verbindung ab oder läuft nicht.";
+      break;
+    case DbError::DatabaseMissing:
+      text = "Die Datenbank „" + s.zDatabase + "“ gibt es auf dem Datenbankserver " + where + " nicht.";
+      break;
+    case DbError::RightsMissing:
+      text = "Der Datenbankserver " + where + " lässt den Benutzer „" + s.zUser +
+             "“ für die Datenbank „" + s.zDatabase + "“ nicht zu.";
+      break;
+    case DbError::Other:
+      text = state == "53300" ? "Der Datenbankserver " + where + " nimmt keine weiteren Verbindungen an."
+                              : "Der Datenbankserver " + where + " hat die Verbindung abgelehnt.";
+      break;
+    default:
+      break;
+  }
+  noteFailure(link, kind, detail, error, text);
 }
 
 bool open(Link& link, std::string& error) {
   const DbServer& s = link.server;
+  link.kind = DbError::None;
+  link.detail.clear();
+  const std::string where = s.zHost + ":" + std::to_string(s.iPort);
+  std::string detail;
+  if (!hostKnown(s.zHost, detail)) {
+    noteFailure(link, DbError::HostUnknown, detail, error,
+                "Der Rechner „" + s.zHost + "“ ist nicht bekannt: Bitte Name oder Adresse des Datenbankservers prüfen.");
+    return false;
+  }
   const std::string port = std::to_string(s.iPort);
-  const char* keys[] = {"host",     "port",            "dbname",           "user", "password",
-                        "connect_timeout", "application_name", "client_encoding", nullptr};
-  const char* values[] = {s.zHost.c_str(), port.c_str(), s.zDatabase.c_str(), s.zUser.c_str(),
-                          s.zPassword.c_str(), "5", "QUV", "UTF8", nullptr};
-  link.conn = PQconnectdbParams(keys, values, 0);
-  if (!link.conn || PQstatus(link.conn) != CONNECTION_OK) {
-    error = "Keine Verbindung zum Datenbankserver " + s.zHost + ":" + port + " (" +
-            (link.conn ? resultError(link.conn, nullptr) : std::string("kein Speicher")) + ").";
+  const std::string timeout = std::to_string(std::max(1, boundMs() / 1000));
+  const std::string userTimeout = std::to_string(std::max(1000, boundMs()));
+  // Keep-alives find a peer gone silent (a cable cut, a sleeping laptop) within seconds, and
+  // tcp_user_timeout ends a connection whose sent data stays unacknowledged for the bound.
+  const char* keys[] = {"host",       "port",           "dbname",         "user",      "password",
+                        "connect_timeout", "application_name", "client_encoding", "keepalives", "keepalives_idle",
+                        "keepalives_interval", "keepalives_count", "tcp_user_timeout", nullptr};
+  const char* values[] = {s.zHost.c_str(), port.c_str(), s.zDatabase.c_str(), s.zUser.c_str(), s.zPassword.c_str(),
+                          timeout.c_str(), "QUV", "UTF8", "1", "5", "2", "3", userTimeout.c_str(), nullptr};
+  link.conn = PQconnectStartParams(keys, values, 0);
+  if (link.conn) PQsetErrorVerbosity(link.conn, PQERRORS_VERBOSE);
+  bool reached = false;
+  PostgresPollingStatusType poll = PGRES_POLLING_WRITING;
+  if (!link.conn || PQstatus(link.conn) == CONNECTION_BAD) poll = PGRES_POLLING_FAILED;
+  {
+    Waiting waiting;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(boundMs());
+    while (poll != PGRES_POLLING_OK && poll != PGRES_POLLING_FAILED) {
+      const Waiting::Outcome o = waiting.wait(PQsocket(link.conn), poll == PGRES_POLLING_WRITING, deadline);
+      if (o == Waiting::Bound || o == Waiting::Cancelled) {
+        PQfinish(link.conn);
+        link.conn = nullptr;
+        if (o == Waiting::Cancelled)
+          noteFailure(link, DbError::Cancelled, "", error);
+        else
+          noteFailure(link, DbError::Timeout, "", error, "Der Datenbankserver " + where + " antwortet nicht.");
+        return false;
+      }
+      poll = PQconnectPoll(link.conn);
+      const ConnStatusType cs = PQstatus(link.conn);
+      if (cs != CONNECTION_STARTED && cs != CONNECTION_BAD && cs != CONNECTION_NEEDED) reached = true;
+    }
+  }
+  if (poll != PGRES_POLLING_OK || PQstatus(link.conn) != CONNECTION_OK) {
+    noteConnectFailure(link, reached, error);
     if (link.conn) PQfinish(link.conn);
     link.conn = nullptr;
     return false;
   }
+  PQsetErrorVerbosity(link.conn, PQERRORS_DEFAULT);
+  // Statements are sent without blocking, so a wait for the server is always one of ours.
+  PQsetnonblocking(link.conn, 1);
   link.prepared.clear();
   link.lost = false;
   // The server's notices (its goodbye when it stops among them) are no output of the program.
   PQsetNoticeProcessor(link.conn, [](void*, const char*) {}, nullptr);
   if (!prepareSession(link, error)) {
-    PQfinish(link.conn);
+    if (link.conn) PQfinish(link.conn);
     link.conn = nullptr;
     return false;
   }
@@ -257,7 +562,7 @@ void evictOne(Link& link) {
     if (oldest == link.prepared.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
   if (oldest == link.prepared.end()) return;
   std::string ignored;
-  exec(link.conn, ("DEALLOCATE " + oldest->second.name).c_str(), ignored);
+  exec(link, ("DEALLOCATE " + oldest->second.name).c_str(), ignored);
   link.prepared.erase(oldest);
 }
 
@@ -284,16 +589,19 @@ std::string quoteName(std::string_view name) {
   return out + "\"";
 }
 
-std::unique_ptr<Link> connect(const DbServer& server, std::string& label, std::string* error) {
+std::unique_ptr<Link> connect(const DbServer& server, std::string& label, std::string* error,
+                              DbFailure* failure) {
   auto link = std::make_unique<Link>();
   link->server = server;
   std::string e;
   if (server.zHost.empty() || server.zDatabase.empty() || server.zUser.empty()) {
     if (error) *error = "Für den Datenbankserver fehlen Rechner, Datenbank oder Benutzer.";
+    if (failure) *failure = DbFailure{DbError::Other, ""};
     return nullptr;
   }
   if (!open(*link, e)) {
     if (error) *error = e;
+    if (failure) *failure = DbFailure{link->kind, link->detail};
     return nullptr;
   }
   link->opened = true;
@@ -329,11 +637,19 @@ bool reconnectIfLost(Link& link, std::string& error) {
   link.conn = nullptr;
   link.locked.clear();
   link.idTransaction = false;
-  if (!open(link, error)) {
+  // At the program's end nothing connects again: the end waits for no server.
+  if (gQuitting.load()) {
     link.lost = true;
-    error = lostText(error);
+    noteFailure(link, DbError::Lost, "", error);
     return false;
   }
+  if (!open(link, error)) {
+    link.lost = true;
+    // Why it could not connect goes to the protocol; the user reads the one sentence of the lost connection.
+    noteFailure(link, DbError::Lost, error + (link.detail.empty() ? "" : " " + link.detail), error);
+    return false;
+  }
+  link.reconnected = true;
   return true;
 }
 
@@ -349,21 +665,22 @@ TxState txState(const Link& link) {
 }
 
 bool runPlain(Link& link, const std::string& sql, std::string& error) {
+  link.kind = DbError::None;
   if (!usable(link, error)) return false;
-  bool ok = exec(link.conn, sql.c_str(), error);
-  if (!ok && connectionLost(link)) error = lostText(error);
-  return ok;
+  return exec(link, sql.c_str(), error);
 }
 
 bool run(Link& link, std::string_view accessSql, const DbParams& params, std::unique_ptr<Rows>* rows,
          std::string& error) {
   if (rows) rows->reset();
+  link.kind = DbError::None;
   if (!usable(link, error)) return false;
   int expected = 0;
   const std::string sql = dbRewriteServer(accessSql, &expected);
   if (expected != static_cast<int>(params.size())) {
     error = "Falsche Anzahl von Parametern: erwartet " + std::to_string(expected) + ", übergeben " +
             std::to_string(params.size()) + ".";
+    link.kind = DbError::Other;
     return false;
   }
   // Values go as text; the server takes each one's type from where it stands, as SQLite takes a
@@ -382,6 +699,7 @@ bool run(Link& link, std::string_view accessSql, const DbParams& params, std::un
     } else if (auto* s = std::get_if<std::string>(&v)) {
       if (s->find('\0') != std::string::npos) {
         error = "Ein Text mit einem Nullzeichen (Zeichen 0) kann auf dem Datenbankserver nicht gespeichert werden.";
+        link.kind = DbError::OutOfRange;
         return false;
       }
       texts[i] = *s;
@@ -393,44 +711,46 @@ bool run(Link& link, std::string_view accessSql, const DbParams& params, std::un
   for (Oid t : types) signature += t == kFloat8 ? 'd' : '-';
 
   PGresult* res = nullptr;
+  DbError cancelled = DbError::None;
   const int n = static_cast<int>(params.size());
   if (cacheable(sql)) {
     const std::string key = sql + '\x1f' + signature;
     auto it = link.prepared.find(key);
     if (it == link.prepared.end()) {
       if (link.prepared.size() >= kPreparedLimit) evictOne(link);
+      if (!link.conn) return usable(link, error);
       std::string name = "quv_s" + std::to_string(++link.names);
-      PGresult* p = PQprepare(link.conn, name.c_str(), sql.c_str(), n, types.data());
-      if (PQresultStatus(p) != PGRES_COMMAND_OK && sqlState(p) == "42P18") {
+      PGresult* p =
+          collect(link, PQsendPrepare(link.conn, name.c_str(), sql.c_str(), n, types.data()) == 1, cancelled);
+      if (p && PQresultStatus(p) != PGRES_COMMAND_OK && sqlState(p) == "42P18") {
         // A value whose place names no type (SELECT ? ...): whole numbers as bigint, texts as text.
         PQclear(p);
         std::vector<Oid> typed = types;
         for (std::size_t i = 0; i < params.size(); ++i)
           if (typed[i] == 0) typed[i] = std::holds_alternative<std::int64_t>(params[i].v) ? kInt8 : kText;
-        p = PQprepare(link.conn, name.c_str(), sql.c_str(), n, typed.data());
+        p = collect(link, PQsendPrepare(link.conn, name.c_str(), sql.c_str(), n, typed.data()) == 1, cancelled);
       }
-      if (PQresultStatus(p) != PGRES_COMMAND_OK) {
-        error = resultError(link.conn, p);
-        if (error.find("multiple commands") != std::string::npos)
-          error = "Zeichen nach dem Ende der SQL-Anweisung gefunden.";
+      if (!p || PQresultStatus(p) != PGRES_COMMAND_OK) {
+        noteResult(link, p, error, cancelled);
         PQclear(p);
-        if (connectionLost(link)) error = lostText(error);
         return false;
       }
       PQclear(p);
       it = link.prepared.emplace(key, Link::Prepared{name, 0}).first;
     }
     it->second.lastUse = ++link.uses;
-    res = PQexecPrepared(link.conn, it->second.name.c_str(), n, values.data(), nullptr, nullptr, 0);
+    res = collect(link,
+                  PQsendQueryPrepared(link.conn, it->second.name.c_str(), n, values.data(), nullptr, nullptr, 0) == 1,
+                  cancelled);
   } else {
-    res = PQexecParams(link.conn, sql.c_str(), n, types.data(), values.data(), nullptr, nullptr, 0);
+    res = collect(link,
+                  PQsendQueryParams(link.conn, sql.c_str(), n, types.data(), values.data(), nullptr, nullptr, 0) == 1,
+                  cancelled);
   }
   ExecStatusType st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
   if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-    error = resultError(link.conn, res);
-    if (error.find("multiple commands") != std::string::npos) error = "Zeichen nach dem Ende der SQL-Anweisung gefunden.";
+    noteResult(link, res, error, cancelled);
     PQclear(res);
-    if (connectionLost(link)) error = lostText(error);
     return false;
   }
   const char* changed = PQcmdTuples(res);
@@ -459,6 +779,8 @@ std::string notifySql(const Link& link) {
 
 bool changedElsewhere(Link& link) {
   if (!link.conn || link.lost || connectionLost(link)) return false;
+  const bool back = link.reconnected;
+  link.reconnected = false;
   PQconsumeInput(link.conn);
   const int self = PQbackendPID(link.conn);
   bool changed = false;
@@ -466,7 +788,7 @@ bool changedElsewhere(Link& link) {
     if (n->be_pid != self && link.schema == (n->extra ? n->extra : "")) changed = true;
     PQfreemem(n);
   }
-  return changed;
+  return changed || back;
 }
 
 int columnCount(const Rows& r) { return r.res ? PQnfields(r.res) : 0; }
@@ -548,3 +870,25 @@ bool readSchema(Link& link, std::vector<DbSchemaTable>& tables, std::vector<std:
 }
 
 }  // namespace rt::pg
+
+namespace rt {
+
+void dbSetWaitHook(DbWaitHook hook) {
+  pg::HookSlot& h = pg::hookSlot();
+  std::lock_guard<std::mutex> lock(h.mutex);
+  h.hook = std::move(hook);
+  h.owner = std::this_thread::get_id();
+}
+
+void dbSetWaitBoundMs(int ms) { pg::gBoundMs = std::max(100, ms); }
+int dbWaitBoundMs() { return pg::gBoundMs.load(); }
+void dbSetQuitting(bool quitting) { pg::gQuitting = quitting; }
+
+DbQuietWaits::DbQuietWaits(int ms) : previous_(pg::tQuietMs) {
+  const int own = std::max(1, ms);
+  pg::tQuietMs = previous_ > 0 ? std::min(previous_, own) : own;
+}
+DbQuietWaits::~DbQuietWaits() { pg::tQuietMs = previous_; }
+bool dbQuitting() { return pg::gQuitting.load(); }
+
+}  // namespace rt

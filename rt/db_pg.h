@@ -39,6 +39,11 @@ struct Link {
   bool lost = false;
   // The running transaction wrote: its commit announces a change to the other desks.
   bool wrote = false;
+  // Connected again after the connection was lost: the next look for changes reports one.
+  bool reconnected = false;
+  // The last failure: its kind and the library's or server's own words (for the protocol file).
+  DbError kind = DbError::None;
+  std::string detail;
   ~Link();
 };
 
@@ -50,7 +55,8 @@ struct Rows {
 
 // Connects and prepares the database (once per database: the collation and the functions of the
 // Access forms; per connection: the search path). *label gets the text dbPath shows.
-std::unique_ptr<Link> connect(const DbServer& server, std::string& label, std::string* error);
+std::unique_ptr<Link> connect(const DbServer& server, std::string& label, std::string* error,
+                              DbFailure* failure = nullptr);
 void disconnect(Link& link);
 bool isOpen(const Link& link);
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up and starts the PostgreSQL server that several QUV desks of one meet share (the competition
 # database). Run it once on the computer that holds the meet; running it again starts the server
-# and leaves its data as it is.
+# and leaves its data as it is. A run that failed half way is finished by the next one (a user
+# "quv" still without a password is asked for one).
 #
 #   sudo scripts/quv-server.sh [--port PORT] [--password-generate] [--new-password] [--name CLUSTER]
 #
@@ -11,7 +12,7 @@
 # and the database "quv". The password is asked for (twice), or with --password-generate made at
 # random and shown once; it is never stored by this script. Later runs keep the password unless
 # --new-password (or --password-generate) is given. QUV makes its tables and the German
-# collation itself on the first connection. Then every desk chooses under "Datenbank-Einstellungen"
+# collation itself on the first connection. Then every desk chooses under "Datenbankkonfiguration"
 # the PostgreSQL server with the address this script shows, the port, database "quv", user "quv"
 # and the password.
 set -euo pipefail
@@ -46,33 +47,21 @@ if ! dpkg-query -W -f='${Status}' postgresql 2>/dev/null | grep -q "install ok i
 fi
 version=$(ls /usr/lib/postgresql | sort -V | tail -1)
 
-if ! pg_lsclusters -h | awk '{print $1" "$2}' | grep -qx "$version $name"; then renew=1; fi
-
-# The password: asked for, or made at random (for a new server, or when asked to).
-password=""
-if [ "$renew" = 0 ]; then
-  :
-elif [ "$generate" = 1 ]; then
-  password=$(tr -dc 'A-Za-z0-9' </dev/urandom | head -c 20 || true)
-else
-  while :; do
-    read -r -s -p "Passwort für den Benutzer quv: " password; echo
-    read -r -s -p "Passwort wiederholen: " again; echo
-    if [ -z "$password" ]; then echo "Das Passwort darf nicht leer sein."; continue; fi
-    if [ "$password" != "$again" ]; then echo "Die Passwörter stimmen nicht überein."; continue; fi
-    break
-  done
-fi
-
 if ! pg_lsclusters -h | awk '{print $1" "$2}' | grep -qx "$version $name"; then
   echo "Lege den Datenbankserver an (Version $version, Name $name, Port $port) ..."
   pg_createcluster "$version" "$name" --port "$port" --encoding UTF8 --locale C.UTF-8 >/dev/null
-  conf=/etc/postgresql/$version/$name
-  cat > "$conf/conf.d/quv.conf" <<EOF
+fi
+
+# The server's settings for the desks; written on every run, so a run that stopped before them
+# is completed by the next.
+conf=/etc/postgresql/$version/$name
+mkdir -p "$conf/conf.d"
+cat > "$conf/conf.d/quv.conf" <<EOF
 # Made by QUV's scripts/quv-server.sh: the desks of the local network connect.
 listen_addresses = '*'
 password_encryption = scram-sha-256
 EOF
+if ! grep -q '^# QUV desks on the local network' "$conf/pg_hba.conf"; then
   cat >> "$conf/pg_hba.conf" <<'EOF'
 # QUV desks on the local network (private addresses only), with password.
 host    quv    quv    127.0.0.1/32      scram-sha-256
@@ -87,13 +76,37 @@ fi
 
 if ! pg_lsclusters -h | awk -v v="$version" -v n="$name" '$1==v && $2==n {print $4}' | grep -q online; then
   pg_ctlcluster "$version" "$name" start
+else
+  pg_ctlcluster "$version" "$name" reload
 fi
 port=$(pg_lsclusters -h | awk -v v="$version" -v n="$name" '$1==v && $2==n {print $3}')
 
-# The user and the database; the password goes to psql through its environment, never on a
-# command line or into a file.
-runuser -u postgres -- env QUV_PASSWORD="$password" QUV_RENEW="$renew" \
-  psql -q -p "$port" -d postgres -v ON_ERROR_STOP=1 <<'EOF'
+# A user "quv" that is missing or has no password yet (a first run that failed after making the
+# server) gets one now, as a new server does.
+has_password=$(runuser -u postgres -- psql -qtA -p "$port" -d postgres \
+  -c "SELECT count(*) FROM pg_authid WHERE rolname = 'quv' AND rolpassword IS NOT NULL")
+if [ "$has_password" != 1 ]; then renew=1; fi
+
+# The password: asked for (taken exactly as typed, blanks included), or made at random.
+password=""
+if [ "$renew" = 0 ]; then
+  :
+elif [ "$generate" = 1 ]; then
+  password=$(tr -dc 'A-Za-z0-9' </dev/urandom | head -c 20 || true)
+else
+  while :; do
+    IFS= read -r -s -p "Passwort für den Benutzer quv: " password; echo
+    IFS= read -r -s -p "Passwort wiederholen: " again; echo
+    if [ -z "$password" ]; then echo "Das Passwort darf nicht leer sein."; continue; fi
+    if [ "$password" != "$again" ]; then echo "Die Passwörter stimmen nicht überein."; continue; fi
+    break
+  done
+fi
+
+# The user and the database. The password goes to psql through the environment runuser passes on
+# (exported here: it is on no command line and in no file).
+export QUV_PASSWORD="$password" QUV_RENEW="$renew"
+runuser -u postgres -- psql -q -p "$port" -d postgres -v ON_ERROR_STOP=1 <<'EOF'
 \getenv pw QUV_PASSWORD
 \getenv renew QUV_RENEW
 SELECT NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'quv') AS need_role \gset
@@ -109,12 +122,19 @@ SELECT NOT EXISTS (SELECT 1 FROM pg_database WHERE datname = 'quv') AS need_db \
 CREATE DATABASE quv OWNER quv ENCODING 'UTF8' TEMPLATE template0;
 \endif
 EOF
+unset QUV_PASSWORD
 
-addresses=$(hostname -I 2>/dev/null || true)
+# The addresses one by one, without blanks, so each can be pasted into QUV as it is.
+read -r -a addresses <<<"$(hostname -I 2>/dev/null || true)" || true
 echo
 echo "Der Datenbankserver für QUV läuft."
-echo "An jedem Arbeitsplatz in QUV unter \"Datenbank-Einstellungen\" den PostgreSQL-Server wählen:"
-echo "  Rechner:   ${addresses:-<Adresse dieses Rechners>}"
+echo "An jedem Arbeitsplatz in QUV unter \"Datenbankkonfiguration\" den PostgreSQL-Server wählen:"
+if [ "${#addresses[@]}" -eq 0 ]; then
+  echo "  Rechner:   <Adresse dieses Rechners>"
+else
+  echo "  Rechner:   ${addresses[0]}"
+  for other in "${addresses[@]:1}"; do echo "             (oder ${other})"; done
+fi
 echo "  Port:      $port"
 echo "  Datenbank: quv"
 echo "  Benutzer:  quv"

@@ -4,7 +4,10 @@
 // of its own on it. Without QUV_TEST_PG the tests run on the file alone.
 #pragma once
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -18,6 +21,19 @@
 #include "tests/db/db_server_conninfo.h"
 
 namespace testdb {
+
+// A port on loopback where nothing listens (taken and let go at once).
+inline int closedPort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  ::close(fd);
+  return ntohs(a.sin_port);
+}
 
 // A schema name no other test of any process takes.
 inline std::string freshSchema() {
@@ -85,6 +101,13 @@ class OwnServer {
   bool halt() { return script("halt"); }
   // Starts it again on its port.
   bool resume() { return script("resume"); }
+  // The server's data folder (its pg_hba.conf, postmaster.pid).
+  std::string dataDir() const {
+    std::ifstream in(state_ + "/datadir");
+    std::string dir;
+    std::getline(in, dir);
+    return dir;
+  }
 
  private:
   bool script(const char* command) const {

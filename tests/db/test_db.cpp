@@ -314,13 +314,18 @@ TEST_F(DbAccessTest, HeldFailuresShowNoBoxAndTellDataConflictsApart) {
     EXPECT_EQ(lastDbBox()->messages.at(0).text, "Datenbankfehler: no such table: nirgends");
     EXPECT_TRUE(dbHeldError().empty());
   }
-  // The server's words.
-  for (const char* text : {"duplicate key value violates unique constraint \"eins_name\"",
-                           "null value in column \"name\" of relation \"eins\" violates not-null constraint",
-                           "value too long for type character varying(3)"})
+  // Told by the kind the engine's code gave, in QUV's words; the engine's own words (English, or
+  // German from a server set so) decide nothing and went to the protocol.
+  for (const std::string& text : {rt::dbErrorText(rt::DbError::Refused), "Import: " + rt::dbErrorText(rt::DbError::OutOfRange)})
     EXPECT_TRUE(dbDataConflict(text)) << text;
-  for (const char* text : {"database or disk is full", "disk I/O error", "Die Datenbank ist nicht geöffnet."})
+  for (const std::string& text :
+       {std::string("duplicate key value violates unique constraint \"eins_name\""),
+        std::string("doppelter Schlüsselwert verletzt Unique-Constraint „eins_name“"),
+        std::string("null value in column \"name\" of relation \"eins\" violates not-null constraint"),
+        rt::dbErrorText(rt::DbError::DiskFull), rt::dbErrorText(rt::DbError::Lost),
+        std::string("Die Datenbank ist nicht geöffnet.")})
     EXPECT_FALSE(dbDataConflict(text)) << text;
+  EXPECT_NE(slurp(protocolPath()).find("Datenbank: UNIQUE constraint failed: eins.name"), std::string::npos);
   // Without a hold the box is shown again.
   EXPECT_EQ(dbExecute("INSERT INTO eins (id, name) VALUES (2, 'a')", "", 1, -1), 0);
   EXPECT_EQ(dbBoxes(), boxes + 2);

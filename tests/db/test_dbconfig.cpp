@@ -5,6 +5,7 @@
 #include "../common/module_test.h"
 #include "db/dbconfig.h"
 #include "db_test.h"
+#include "rt/db.h"
 #include "rt/xml.h"
 
 namespace {
@@ -252,6 +253,57 @@ TEST_F(DbconfigTest, WrongTypeFileAtStartIsShownOnceAndTheStartGoesOn) {
   EXPECT_EQ(shown[0].heading, "Laden/Speichern externer Quellen");
   expectDefaults();
   EXPECT_EQ(dbInit(), 1);
+}
+
+// The competition database on a server that cannot be reached at the start: the question in
+// German (the reason inside it, no box before it) until the user chooses; "Beenden" ends the
+// start, "Mit lokaler Datei starten" opens the local file this once (the setting stays); the club
+// side always starts.
+TEST_F(DbconfigTest, AnUnreachableServerAtTheStartAsksTryAgainLocalFileOrEnd) {
+  dbLoadProtocolPath();
+  rt::DbServer away;
+  away.zHost = "127.0.0.1";
+  away.iPort = testdb::closedPort();  // nothing listens there
+  away.zDatabase = "quv";
+  away.zUser = "quv";
+  away.zPassword = "Ge'heim7";
+  const char* heading = "Datenbankserver nicht erreichbar";
+  const std::string reason = "Der Datenbankserver 127.0.0.1:" + std::to_string(away.iPort) +
+                             " ist nicht erreichbar: Er lehnt die Verbindung ab oder läuft nicht.";
+  for (const std::int64_t last : {std::int64_t{0}, std::int64_t{2}}) {
+    SCOPED_TRACE(last == 0 ? "Beenden" : "Mit lokaler Datei starten");
+    dbReset();
+    dbRegister();
+    dbLoadProtocolPath();
+    dbUseServer(dbDatabaseWk(), away);
+    shown.clear();
+    answers[heading] = {1, 1, last};
+    EXPECT_EQ(dbInit(), last == 2 ? 1 : 0);
+    ASSERT_EQ(shown.size(), 3u);
+    for (const DbCapturedShow& box : shown) {
+      EXPECT_EQ(box.heading, heading);
+      ASSERT_EQ(box.messages.size(), 3u);
+      EXPECT_EQ(box.messages[0].text, "Die Wettkampfdatenbank auf dem Datenbankserver kann nicht geöffnet werden.");
+      EXPECT_EQ(box.messages[1].text, reason);
+      EXPECT_NE(box.messages[2].text.find(competitionPath()), std::string::npos) << box.messages[2].text;
+      EXPECT_NE(box.messages[2].text.find("Die Veranstaltung auf dem Server wird dann nicht angezeigt"),
+                std::string::npos);
+      for (const DbCapturedMessage& m : box.messages) EXPECT_EQ(m.text.find("Ge'heim7"), std::string::npos);
+    }
+    EXPECT_TRUE(dbIsOpenHandle(dbDatabaseVe().iHandle));
+    EXPECT_EQ(dbIsOpenHandle(dbDatabaseWk().iHandle), last == 2);
+    if (last == 2) {
+      EXPECT_EQ(rt::dbEngine(*dbConnection(dbDatabaseWk().iHandle)), rt::DbEngine::File);
+      EXPECT_EQ(dbDatabaseWk().zPath, competitionPath());
+    }
+    // The setting stays: the next start tries the server again.
+    EXPECT_EQ(dbDatabaseWk().iServer, 1);
+    EXPECT_EQ(dbDatabaseWk().iServerPort, away.iPort);
+  }
+  // The library's words are in the protocol, the password is not.
+  const std::string protocol = slurp(protocolPath());
+  EXPECT_NE(protocol.find("Datenbank: "), std::string::npos) << protocol;
+  EXPECT_EQ(protocol.find("Ge'heim7"), std::string::npos);
 }
 
 }  // namespace

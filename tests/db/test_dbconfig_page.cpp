@@ -766,7 +766,8 @@ TEST_F(DbconfigPageServer, FieldsAreStoredPrivatelyAndTheConnectionTestSaysWhyWi
   const std::vector<Message>* failed = box("Datenbankserver");
   ASSERT_TRUE(failed);
   ASSERT_EQ(failed->size(), 1u);
-  EXPECT_EQ(failed->front().text.rfind("Keine Verbindung zum Datenbankserver 127.0.0.1:", 0), 0u) << failed->front().text;
+  EXPECT_EQ(failed->front().text,
+            "Der Datenbankserver 127.0.0.1:1 ist nicht erreichbar: Er lehnt die Verbindung ab oder läuft nicht.");
   EXPECT_EQ(failed->front().text.find("Ge'heim7"), std::string::npos);
   // A port out of range is refused with its field's name.
   rt::guiSetText(g("#STR_DBSERVER_PORT"), "70000");
@@ -777,8 +778,32 @@ TEST_F(DbconfigPageServer, FieldsAreStoredPrivatelyAndTheConnectionTestSaysWhyWi
       << refused[0].heading << refused[0].list;
   EXPECT_EQ(dbDatabaseWk().iServer, 0);
 
-  rt::guiSetText(g("#STR_DBSERVER_PORT"), "5433");
+  // A server the connection fails to is saved only when the user says so; declined, nothing is
+  // stored and the fields keep what was typed. Blanks around the typed names are not taken.
+  rt::guiSetText(g("#STR_DBSERVER_PORT"), " 5433 ");
+  rt::guiSetText(g("#STR_DBSERVER_RECHNER"), " 127.0.0.1 ");
+  boxes.clear();
+  answer = 0;
   send("#BUT_DBCONFIG_OK");
+  const std::vector<Message>* asked = box("Datenbankserver");
+  ASSERT_TRUE(asked);
+  ASSERT_EQ(asked->size(), 2u);
+  EXPECT_EQ(asked->at(0).text,
+            "Der Datenbankserver 127.0.0.1:5433 ist nicht erreichbar: Er lehnt die Verbindung ab oder läuft nicht.");
+  EXPECT_EQ(dbDatabaseWk().iServer, 0);
+  EXPECT_EQ(rt::guiGetText(g("#STR_DBSERVER_RECHNER")), " 127.0.0.1 ");
+  boxes.clear();
+  answer = 1;
+  send("#BUT_DBCONFIG_OK");
+  ASSERT_TRUE(box("Datenbankserver"));
+  // Another value saved with the server's as they are: asked about already, not tried again.
+  rt::guiSetText(g("#STR_DBCONFIG_BACKUPANZ"), "6");
+  boxes.clear();
+  answer = 0;
+  send("#BUT_DBCONFIG_OK");
+  EXPECT_FALSE(box("Datenbankserver"));
+  EXPECT_EQ(dbconfigBackup().iMax, 6);
+  answer = -1;
   const DB_DATABASE& wk = dbDatabaseWk();
   EXPECT_EQ(wk.iServer, 1);
   EXPECT_EQ(wk.zServerHost, "127.0.0.1");

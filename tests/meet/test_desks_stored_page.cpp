@@ -216,7 +216,10 @@ TEST_P(DesksStoredTest, AReadThatFailsAsksNothingAndWritesNothing) {
       {1});
   EXPECT_EQ(result, UiStoredResult::Failed);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE((boxes[0].title + boxes[0].heading + boxes[0].list).find("keine_tabelle"), std::string::npos) << boxes[0].heading;
+  // Said: on the file in the engine's text (a fault of the program), on the server by its code in
+  // QUV's words (the server's own words go to the protocol).
+  const std::string said = boxes[0].title + boxes[0].heading + boxes[0].list;
+  EXPECT_NE(said.find(GetParam() == Engine::File ? "keine_tabelle" : "(Fehlercode 42P01)"), std::string::npos) << said;
   EXPECT_EQ(w.calls, 0);
   EXPECT_EQ(athlete(1), "Adler|Bea");
 }

@@ -114,24 +114,36 @@ TEST(Db, OpenFailuresGiveGermanMessages) {
   EXPECT_EQ(start, "Das ist keine");
 }
 
-TEST(Db, SqlErrorsGiveTheDriverTextAndNeverCrash) {
+// A statement of the program the engine does not take keeps the engine's text (a fault of the
+// program); a record a rule refuses is said in QUV's words by its kind, the engine's words going to
+// the detail sink (the protocol).
+TEST(Db, SqlErrorsGiveTheDriverTextOrTheKindsWordsAndNeverCrash) {
   DbHandle db = openNew();
   createPersons(*db);
+  const std::string refused = dbErrorText(DbError::Refused);
   struct Case {
     std::string sql, text;
+    DbError kind;
+    std::string detail;
   } cases[] = {
-      {"SELEKT * FROM adresse", "near \"SELEKT\": syntax error"},
-      {"SELECT * FROM sportler", "no such table: sportler"},
-      {"SELECT gibtsnicht FROM adresse", "no such column: gibtsnicht"},
-      {"INSERT INTO adresse (id, name) VALUES (1, 'x')", "NOT NULL constraint failed: adresse.geburtstag"},
-      {"INSERT INTO adresse (id, name, geburtstag) VALUES (1, 'x', 1), (1, 'y', 2)",
+      {"SELEKT * FROM adresse", "near \"SELEKT\": syntax error", DbError::Other, ""},
+      {"SELECT * FROM sportler", "no such table: sportler", DbError::Other, ""},
+      {"SELECT gibtsnicht FROM adresse", "no such column: gibtsnicht", DbError::Other, ""},
+      {"INSERT INTO adresse (id, name) VALUES (1, 'x')", refused, DbError::Refused,
+       "NOT NULL constraint failed: adresse.geburtstag"},
+      {"INSERT INTO adresse (id, name, geburtstag) VALUES (1, 'x', 1), (1, 'y', 2)", refused, DbError::Refused,
        "UNIQUE constraint failed: adresse.id"},
   };
+  std::vector<std::string> details;
+  dbSetDetailSink([&](const std::string& d) { details.push_back(d); });
   for (const Case& c : cases) {
     std::string err;
+    details.clear();
     EXPECT_FALSE(dbExec(*db, c.sql, {}, &err)) << c.sql;
     EXPECT_EQ(err, c.text);
     EXPECT_EQ(dbLastError(*db), c.text);
+    EXPECT_EQ(dbLastErrorKind(*db), c.kind) << c.sql;
+    EXPECT_EQ(details, c.detail.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.detail});
     err.clear();
     DbQuery q = dbQuery(*db, c.sql, {}, &err);
     EXPECT_FALSE(q);
@@ -140,9 +152,11 @@ TEST(Db, SqlErrorsGiveTheDriverTextAndNeverCrash) {
     EXPECT_EQ(dbGetInt(q, 0), 0);
     EXPECT_EQ(dbGetText(q, 0), "");
   }
+  dbSetDetailSink({});
   // A success clears the last error; the failed insert left nothing behind.
   EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM adresse"), 0);
   EXPECT_EQ(dbLastError(*db), "");
+  EXPECT_EQ(dbLastErrorKind(*db), DbError::None);
 
   dbClose(*db);
   std::string err;

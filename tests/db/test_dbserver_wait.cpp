@@ -1,0 +1,468 @@
+// The server engine when the server does not answer or refuses: every wait ends at its bound (a
+// stopped server becomes the lost connection, a slow statement is cancelled, the user's
+// "Abbrechen" ends it sooner, the program's end waits for nothing), and every refusal is said in
+// German by its kind, the server's words going to the protocol only.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/prefs.h"
+#include "app/sys.h"
+#include "db/db.h"
+#include "db_server.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long msSince(Clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+}
+
+// The bound of the waits for one test; the program's own afterwards.
+class WaitBound {
+ public:
+  explicit WaitBound(int ms) { rt::dbSetWaitBoundMs(ms); }
+  ~WaitBound() {
+    rt::dbSetWaitBoundMs(10000);
+    rt::dbSetQuitting(false);
+    rt::dbSetWaitHook({});
+  }
+};
+
+std::int64_t backendPid(rt::DbConnection& db) {
+  rt::DbQuery q = rt::dbQuery(db, "SELECT pg_backend_pid()");
+  return q && rt::dbNext(q) ? rt::dbGetInt64(q, 0) : -1;
+}
+
+// The server process of a connection stopped (as a frozen or sleeping server looks to a desk), and
+// let go on at the end of the scope whatever the test found.
+class Stopped {
+ public:
+  explicit Stopped(std::int64_t pid) : pid_(static_cast<pid_t>(pid)) { ok_ = pid_ > 0 && ::kill(pid_, SIGSTOP) == 0; }
+  ~Stopped() { resume(); }
+  void resume() {
+    if (ok_) ::kill(pid_, SIGCONT);
+    ok_ = false;
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  pid_t pid_;
+  bool ok_ = false;
+};
+
+class DbServerWaitTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testdb::serverWanted()) GTEST_SKIP() << "QUV_TEST_PG nennt keinen PostgreSQL-Testserver";
+    if (!testdb::serverForTest(server_)) return;
+    std::string error;
+    db_ = rt::dbOpenServer(server_, &error);
+    ASSERT_TRUE(db_) << error;
+    ASSERT_TRUE(rt::dbExec(*db_, "CREATE TABLE t (id INTEGER PRIMARY KEY NOT NULL, zeit INTEGER)", {}, &error))
+        << error;
+    ASSERT_TRUE(rt::dbExec(*db_, "INSERT INTO t (id, zeit) VALUES (1, 0), (2, 0)", {}, &error)) << error;
+  }
+  void TearDown() override {
+    if (db_) rt::dbClose(*db_);
+    testdb::dropServerSchema(server_);
+  }
+  std::vector<std::string> rows(rt::DbConnection& db, const std::string& sql) {
+    std::vector<std::string> out;
+    rt::DbQuery q = rt::dbQuery(db, sql);
+    while (q && rt::dbNext(q)) out.push_back(rt::dbGetText(q, 0));
+    return out;
+  }
+  rt::DbServer server_;
+  rt::DbHandle db_;
+};
+
+// A stopped server under a statement, between transactions and inside one: the wait ends at the
+// bound and the grace of the cancel in the lost connection; the next statement after the server
+// answers again connects anew and goes through. The transaction's work is gone, and said so.
+TEST_F(DbServerWaitTest, AStoppedServerUnderAStatementEndsInTheLostConnectionWithinTheBound) {
+  WaitBound bound(1000);
+  const int kGraceMs = 2000;
+  for (bool inTransaction : {false, true}) {
+    SCOPED_TRACE(inTransaction ? "in einer Transaktion" : "ohne Transaktion");
+    const std::int64_t pid = backendPid(*db_);
+    if (inTransaction) {
+      ASSERT_TRUE(rt::dbBegin(*db_));
+      ASSERT_TRUE(rt::dbExec(*db_, "UPDATE t SET zeit = 5 WHERE id = 1"));
+    }
+    Stopped stopped(pid);
+    ASSERT_TRUE(stopped.ok());
+    const auto began = Clock::now();
+    std::string error;
+    EXPECT_FALSE(rt::dbExec(*db_, "UPDATE t SET zeit = 7 WHERE id = 2", {}, &error));
+    const long long took = msSince(began);
+    stopped.resume();
+    EXPECT_GE(took, 900);
+    EXPECT_LT(took, 1000 + kGraceMs + 1500);
+    EXPECT_EQ(rt::dbLastErrorKind(*db_), rt::DbError::Lost);
+    EXPECT_EQ(error, rt::dbErrorText(rt::DbError::Lost));
+    if (inTransaction) {
+      EXPECT_FALSE(rt::dbExec(*db_, "UPDATE t SET zeit = 8 WHERE id = 2", {}, &error));
+      EXPECT_FALSE(rt::dbCommit(*db_, &error));
+      if (rt::dbTransactionDepth(*db_) > 0) rt::dbRollback(*db_);
+    }
+    ASSERT_TRUE(rt::dbExec(*db_, "UPDATE t SET zeit = zeit + 1 WHERE id = 1", {}, &error)) << error;
+    EXPECT_NE(backendPid(*db_), pid);
+  }
+  // Neither the transaction's update nor the statements under the stopped server were stored.
+  EXPECT_EQ(rows(*db_, "SELECT zeit FROM t ORDER BY id"), (std::vector<std::string>{"2", "0"}));
+}
+
+// A server that answers but takes longer than the bound: the statement is cancelled and said as a
+// time-out; the connection stays and the next statement runs on it.
+TEST_F(DbServerWaitTest, AStatementLongerThanTheBoundIsCancelledAndTheConnectionStays) {
+  WaitBound bound(800);
+  const std::int64_t pid = backendPid(*db_);
+  const auto began = Clock::now();
+  std::string error;
+  EXPECT_FALSE(rt::dbExec(*db_, "SELECT pg_sleep(5)", {}, &error));
+  EXPECT_LT(msSince(began), 3000);
+  EXPECT_EQ(rt::dbLastErrorKind(*db_), rt::DbError::Timeout);
+  EXPECT_EQ(error, rt::dbErrorText(rt::DbError::Timeout));
+  EXPECT_EQ(backendPid(*db_), pid);
+}
+
+// The wait as the user sees it: the hook hears begin, idles and end on its own thread; its
+// "Abbrechen" ends the wait before the bound. A wait on another thread never calls it.
+TEST_F(DbServerWaitTest, TheUsersCancelEndsTheWaitAndTheHookIsCalledOnItsThreadOnly) {
+  WaitBound bound(20000);
+  int begins = 0, idles = 0, ends = 0;
+  rt::dbSetWaitHook([&](rt::DbWaitStep step) {
+    if (step == rt::DbWaitStep::Begin) ++begins;
+    if (step == rt::DbWaitStep::End) ++ends;
+    return step == rt::DbWaitStep::Idle && ++idles >= 5;
+  });
+  const auto began = Clock::now();
+  std::string error;
+  EXPECT_FALSE(rt::dbExec(*db_, "SELECT pg_sleep(10)", {}, &error));
+  EXPECT_LT(msSince(began), 4000);
+  EXPECT_EQ(rt::dbLastErrorKind(*db_), rt::DbError::Cancelled);
+  EXPECT_EQ(error, rt::dbErrorText(rt::DbError::Cancelled));
+  EXPECT_EQ(begins, 1);
+  EXPECT_EQ(ends, 1);
+  EXPECT_GE(idles, 5);
+  // Cancelled under a stopped server: the server still gets the cancel's grace (2 s) to answer it,
+  // however often the user presses again; then the lost connection.
+  const std::int64_t pid = backendPid(*db_);
+  idles = 0;
+  {
+    Stopped stopped(pid);
+    ASSERT_TRUE(stopped.ok());
+    const auto cancelled = Clock::now();
+    EXPECT_FALSE(rt::dbExec(*db_, "UPDATE t SET zeit = 1 WHERE id = 1", {}, &error));
+    EXPECT_GE(msSince(cancelled), 1900);
+    EXPECT_LT(msSince(cancelled), 4000);
+  }
+  EXPECT_EQ(rt::dbLastErrorKind(*db_), rt::DbError::Lost);
+  // Another thread's wait goes without the hook.
+  idles = 0;
+  begins = 0;
+  std::string other;
+  std::thread([&] {
+    std::string e;
+    rt::DbHandle h = rt::dbOpenServer(server_, &e);
+    if (h) rt::dbExec(*h, "SELECT pg_sleep(0.3)", {}, &other);
+  }).join();
+  EXPECT_EQ(begins, 0);
+  EXPECT_EQ(other, "");
+}
+
+// From the program's end on, a stopped server holds no statement longer than half a second (and
+// its cancel's short grace), and the lost connection is not made again.
+TEST_F(DbServerWaitTest, AtTheEndAStoppedServerHoldsTheProgramForNoMoreThanASecond) {
+  WaitBound bound(10000);
+  Stopped stopped(backendPid(*db_));
+  ASSERT_TRUE(stopped.ok());
+  rt::dbSetQuitting(true);
+  auto began = Clock::now();
+  std::string error;
+  EXPECT_FALSE(rt::dbExec(*db_, "UPDATE t SET zeit = 1 WHERE id = 1", {}, &error));
+  EXPECT_LT(msSince(began), 1500);
+  began = Clock::now();
+  EXPECT_FALSE(rt::dbExec(*db_, "UPDATE t SET zeit = 1 WHERE id = 1", {}, &error));
+  EXPECT_FALSE(rt::dbBegin(*db_, &error));
+  EXPECT_LT(msSince(began), 300);
+  EXPECT_EQ(rt::dbLastErrorKind(*db_), rt::DbError::Lost);
+  rt::dbClose(*db_);
+  EXPECT_LT(msSince(began), 500);
+}
+
+// Two desks that lock two records in opposite order wait on each other: the server ends one, and
+// that one is marked overtaken (its compare runs again), as a checked transaction that another
+// desk's commit overtook.
+TEST_F(DbServerWaitTest, ADeadlockOrAnOvertakingCommitMarksTheEndedTransactionOvertaken) {
+  std::string error;
+  rt::DbHandle other = rt::dbOpenServer(server_, &error);
+  ASSERT_TRUE(other) << error;
+  for (const bool deadlock : {true, false}) {
+    SCOPED_TRACE(deadlock ? "40P01" : "40001");
+    bool okA = true, okB = true;
+    if (deadlock) {
+      ASSERT_TRUE(rt::dbBegin(*db_));
+      ASSERT_TRUE(rt::dbBegin(*other));
+      ASSERT_TRUE(rt::dbExec(*db_, "UPDATE t SET zeit = 1 WHERE id = 1"));
+      ASSERT_TRUE(rt::dbExec(*other, "UPDATE t SET zeit = 2 WHERE id = 2"));
+      std::thread a([&] { okA = rt::dbExec(*db_, "UPDATE t SET zeit = 1 WHERE id = 2"); });
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      okB = rt::dbExec(*other, "UPDATE t SET zeit = 2 WHERE id = 1");
+      a.join();
+      ASSERT_NE(okA, okB) << "genau einer wird beendet";
+    } else {
+      ASSERT_TRUE(rt::dbBeginChecked(*db_));
+      EXPECT_EQ(rows(*db_, "SELECT zeit FROM t WHERE id = 1").size(), 1u);
+      ASSERT_TRUE(rt::dbExec(*other, "UPDATE t SET zeit = 3 WHERE id = 1"));
+      okA = rt::dbExec(*db_, "UPDATE t SET zeit = 4 WHERE id = 1");
+      EXPECT_FALSE(okA);
+    }
+    rt::DbConnection& ended = okA ? *other : *db_;
+    rt::DbConnection& went = okA ? *db_ : *other;
+    EXPECT_TRUE(rt::dbOvertaken(ended));
+    EXPECT_EQ(rt::dbLastErrorKind(ended), rt::DbError::Overtaken);
+    EXPECT_EQ(rt::dbLastError(ended), rt::dbErrorText(rt::DbError::Overtaken));
+    EXPECT_FALSE(rt::dbOvertaken(went));
+    rt::dbRollback(ended);
+    if (rt::dbTransactionDepth(went) > 0) {
+      EXPECT_TRUE(rt::dbCommit(went));
+    }
+  }
+}
+
+// Refusals at the connection, each in QUV's words by its kind (never the server's, never nested),
+// the server's words in the protocol (the detail sink).
+TEST(DbServerRefusal, WrongPasswordClosedPortUnknownHostMissingDatabaseAndRightsAreSaidInGerman) {
+  testdb::OwnServer own;
+  rt::DbServer server;
+  if (!testdb::ownServerForTest(own, server)) return;
+  // A user with a password, and a database that user may not connect to.
+  rt::DbServer admin = server;
+  admin.zUser = "postgres";
+  admin.zDatabase = "postgres";
+  admin.zSchema.clear();
+  std::string error;
+  {
+    rt::DbHandle a = rt::dbOpenServer(admin, &error);
+    ASSERT_TRUE(a) << error;
+    for (const char* sql : {"CREATE ROLE quv_pw LOGIN PASSWORD 'Richtig 1'", "CREATE DATABASE quv_zu",
+                            "REVOKE CONNECT ON DATABASE quv_zu FROM PUBLIC",
+                            "GRANT CREATE ON DATABASE quv_test TO quv_pw"})
+      ASSERT_TRUE(rt::dbExec(*a, sql, {}, &error)) << sql << ": " << error;
+  }
+  const std::string hba = own.dataDir() + "/pg_hba.conf";
+  std::string rules;
+  {
+    std::ifstream in(hba);
+    rules.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::ofstream(hba) << "host all quv_pw 127.0.0.1/32 scram-sha-256\n" << rules;
+  {
+    rt::DbHandle a = rt::dbOpenServer(admin, &error);
+    ASSERT_TRUE(a) << error;
+    ASSERT_TRUE(rt::dbExec(*a, "SELECT pg_reload_conf()", {}, &error)) << error;
+  }
+  std::vector<std::string> details;
+  rt::dbSetDetailSink([&](const std::string& d) { details.push_back(d); });
+  struct Case {
+    const char* name;
+    rt::DbServer server;
+    rt::DbError kind;
+    std::string text;
+  };
+  auto with = [&](auto change) {
+    rt::DbServer s = server;
+    change(s);
+    return s;
+  };
+  const std::string where = server.zHost + ":" + std::to_string(server.iPort);
+  const int closed = testdb::closedPort();
+  const Case cases[] = {
+      {"falsches Passwort", with([](rt::DbServer& s) { s.zUser = "quv_pw"; s.zPassword = "Falsch 1"; }),
+       rt::DbError::PasswordRefused,
+       "Der Datenbankserver " + where + " hat die Anmeldung abgelehnt: Benutzer „quv_pw“ oder Passwort stimmen nicht."},
+      {"kein Passwort", with([](rt::DbServer& s) { s.zUser = "quv_pw"; s.zPassword.clear(); }),
+       rt::DbError::PasswordRefused,
+       "Der Datenbankserver " + where + " hat die Anmeldung abgelehnt: Benutzer „quv_pw“ oder Passwort stimmen nicht."},
+      {"geschlossener Port", with([&](rt::DbServer& s) { s.iPort = closed; }), rt::DbError::ServerAway,
+       "Der Datenbankserver " + server.zHost + ":" + std::to_string(closed) +
+           " ist nicht erreichbar: Er lehnt die Verbindung ab oder läuft nicht."},
+      {"unbekannter Rechner", with([](rt::DbServer& s) { s.zHost = "quv-gibt-es-nicht.invalid"; }),
+       rt::DbError::HostUnknown,
+       "Der Rechner „quv-gibt-es-nicht.invalid“ ist nicht bekannt: Bitte Name oder Adresse des Datenbankservers "
+       "prüfen."},
+      {"fehlende Datenbank", with([](rt::DbServer& s) { s.zDatabase = "quv_fehlt"; }), rt::DbError::DatabaseMissing,
+       "Die Datenbank „quv_fehlt“ gibt es auf dem Datenbankserver " + where + " nicht."},
+      {"keine Rechte", with([](rt::DbServer& s) { s.zDatabase = "quv_zu"; }), rt::DbError::RightsMissing,
+       "Der Datenbankserver " + where + " lässt den Benutzer „" + server.zUser + "“ für die Datenbank „quv_zu“ nicht zu."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    details.clear();
+    rt::DbFailure failure;
+    error.clear();
+    EXPECT_FALSE(rt::dbOpenServer(c.server, &error, &failure));
+    EXPECT_EQ(failure.kind, c.kind);
+    EXPECT_EQ(error, c.text);
+    EXPECT_EQ(error.find('('), std::string::npos);
+    EXPECT_EQ(error.find("Falsch 1"), std::string::npos);
+    // The library's words went to the protocol, once.
+    EXPECT_EQ(details.size(), 1u);
+  }
+  // The right password goes through.
+  rt::DbServer right = with([](rt::DbServer& s) { s.zUser = "quv_pw"; s.zPassword = "Richtig 1"; });
+  EXPECT_TRUE(rt::dbOpenServer(right, &error)) << error;
+  rt::dbSetDetailSink({});
+}
+
+// A server whose computer does not answer at all (the whole server stopped): the attempt to connect
+// ends at the bound as a time-out, the user's cancel ends it sooner.
+TEST(DbServerRefusal, AServerThatDoesNotAnswerTheConnectionEndsAtTheBound) {
+  testdb::OwnServer own;
+  rt::DbServer server;
+  if (!testdb::ownServerForTest(own, server)) return;
+  std::ifstream pidFile(own.dataDir() + "/postmaster.pid");
+  std::int64_t postmaster = 0;
+  pidFile >> postmaster;
+  WaitBound bound(1000);
+  Stopped stopped(postmaster);
+  ASSERT_TRUE(stopped.ok());
+  const auto began = Clock::now();
+  std::string error;
+  rt::DbFailure failure;
+  EXPECT_FALSE(rt::dbOpenServer(server, &error, &failure));
+  EXPECT_LT(msSince(began), 2500);
+  EXPECT_EQ(failure.kind, rt::DbError::Timeout);
+  EXPECT_EQ(error, "Der Datenbankserver " + server.zHost + ":" + std::to_string(server.iPort) + " antwortet nicht.");
+  stopped.resume();
+  EXPECT_TRUE(rt::dbOpenServer(server, &error)) << error;
+}
+
+}  // namespace
+
+namespace {
+
+// A record the server refuses and a value out of range are told by their SQLSTATE, so the imports
+// tell them from a failure of the database whatever language the server speaks.
+TEST_F(DbServerWaitTest, RefusedRecordsAndValuesOutOfRangeAreToldByTheirCode) {
+  struct Case {
+    const char* sql;
+    rt::DbError kind;
+  } cases[] = {
+      {"INSERT INTO t (id, zeit) VALUES (1, 0)", rt::DbError::Refused},
+      {"INSERT INTO t (id, zeit) VALUES (NULL, 0)", rt::DbError::Refused},
+      {"INSERT INTO t (id, zeit) VALUES (3, 99999999999999999999)", rt::DbError::OutOfRange},
+      {"INSERT INTO t (id, zeit) VALUES (3, 'abc')", rt::DbError::OutOfRange},
+      {"INSERT INTO gibtsnicht (id) VALUES (1)", rt::DbError::Other},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    std::string error;
+    EXPECT_FALSE(rt::dbExec(*db_, c.sql, {}, &error));
+    EXPECT_EQ(rt::dbLastErrorKind(*db_), c.kind);
+    EXPECT_EQ(dbDataConflict(error), c.kind != rt::DbError::Other) << error;
+    if (c.kind == rt::DbError::Other) {
+      EXPECT_EQ(error, "Der Datenbankserver hat die Anweisung abgelehnt (Fehlercode 42P01).");
+    } else {
+      EXPECT_EQ(error, rt::dbErrorText(c.kind));
+    }
+  }
+  EXPECT_EQ(rows(*db_, "SELECT COUNT(*) FROM t"), std::vector<std::string>{"2"});
+}
+
+}  // namespace
+
+namespace {
+
+// The server away and back, as the desk's look every two seconds sees it: the status line says so
+// at every look while it is away and once when it is back; the connection made again counts as a
+// change, so the pages read anew.
+TEST(DbServerWatch, TheStatusLineSaysTheServerIsAwayWhileItIsAndThePagesReadAnewWhenItIsBack) {
+  testdb::OwnServer own;
+  rt::DbServer server;
+  if (!testdb::ownServerForTest(own, server)) return;
+  sysRegistryReset();
+  prefsReset();
+  dbReset();
+  dbRegister();
+  std::vector<std::string> status;
+  sysSetStatusHandler([&](const std::string& text) { status.push_back(text); });
+  dbUseServer(dbDatabaseWk(), server);
+  ASSERT_EQ(dbOpenCompetition(), 1);
+  rt::DbConnection* c = dbConnection(dbDatabaseWk().iHandle);
+  ASSERT_TRUE(c);
+  rt::dbChangedElsewhere(*c);
+  status.clear();
+  dbServerWatchTick();
+  EXPECT_TRUE(status.empty());
+  ASSERT_TRUE(own.halt());
+  const std::string away =
+      "Der Datenbankserver ist nicht erreichbar; QUV verbindet sich erneut, sobald er wieder erreichbar ist.";
+  dbServerWatchTick();
+  dbServerWatchTick();
+  EXPECT_EQ(status, (std::vector<std::string>{away, away}));
+  EXPECT_FALSE(rt::dbChangedElsewhere(*c));
+  ASSERT_TRUE(own.resume());
+  status.clear();
+  dbServerWatchTick();
+  dbServerWatchTick();
+  EXPECT_EQ(status, std::vector<std::string>{"Der Datenbankserver ist wieder erreichbar."});
+  EXPECT_TRUE(rt::dbChangedElsewhere(*c));
+  EXPECT_FALSE(rt::dbChangedElsewhere(*c));
+  sysSetStatusHandler({});
+  dbReset();
+}
+
+}  // namespace
+
+namespace {
+
+// A port where something that is no database server answers (it takes the connection and closes
+// it): the server was reached, so it is no "not there", and with a password given no "password".
+TEST(DbServerRefusal, SomethingElseOnThePortIsARefusedConnectionNotAWrongPassword) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(fd, 8), 0);
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  std::atomic<bool> done{false};
+  std::thread closer([&] {
+    while (!done) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 50) > 0) ::close(::accept(fd, nullptr, nullptr));
+    }
+  });
+  rt::DbServer s;
+  s.zHost = "127.0.0.1";
+  s.iPort = ntohs(a.sin_port);
+  s.zDatabase = "quv";
+  s.zUser = "quv";
+  s.zPassword = "Ge'heim7";
+  std::string error;
+  rt::DbFailure failure;
+  EXPECT_FALSE(rt::dbOpenServer(s, &error, &failure));
+  done = true;
+  closer.join();
+  ::close(fd);
+  EXPECT_EQ(failure.kind, rt::DbError::Other);
+  EXPECT_EQ(error, "Der Datenbankserver 127.0.0.1:" + std::to_string(s.iPort) + " hat die Verbindung abgelehnt.");
+}
+
+}  // namespace
