@@ -23,8 +23,10 @@ namespace {
 constexpr std::int64_t kX = DB_IGNORE_INT;
 // A heat file holds a few lines per lane; a larger file is none and is not read.
 constexpr std::int64_t kMostBytes = 256 * 1024;
-// How long one look at the folder reads files before the rest waits for the next look.
-constexpr int kLookMs = 12;
+// How much one look at the folder reads before the rest waits for the next look: a count and a size,
+// not a time, so that what a look takes never depends on how busy the machine or the server is.
+constexpr int kLookFiles = 16;
+constexpr std::int64_t kLookBytes = 256 * 1024;
 
 std::string lower(std::string s) {
   for (char& c : s)
@@ -1177,11 +1179,12 @@ int wkzeitnahmePoll(WKZEITNAHME_WATCH& watch, std::int64_t session, std::vector<
   const std::int64_t meet = wkzeitnahmeMeet(session);
   // The window waits while a look runs: once a look read files for longer than a frame, the other
   // files wait for the next look (their sizes are still noted, so they count as complete then).
-  const auto began = std::chrono::steady_clock::now();
+  int readFiles = 0;
+  std::int64_t readBytes = 0;
   const std::int64_t nowSeconds = std::chrono::duration_cast<std::chrono::seconds>(
                                       std::chrono::system_clock::now().time_since_epoch())
                                       .count();
-  auto overTime = [&] { return std::chrono::steady_clock::now() - began > std::chrono::milliseconds(kLookMs); };
+  auto overTime = [&] { return readFiles >= kLookFiles || readBytes >= kLookBytes; };
   std::set<std::string> present;
   for (const rt::FsEntry& e : entries) {
     if (e.isDir || e.name.empty() || e.name[0] == '.') continue;
@@ -1231,6 +1234,8 @@ int wkzeitnahmePoll(WKZEITNAHME_WATCH& watch, std::int64_t session, std::vector<
     const std::string path = rt::fsWithSlash(watch.zOrdner) + e.name;
     std::string bytes;
     if (!rt::fsReadFile(path, bytes)) continue;  // gone or locked: the next look tries again
+    ++readFiles;
+    readBytes += static_cast<std::int64_t>(bytes.size());
     const std::string versionText = version(bytes);
     auto lookedAt = [&] {
       seen.zVersion = versionText;
