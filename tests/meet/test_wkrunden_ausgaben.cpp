@@ -328,6 +328,7 @@ TEST_F(RundenTest, AReserveHalfPlacedIsAConflictAndKeepsItsMark) {
     bool reserve;  // shown as a reserve, not red
   };
   for (const Case& c : {Case{"neither heat nor lane", -1, -1, true}, Case{"a lane without a heat", -1, 6, false},
+                        Case{"lane 0 (pools of lanes 0 to 9) without a heat", -1, 0, false},
                         Case{"a heat without a lane", heat, -1, false}}) {
     SCOPED_TRACE(c.what);
     wk({"UPDATE start SET lauf = " + std::to_string(c.lauf) + ", bahn = " + std::to_string(c.bahn) +
