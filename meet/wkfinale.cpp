@@ -332,7 +332,8 @@ WKFINALE_PLAN wkfinalePlan(const WKPLATZ_ROUND& quali, const std::vector<WKPLATZ
     // A/B finals: a tie across the boundary of two finals is decided as one at the cut is.
     for (std::int64_t b = 1; !o.bKreis && b < heats; ++b) {
       const std::size_t cut = static_cast<std::size_t>(b * fill);
-      if (cut >= qualified || placeOf[order[cut - 1]] != placeOf[order[cut]]) continue;
+      // Fewer qualified than the boundary: no tie across it, and order[cut] may not exist.
+      if (cut >= qualified || placeOf.at(order.at(cut - 1)) != placeOf.at(order.at(cut))) continue;
       const std::int64_t place = placeOf[order[cut - 1]];
       std::size_t first = cut - 1;
       while (first > 0 && placeOf[order[first - 1]] == place) --first;

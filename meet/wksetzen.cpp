@@ -1,6 +1,7 @@
 #include "meet/wksetzen.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "app/misc.h"
@@ -9,6 +10,7 @@
 #include "db/db.h"
 #include "db/vecore.h"
 #include "db/wkcore.h"
+#include "meet/wkpick.h"
 #include "meet/wkztplan.h"
 #include "swim/conv.h"
 
@@ -187,7 +189,7 @@ std::string competitionQuery(const WKSETZEN_AUFTRAG& a, rt::DbParams& params) {
       ", anlage.erstebahn, anlage.letztebahn, wettkampf.distanz, wettkampf.status, COALESCE(anlage.id, -1),"
       " anlage.name, (SELECT COUNT(*) FROM start WHERE start.wettkampf = wettkampf.id AND " +
       wkcoreResultCondition("start") +
-      ")"
+      "), COALESCE(wettkampf.quali, -1)"
       " FROM (wettkampf INNER JOIN abschnitt ON wettkampf.abschnitt = abschnitt.id)"
       " LEFT JOIN anlage ON abschnitt.anlage = anlage.id"
       " WHERE abschnitt.veranstaltung = ?";
@@ -212,7 +214,10 @@ std::string competitionQuery(const WKSETZEN_AUFTRAG& a, rt::DbParams& params) {
   return sql + " ORDER BY abschnitt.nr, wettkampf.sortpos";
 }
 
-int loadCompetitions(const WKSETZEN_AUFTRAG& a, std::vector<WKSETZEN_WETTKAMPF>& list) {
+// `filled`: the rounds "Finale füllen" planned (only the fill stores the link to the qualifying
+// round); a re-seed would put their finalists in other lanes and drop the reserves' order.
+int loadCompetitions(const WKSETZEN_AUFTRAG& a, std::vector<WKSETZEN_WETTKAMPF>& list,
+                     std::set<std::int64_t>& filled) {
   rt::DbParams params;
   const std::string sql = competitionQuery(a, params);
   dbSelect(DB_COMPETITION);
@@ -237,6 +242,7 @@ int loadCompetitions(const WKSETZEN_AUFTRAG& a, std::vector<WKSETZEN_WETTKAMPF>&
     wk.iAnlage = dbGetLong(13);
     wk.zAnlage = dbGetString(14);
     wk.iErgebnisse = dbGetLong(15);
+    if (dbGetLong(16) >= 0) filled.insert(wk.iId);
     list.push_back(std::move(wk));
   }
   dbFinishQuery();
@@ -285,7 +291,7 @@ bool writeCompetition(const WKSETZEN_WETTKAMPF& wk, const WKSETZEN_AUFTRAG& a) {
 namespace {
 
 // Why the competition cannot be seeded; empty when it can.
-std::string refusal(const WKSETZEN_WETTKAMPF& wk) {
+std::string refusal(const WKSETZEN_WETTKAMPF& wk, bool filled) {
   const std::string what = "Wettkampf Nr. " + dec(wk.iNr) + (wk.zName.empty() ? "" : " (" + wk.zName + ")");
   if (wk.iAnlage < 0)
     return what + ": Dem Abschnitt ist keine Anlage zugeordnet; der Wettkampf wurde nicht gesetzt.";
@@ -300,6 +306,10 @@ std::string refusal(const WKSETZEN_WETTKAMPF& wk) {
     return what + ": " + (wk.iErgebnisse == 1 ? "1 Start hat" : dec(wk.iErgebnisse) + " Starts haben") +
            " bereits ein Ergebnis; der Wettkampf wurde nicht neu gesetzt, damit kein geschwommener Lauf "
            "verschoben wird.";
+  if (filled)
+    return "Wettkampf Nr. " + wkpickEventText(wk.iNr, wk.zName, wk.iArt) +
+           ": Der Wettkampf wurde mit \"Finale füllen\" gefüllt und nicht neu gesetzt, damit Finalisten und "
+           "Ersatzschwimmer ihre Läufe und Bahnen behalten; neu gefüllt wird er mit \"Finale füllen\".";
   return "";
 }
 
@@ -309,11 +319,12 @@ int wksetzenSeed(const WKSETZEN_AUFTRAG& a, const WKSETZEN_PROGRESS& progress) {
   if (a.iVeranstaltung < 0) return 0;
   if (a.umfang == WksetzenUmfang::Bereich && a.bereich.empty()) return 0;
   std::vector<WKSETZEN_WETTKAMPF> all;
-  if (!loadCompetitions(a, all)) return 0;
+  std::set<std::int64_t> filled;
+  if (!loadCompetitions(a, all, filled)) return 0;
 
-  // Swum competitions are left out below; they are no reason to ask.
-  const bool seeded = std::any_of(all.begin(), all.end(), [](const WKSETZEN_WETTKAMPF& wk) {
-    return (wk.iStatus & DBWK_WKSTATUS_GESETZT) != 0 && wk.iErgebnisse == 0;
+  // Swum competitions and filled rounds are left out below; they are no reason to ask.
+  const bool seeded = std::any_of(all.begin(), all.end(), [&](const WKSETZEN_WETTKAMPF& wk) {
+    return (wk.iStatus & DBWK_WKSTATUS_GESETZT) != 0 && wk.iErgebnisse == 0 && filled.count(wk.iId) == 0;
   });
   if (seeded) {
     sysMessageAdd(kKey,
@@ -328,7 +339,7 @@ int wksetzenSeed(const WKSETZEN_AUFTRAG& a, const WKSETZEN_PROGRESS& progress) {
   std::vector<WKSETZEN_WETTKAMPF> list;
   bool skipped = false;
   for (WKSETZEN_WETTKAMPF& wk : all) {
-    const std::string why = refusal(wk);
+    const std::string why = refusal(wk, filled.count(wk.iId) > 0);
     if (why.empty()) {
       list.push_back(std::move(wk));
     } else {

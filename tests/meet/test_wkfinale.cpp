@@ -436,17 +436,18 @@ TEST_F(WkfinaleTest, FillsTheFinalFromTheHeatsWithReservesAndTheLink) {
   EXPECT_TRUE(
       saw("Nr. 3 - 50m Rücken weiblich (Finale) wurde mit 4 Qualifizierten aus Nr. 3 - 50m Rücken weiblich "
           "(Vorlauf) gefüllt. 1. Ersatz: Eck, Fee. 2. Ersatz: Fink, Gina."));
-  // Seeding the final again keeps the reserves beside its heats.
+  // Seeding the filled final again leaves it as it is, reserves and lanes, and says so.
+  const std::vector<std::string> filled = finalists();
   WKSETZEN_AUFTRAG s;
   s.iVeranstaltung = 1;
   s.umfang = WksetzenUmfang::Wettkampf;
   s.iWettkampf = 2;
-  answers["Läufe setzen"].push_back(1);
-  ASSERT_EQ(wksetzenSeed(s), 1);
-  EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE wettkampf = 2 AND ersatz > 0 AND lauf = -1"),
-            (std::vector<std::string>{"2"}));
-  EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE wettkampf = 2 AND ersatz = 0 AND bahn > 0"),
-            (std::vector<std::string>{"4"}));
+  shown.clear();
+  EXPECT_EQ(wksetzenSeed(s), 0);  // nothing seeded
+  EXPECT_EQ(finalists(), filled);
+  EXPECT_TRUE(saw("Wettkampf Nr. 3 - 50m Rücken weiblich (Finale): Der Wettkampf wurde mit \"Finale füllen\" "
+                  "gefüllt und nicht neu gesetzt"));
+  EXPECT_FALSE(saw("bereits Läufe gesetzt"));
 }
 
 TEST_F(WkfinaleTest, BadInputIsSaidAndChangesNothing) {

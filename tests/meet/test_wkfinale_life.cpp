@@ -197,6 +197,23 @@ TEST_F(WkfinaleLifeTest, TheSecondStepOfARound) {
         "7|2|2|3060|0", "8|2|3|3070|0", "9|2|4|3080|0"},
        // Only swum competitions are seeded: nothing to ask about.
        {"bereits Läufe gesetzt"}},
+      {"a re-seed of the whole meet keeps a filled final's heats, lanes and reserves (a reserve moved up included)",
+       five,
+       {fill(), withdraw("S03"), fill({1}), {LifeStep::Seed, "", 0, {}}},
+       {"S01@1/3", "S02@1/4", "S03-", "S04@1/5", "S05@1/1", "S06@1/2", "S07=E1"},
+       {"Wettkampf Nr. 3 - 50m Rücken weiblich (Finale): Der Wettkampf wurde mit \"Finale füllen\" gefüllt und "
+        "nicht neu gesetzt",
+        "Es wurden keine Läufe gesetzt."},
+       {"1|1|1|3000|0", "9|2|4|3080|0"},
+       // Nothing left to re-seed: nothing to ask about.
+       {"bereits Läufe gesetzt", "erfolgreich"}},
+      {"a re-seed keeps the heats of a final per age group",
+       perAgeFinal,
+       {fill(), {LifeStep::Seed, "", 0, {}}},
+       {"S01@1/3", "S02@2/3", "S03@1/4", "S04@2/4", "S05@1/2", "S06@2/2", "S07@1/5", "S08@2/5", "S09@1/1", "S10@2/1",
+        "S11=E1", "S12=E1", "S13=E2", "S14=E2"},
+       {"(Finale): Der Wettkampf wurde mit \"Finale füllen\" gefüllt"},
+       {}},
       {"two finalists withdrawn at once after the reserves are used up: the next two placed, one each",
        five,
        {fill(), withdraw("S01"), fill({1}), withdraw("S02"), fill({1}), withdraw("S03"), withdraw("S04"),
@@ -308,7 +325,9 @@ TEST_F(WkfinaleLifeTest, TheSecondStepOfARound) {
     // The question before filling from unswum heats keeps by default.
     for (const auto& box : shown)
       for (const DbCapturedMessage& m : box.messages)
-        if (m.text.find("gesetzte Start") != std::string::npos) EXPECT_TRUE(box.asksDelete);
+        if (m.text.find("gesetzte Start") != std::string::npos) {
+          EXPECT_TRUE(box.asksDelete);
+        }
     for (const std::string& part : c.said) EXPECT_NE(said.find(part), std::string::npos) << part << "\n" << said;
     for (const std::string& part : c.unsaid) EXPECT_EQ(said.find(part), std::string::npos) << part << "\n" << said;
     if (!c.heats.empty()) {

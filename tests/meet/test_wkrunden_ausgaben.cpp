@@ -315,6 +315,45 @@ TEST_F(RundenTest, AReserveMovedIntoALaneByHandBecomesAFinalist) {
   }
 }
 
+// A reserve only half placed (a lane without a heat or a heat without a lane) is no reserve in
+// the editor but a conflict to mend; writing such half a place keeps the mark, only a whole lane
+// makes a finalist.
+TEST_F(RundenTest, AReserveHalfPlacedIsAConflictAndKeepsItsMark) {
+  ASSERT_EQ(wkfinaleFill(order(2, 5)), 1);
+  const std::int64_t reserve = std::stoll(q("SELECT id FROM start WHERE wettkampf = 2 AND ersatz = 1").at(0));
+  const std::int64_t heat = std::stoll(q("SELECT id FROM lauf WHERE wettkampf = 2").at(0));
+  struct Case {
+    const char* what;
+    std::int64_t lauf, bahn;
+    bool reserve;  // shown as a reserve, not red
+  };
+  for (const Case& c : {Case{"neither heat nor lane", -1, -1, true}, Case{"a lane without a heat", -1, 6, false},
+                        Case{"lane 0 (pools of lanes 0 to 9) without a heat", -1, 0, false},
+                        Case{"a heat without a lane", heat, -1, false}}) {
+    SCOPED_TRACE(c.what);
+    wk({"UPDATE start SET lauf = " + std::to_string(c.lauf) + ", bahn = " + std::to_string(c.bahn) +
+        ", ersatz = 1 WHERE id = " + std::to_string(reserve)});
+    std::vector<WKMEERGEDIT_ROW> rows;
+    ASSERT_EQ(wkmeergeditQueryRows(2, rows), 1);
+    const std::vector<bool> red = wkmeergeditConflicts(rows);
+    const auto at = std::find_if(rows.begin(), rows.end(), [&](const WKMEERGEDIT_ROW& r) {
+      return r.iKey == wkmeergeditKey(WKMEERGEDIT_START, reserve);
+    });
+    ASSERT_NE(at, rows.end());
+    EXPECT_EQ(at->iErsatz > 0, c.reserve);
+    EXPECT_EQ(red[static_cast<std::size_t>(at - rows.begin())], !c.reserve);
+    EXPECT_EQ(at->zTexts[0], c.reserve ? "1. Ersatz" : c.bahn < 0 ? "keine" : std::to_string(c.bahn));
+  }
+  // The editor writes half a place as none: the reserve stays one.
+  for (const auto& [lauf, bahn] : {std::pair<std::int64_t, std::int64_t>{heat, -1}, {-1, 6}}) {
+    wk({"UPDATE start SET lauf = -1, bahn = -1, ersatz = 1 WHERE id = " + std::to_string(reserve)});
+    EXPECT_EQ(wkmeergeditWriteStart(reserve, lauf, bahn, 3060, WkcoreTaken::Refuse, nullptr), 1);
+    EXPECT_EQ(q("SELECT lauf || '/' || bahn || '/' || ersatz FROM start WHERE id = " + std::to_string(reserve)),
+              std::vector<std::string>{"-1/-1/1"})
+        << lauf << "/" << bahn;
+  }
+}
+
 // A final per birth year (2 lanes each): each ranking has its reserves, named with it in the box,
 // the start list and the start-list editor, and listed by ranking.
 TEST_F(RundenTest, AFinalPerAgeGroupNamesItsReservesWithTheirRanking) {
@@ -524,6 +563,40 @@ TEST_F(RundenTest, SemiFinalsAreDealtRoundRobinAndATieBetweenTwoFinalsIsAsked) {
   ASSERT_EQ(wkfinaleFill(order(2, 4, 2)), 1);
   EXPECT_EQ(field(2), (std::vector<std::string>{"Gast@1/2", "Dorn@1/3", "Fink@1/4", "Hahn@1/5", "Cox@2/2", "Adler@2/3",
                                                 "Berg@2/4", "Eck@2/5", "Iltis=E1", "Jung=E2"}));
+}
+
+// Fewer placed swimmers than the A final's boundary, or just as many: no tie across it, one heat.
+// Placed beyond it: the boundary reads the next placed.
+TEST_F(RundenTest, AFinalBoundaryBeyondThePlacedIsNoTie) {
+  struct Case {
+    const char* what;
+    int placed;
+    std::vector<std::string> field;
+  };
+  const std::vector<Case> cases = {
+      {"3 placed, boundary after 4", 3, {"Cox@1/2", "Adler@1/3", "Berg@1/4"}},
+      {"4 placed, boundary after 4", 4, {"Cox@1/2", "Adler@1/3", "Berg@1/4", "Dorn@1/5"}},
+      {"5 placed", 5, {"Eck@1/3", "Cox@2/2", "Adler@2/3", "Berg@2/4", "Dorn@2/5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    wk({"DELETE FROM start WHERE wettkampf = 2", "DELETE FROM lauf WHERE wettkampf = 2",
+        "UPDATE start SET status = 0 WHERE wettkampf = 1",
+        "UPDATE start SET status = -3 WHERE wettkampf = 1 AND id > " + std::to_string(c.placed)});
+    shown.clear();
+    ASSERT_EQ(wkfinaleFill(order(2, 4, 2)), 1) << testing::PrintToString(told());
+    EXPECT_EQ(field(2), c.field);
+    EXPECT_FALSE(saw("Gleichstand"));
+  }
+}
+
+// Four semi-finals: the first three dealt round-robin, the rest fill the fourth from the centre.
+TEST_F(RundenTest, FourSemiFinalsDealThreeAndFillTheFourth) {
+  wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art, sortierungrf,"
+      " status, quali) VALUES (4, 2, 203, 2, '50m Rücken weiblich', 1, 50, 3, 0, 2, 0, 0, 1)"});
+  ASSERT_EQ(wkfinaleFill(order(4, 2, 4)), 1);
+  EXPECT_EQ(field(4), (std::vector<std::string>{"Gast@1/3", "Hahn@1/4", "Cox@2/3", "Fink@2/4", "Berg@3/3", "Eck@3/4",
+                                                "Adler@4/3", "Dorn@4/4", "Iltis=E1", "Jung=E2"}));
 }
 
 // The tie question names the round tied: a final filled from a semi-final says so.
