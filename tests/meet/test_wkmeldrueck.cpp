@@ -37,13 +37,12 @@ TEST_F(WkmeldrueckTest, RejectingASeededStartKeepsTheRemarkAndDropsWhatHangsOnTh
 }
 
 TEST_F(WkmeldrueckTest, AcceptingGivesAnUnseededStartWithTheImportersValues) {
-  const std::string highest = q("SELECT MAX(id) FROM start").at(0);
   ASSERT_EQ(wkmeldrueckMoveEntry(1, -1, kRemark), WkmeldrueckMove::Done);
   ASSERT_EQ(wkmeldrueckMoveEntry(-1, 0, ""), WkmeldrueckMove::Done);
-  // The file takes the smallest free id; the server never hands out an id again (another desk may
-  // still show the record that had it), so the new start comes above every id the table held.
+  // The file takes the smallest free id; the server never hands out an id a delete freed (another
+  // desk may still show the record that had it): the smallest free id above it (1; 2 to 8 are taken).
   const bool server = rt::dbEngine(conn(DB_COMPETITION)) == rt::DbEngine::Server;
-  const std::string id = server ? std::to_string(std::stoll(highest) + 1) : "0";
+  const std::string id = server ? "9" : "0";
   EXPECT_EQ(q("SELECT id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, einlauf, lenpunkte, status,"
               " disqbem, disqzeit FROM start WHERE sportler = 1 AND wettkampf = 1"),
             (std::vector<std::string>{id + "|1|-1|1|-1|-1|6512|-1|0|-1|0||-1"}));
