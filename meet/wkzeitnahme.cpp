@@ -1184,7 +1184,7 @@ int wkzeitnahmePoll(WKZEITNAHME_WATCH& watch, std::int64_t session, std::vector<
   const std::int64_t nowSeconds = std::chrono::duration_cast<std::chrono::seconds>(
                                       std::chrono::system_clock::now().time_since_epoch())
                                       .count();
-  auto overTime = [&] { return readFiles >= kLookFiles || readBytes >= kLookBytes; };
+  auto lookFull = [&] { return readFiles >= kLookFiles || readBytes >= kLookBytes; };
   std::set<std::string> present;
   for (const rt::FsEntry& e : entries) {
     if (e.isDir || e.name.empty() || e.name[0] == '.') continue;
@@ -1213,7 +1213,7 @@ int wkzeitnahmePoll(WKZEITNAHME_WATCH& watch, std::int64_t session, std::vector<
     const bool asIs = seen.iGelesenGroesse == e.size && seen.iGelesenGeaendert == e.modified;
     if (asIs && seen.bZuGross) continue;
     if (asIs && e.modified < nowSeconds - 1 && seen.iAbschnitt == session) continue;
-    if (overTime()) continue;
+    if (lookFull()) continue;
     if (e.size > kMostBytes) {
       seen.iGelesenGroesse = e.size;
       seen.iGelesenGeaendert = e.modified;
