@@ -174,7 +174,7 @@ std::int64_t uiProgressWindow(int operation, const std::string& title, std::int6
       return s.progressOpen;
     case 4:
       s.progressCancelled = 0;
-      if (s.progressOpen) uiWindowProgress(2, "");
+      if (s.progressOpen) uiWindowProgress(3, "");
       s.progressOpen = uiWindowProgress(1, title);
       if (s.progressOpen) rt::guiDisable(kProgressCancel, cancelAllowed != 1);
       return 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -233,7 +234,12 @@ std::int64_t runBox(const Box& box) {
 struct FocusAfterBoxes {
   long long field = -1;
   bool typed = false;
-  FocusAfterBoxes() {
+  // With `activate`, the main window gets the keyboard back when it had it (a platform without a
+  // window manager gives it to no window after the progress window). After a box the window system
+  // hands it back itself.
+  bool mainActive = false;
+  explicit FocusAfterBoxes(bool activate = false) {
+    mainActive = activate && rt::guiActiveWindow() == kUiWinMain;
     field = rt::guiTypedField();
     typed = field >= 0;
     if (!usable(field)) {
@@ -245,7 +251,10 @@ struct FocusAfterBoxes {
   FocusAfterBoxes(const FocusAfterBoxes&) = delete;
   FocusAfterBoxes& operator=(const FocusAfterBoxes&) = delete;
   ~FocusAfterBoxes() {
-    if (field >= 0 && rt::guiWindowExists(kUiWinMain)) rt::guiFocusBackLater(field, typed);
+    if (!rt::guiWindowExists(kUiWinMain)) return;
+    if (mainActive && !rt::guiWindowDisabled(kUiWinMain) && rt::guiActiveWindow() != kUiWinMain)
+      rt::guiWindowActivate(kUiWinMain);
+    if (field >= 0) rt::guiFocusBackLater(field, typed);
   }
   static bool usable(long long g) { return g >= 0 && rt::guiGadgetWindow(g) == kUiWinMain && rt::guiFocusable(g); }
 };
@@ -370,8 +379,18 @@ bool uiWindowMovesBetweenValues(std::int64_t key) {
 // ---------------------------------------------------------------------------------------------
 // Progress window
 
+namespace {
+// Disabling the main window under the progress window takes the keyboard from the field: it goes
+// back there when the window closes, as after a box.
+std::unique_ptr<FocusAfterBoxes>& focusAfterProgress() {
+  static std::unique_ptr<FocusAfterBoxes> focus;
+  return focus;
+}
+}  // namespace
+
 int uiWindowProgress(int operation, const std::string& title) {
   if (operation == 1) {
+    if (!focusAfterProgress()) focusAfterProgress() = std::make_unique<FocusAfterBoxes>(true);
     loadFixedFonts();
     bool main = rt::guiWindowExists(kUiWinMain);
     unsigned flags = rt::kGuiWindowTitleBar | (main ? 0 : rt::kGuiWindowScreenCentered);
@@ -393,9 +412,10 @@ int uiWindowProgress(int operation, const std::string& title) {
     rt::guiSetState(kProgressBar, 0);
     return 1;
   }
-  if (operation == 2) {
+  if (operation == 2 || operation == 3) {
     rt::guiWindowClose(kUiWinProgress);
     if (rt::guiWindowExists(kUiWinMain)) rt::guiWindowDisable(kUiWinMain, false);
+    if (operation == 2) focusAfterProgress().reset();
   }
   return 0;
 }
@@ -807,7 +827,11 @@ std::vector<std::string> uiWindowDefinitionProblems() {
 void uiWindowDesksTick() {
   if (st().boxOpen || uiProgressWindow(0) == 1) return;
   rt::DbConnection* wk = dbConnection(dbDatabaseWk().iHandle);
-  if (!wk || rt::dbTransactionDepth(*wk) > 0 || !rt::dbChangedElsewhere(*wk)) return;
+  if (!wk || rt::dbTransactionDepth(*wk) > 0) return;
+  // The look is nobody's command: a slow server opens no waiting window over the field the user
+  // types in (it would take the keyboard and drop the keys). The keys wait in the queue meanwhile.
+  rt::DbQuietWaits quiet(rt::dbWaitBoundMs());
+  if (!rt::dbChangedElsewhere(*wk)) return;
   uiContainerChangedElsewhere();
 }
 
@@ -945,6 +969,7 @@ void uiWindowReset() {
   uiClassReset();
   for (long long w : {kUiWinProgress, kUiWinMessage, kUiWinSplash, kUiWinMain})
     if (rt::guiWindowExists(w)) rt::guiWindowClose(w);
+  focusAfterProgress().reset();
   sysTimerStop(kUiDesksTimer);
   if (rt::guiReady()) rt::guiTimerRemove(kUiWinMain, kUiStatusTimer);
   st().focusCombo = 0;

@@ -86,7 +86,8 @@ void uiWindowShowLaterBoxes();
 // A page's shortcut key (a menu event's data) that moves between values (Tab, Shift+Tab, Return,
 // Up, Down): no command of the user's, so no waiting box comes at it.
 bool uiWindowMovesBetweenValues(std::int64_t key);
-// Operation 1 opens the progress window with the title, 2 closes it; 1 when it is open afterwards.
+// Operation 1 opens the progress window with the title, 2 closes it and gives the keyboard back
+// where it was before 1, 3 closes it for another 1 to follow; 1 when it is open afterwards.
 int uiWindowProgress(int operation, const std::string& title);
 
 // Closes every window of this module and forgets its state (tests start over).

@@ -48,9 +48,11 @@ class DesksPageTest : public MeetPageTest, public testing::WithParamInterface<En
   }
   bool skipped() const { return GetParam() == Engine::Server && server_.zSchema.empty(); }
 
-  // The other desk: a connection of its own to the same database.
+  // The other desk: a connection of its own to the same database. It is another program's, so this
+  // program's waiting window never opens for it (on a loaded machine it would take the keyboard).
   rt::DbConnection& other() {
     if (!other_) {
+      const rt::DbQuietWaits apart(rt::dbWaitBoundMs());
       std::string error;
       other_ = GetParam() == Engine::Server ? rt::dbOpenServer(server_, &error)
                                             : rt::dbOpen(dbDatabaseWk().zPath, &error);
@@ -67,6 +69,8 @@ class DesksPageTest : public MeetPageTest, public testing::WithParamInterface<En
     const pid_t child = fork();
     if (child < 0) return false;
     if (child == 0) {
+      // The copy of this program must not draw: the windows belong to the parent.
+      const rt::DbQuietWaits apart(rt::dbWaitBoundMs());
       rt::DbHandle db = server ? rt::dbOpenServer(serverOf) : rt::dbOpen(path);
       bool ok = db != nullptr;
       if (ok) {
@@ -79,8 +83,10 @@ class DesksPageTest : public MeetPageTest, public testing::WithParamInterface<En
     return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
   void elsewhere(const std::string& sql) {
+    rt::DbConnection& desk = other();
+    const rt::DbQuietWaits apart(rt::dbWaitBoundMs());
     std::string error;
-    ASSERT_TRUE(rt::dbExec(other(), sql, {}, &error)) << sql << ": " << error;
+    ASSERT_TRUE(rt::dbExec(desk, sql, {}, &error)) << sql << ": " << error;
   }
 
   // The main window's look for other desks' work on or off, its timer as the window starts it.

@@ -63,8 +63,10 @@ class MeetPageTest : public TablePageTest {
     for (const char* m : {"dlg", "wkstamm", "wkanlage", "csvexp", "print"}) addModule(m);
   }
 
-  // Statements on the competition database that must succeed.
+  // Statements on the competition database that must succeed. The test's own statements are no
+  // user's: they open no waiting window (on a loaded machine it would take the keyboard).
   static void wk(std::initializer_list<std::string> statements) {
+    const rt::DbQuietWaits quiet(rt::dbWaitBoundMs());
     rt::DbConnection* db = dbConnection(dbDatabaseWk().iHandle);
     ASSERT_NE(db, nullptr);
     for (const std::string& s : statements) {
@@ -110,6 +112,7 @@ class MeetPageTest : public TablePageTest {
 
   // Rows of a query on the competition database, columns joined by "|".
   static std::vector<std::string> q(const std::string& sql) {
+    const rt::DbQuietWaits quiet(rt::dbWaitBoundMs());
     return testdb::rows(*dbConnection(dbDatabaseWk().iHandle), sql);
   }
 };

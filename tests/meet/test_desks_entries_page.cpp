@@ -243,7 +243,7 @@ TEST_P(DesksEntriesPageTest, EachAnswerThroughEveryPathStoresWhatItSays) {
       EXPECT_EQ(text(kTime), "1:05,00");
       EXPECT_TRUE(enabled(kTime));
       activated();
-      EXPECT_EQ(rt::guiGetFocus(), id(kTime));
+      EXPECT_EQ(rt::guiGetFocus(), id(kTime)) << uitest::focusReport();
       EXPECT_TRUE(uiHoldDue(id(kTime)));
       EXPECT_EQ(writeAgain({3}).size(), 1u);
       EXPECT_EQ(stored(), (std::vector<std::string>{a.start, "3:7000:0"}));

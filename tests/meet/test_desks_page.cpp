@@ -10,12 +10,15 @@
 #include <QTreeWidget>
 
 #include <chrono>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include "db/db.h"
 #include "meet/wkmeergedit.h"
 #include "meet/wkmeldedit_page.h"
 #include "meet/wkpick_page.h"
+#include "online/http.h"
 #include "desks_page_test.h"
 #include "meet_page_test.h"
 #include "ui/pagekit.h"
@@ -52,7 +55,7 @@ TEST_P(DesksPageTest, AnotherDesksWorkShowsWithinTwoSecondsKeepingTheChosenRowAn
   EXPECT_EQ(text("#STR_WKSTAMM_SPODSV"), "77");
   EXPECT_FALSE(uiFormChanged(id("#BUT_WKSTAMM_SPOSPEICHERN")));
   // The refresh touched neither the focus nor the page shown.
-  EXPECT_EQ(rt::guiGetFocus(), focus);
+  EXPECT_EQ(rt::guiGetFocus(), focus) << uitest::focusReport();
   EXPECT_EQ(uiContainerStack(3), id("#CON_WKSTAMM"));
 
   // Nothing more happens while nobody stores anything.
@@ -87,7 +90,7 @@ TEST_P(DesksPageTest, AListReadAnewKeepsWhereItWasScrolledTo) {
   ASSERT_TRUE(readAnew([] { return lists("Aal, Ann"); }));
   EXPECT_EQ(tree->verticalScrollBar()->value(), scrolled);
   EXPECT_EQ(chosenAthlete(), 130);
-  EXPECT_EQ(rt::guiGetFocus(), focus);
+  EXPECT_EQ(rt::guiGetFocus(), focus) << uitest::focusReport();
   EXPECT_EQ(state("#COM_WKSTAMM_VERANSTALTUNG"), meet);
 }
 
@@ -123,11 +126,56 @@ TEST_P(DesksPageTest, TypedValuesStayWhenTheRecordChangesElsewhereAndTheUserIsTo
   EXPECT_EQ(text("#STR_WKSTAMM_SPOVORNAME"), "Carla");
   EXPECT_EQ(text("#STR_WKSTAMM_SPODSV"), "55");
   EXPECT_EQ(text("#STR_WKSTAMM_SPONAME"), "Berg");
-  EXPECT_EQ(rt::guiGetFocus(), id("#STR_WKSTAMM_SPODSV"));
+  EXPECT_EQ(rt::guiGetFocus(), id("#STR_WKSTAMM_SPODSV")) << uitest::focusReport() << uitest::focusReport();
   EXPECT_EQ(chosenAthlete(), 2);
   EXPECT_TRUE(uiFormChanged(id("#BUT_WKSTAMM_SPOSPEICHERN")));
   EXPECT_EQ(q("SELECT name, vorname, dsvid FROM sportler WHERE id = 2"),
             (std::vector<std::string>{"Bergmann|Karl|0"}));
+}
+
+// The look for other desks' work is nobody's command: a server slow to answer it opens no waiting
+// window over the field being typed in, which keeps the keyboard and what was typed.
+TEST_P(DesksPageTest, ALookThatWaitsForTheServerLeavesTheFieldBeingTypedIn) {
+  if (skipped()) return;
+  if (GetParam() != Engine::Server) GTEST_SKIP() << "nur der Server lässt eine Abfrage warten";
+  struct Shown : QObject {
+    int waits = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow() &&
+          static_cast<QWidget*>(o)->windowTitle() == "QUV – Verarbeitung")
+        ++waits;
+      return false;
+    }
+  } shown;
+  qApp->installEventFilter(&shown);
+  httpSetWaitDelay(0);
+  openAthletes();
+  pick("#LII_WKSTAMM_SPORTLER", "Berg, Carl");
+  typeKeys("#STR_WKSTAMM_SPOVORNAME", "Carla");
+  const std::int64_t field = id("#STR_WKSTAMM_SPOVORNAME");
+  ASSERT_EQ(rt::guiGetFocus(), field) << uitest::focusReport();
+
+  // The other desk renames an athlete and then holds the athletes' table a while: the page's reading
+  // waits for it.
+  elsewhere("UPDATE sportler SET name = 'Adlerin' WHERE id = 1");
+  rt::DbConnection& desk = other();
+  std::atomic<bool> held{false};
+  std::thread holder([&] {
+    const rt::DbQuietWaits apart(rt::dbWaitBoundMs());
+    rt::DbTransaction t(desk);
+    held = rt::dbExec(desk, "LOCK TABLE sportler IN ACCESS EXCLUSIVE MODE");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    t.commit();
+  });
+  while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const bool read = readAnew([] { return lists("Adlerin, Bea"); });
+  holder.join();
+  qApp->removeEventFilter(&shown);
+  httpSetWaitDelay(-1);
+  ASSERT_TRUE(read) << "the list was not read anew";
+  EXPECT_EQ(shown.waits, 0);
+  EXPECT_EQ(rt::guiGetFocus(), field) << uitest::focusReport();
+  EXPECT_EQ(text("#STR_WKSTAMM_SPOVORNAME"), "Carla");
 }
 
 TEST_P(DesksPageTest, ASaveWithoutAChangeElsewhereAsksNothing) {
@@ -306,7 +354,7 @@ TEST_P(DesksEntriesTest, AnotherDesksEntriesShowWhileTheTimeBeingTypedStaysWithI
   EXPECT_EQ(state(kEvents), 0);
   EXPECT_EQ(entryTime(0), "1:00,00");
   EXPECT_EQ(text(kTime), "1:05,00");
-  EXPECT_EQ(rt::guiGetFocus(), id(kTime));
+  EXPECT_EQ(rt::guiGetFocus(), id(kTime)) << uitest::focusReport();
   EXPECT_EQ(stored(), (std::vector<std::string>{"1:6200", "3:7000"}));
   // Insert takes the typed time over the other desk's change after the question; the other desk's
   // entry stays.
@@ -377,7 +425,7 @@ TEST_P(DesksSeedingTest, TheOverviewShowsAnotherDesksEventsKeepingTheScopeAndThe
   EXPECT_EQ(state("#OPT_WKSETZEN_WETTKAMPF"), 1);
   EXPECT_TRUE(enabled("#COM_WKSETZEN_WETTKAMPF"));
   EXPECT_EQ(text("#STR_WKSETZEN_BEMERKUNG"), "Probe");
-  EXPECT_EQ(rt::guiGetFocus(), id("#STR_WKSETZEN_BEMERKUNG"));
+  EXPECT_EQ(rt::guiGetFocus(), id("#STR_WKSETZEN_BEMERKUNG")) << uitest::focusReport();
 }
 
 // The start-list editor: the list as another desk changed it, the start being edited left unwritten
@@ -427,7 +475,7 @@ TEST_P(DesksStartListTest, AnotherDesksStartsShowWhileTheStartBeingEditedKeepsWh
   EXPECT_EQ(timeOf(102), time(6300));
   EXPECT_EQ(pagekit::chosenRecord(id(kList)), wkmeergeditKey(WKMEERGEDIT_START, 101));
   EXPECT_EQ(text(kTime), time(6200));
-  EXPECT_EQ(rt::guiGetFocus(), id(kTime));
+  EXPECT_EQ(rt::guiGetFocus(), id(kTime)) << uitest::focusReport();
   // The refresh wrote nothing of what is typed; the button does.
   EXPECT_EQ(q("SELECT meldezeit FROM start WHERE id = 101"), (std::vector<std::string>{"6000"}));
   click("#BUT_WKMEERGEDIT_STARTSPEICHERN");
@@ -483,7 +531,7 @@ TEST_P(DesksScheduleTest, TheScheduleIsReadAnewKeepingTheEntryTheElementAndWhatI
   EXPECT_EQ(rowOf(kComplete, "Abschnitt 1"), state(kComplete));
   EXPECT_EQ(state(kSingle), 0);
   EXPECT_EQ(text("#STR_WKZTPLAN_WERT1"), "07");
-  EXPECT_EQ(rt::guiGetFocus(), id("#STR_WKZTPLAN_WERT1"));
+  EXPECT_EQ(rt::guiGetFocus(), id("#STR_WKZTPLAN_WERT1")) << uitest::focusReport();
 
   // Stored into the working schedule, not yet written: another desk's change waits for it.
   click("#BUT_WKZTPLAN_SPEICHERN");

@@ -184,7 +184,7 @@ TEST_P(DesksProtLaneTest, ATimeAnotherDeskStoredMeanwhileIsAskedAboutOnEveryPath
       EXPECT_EQ(laneText(2), "1:05,00");
       activate();
       if (path.how == Leave::Tab || path.how == Leave::Enter || path.how == Leave::AnotherHeat) {
-        EXPECT_EQ(rt::guiGetFocus(), id(lane(2)));
+        EXPECT_EQ(rt::guiGetFocus(), id(lane(2))) << uitest::focusReport();
       }
       clickLane(2);
       EXPECT_EQ(answering([] { key(Qt::Key_Tab); }, {1}).size(), 1u);
@@ -202,7 +202,7 @@ TEST_P(DesksProtLaneTest, NoQuestionWhenNothingClashes) {
   ASSERT_TRUE(readAnew([] { return laneText(4) == "1:11,00"; }))
       << "the heat was not read anew";
   EXPECT_EQ(laneText(2), "1:05,00");
-  EXPECT_EQ(rt::guiGetFocus(), id(lane(2)));
+  EXPECT_EQ(rt::guiGetFocus(), id(lane(2))) << uitest::focusReport();
   acting([] { key(Qt::Key_Tab); });
   EXPECT_EQ(result(1), "6500|0");
   EXPECT_EQ(result(2), "7100|0");

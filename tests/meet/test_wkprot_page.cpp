@@ -1373,7 +1373,7 @@ TEST_P(WkprotKeystrokes, StoreWhatWasTypedForItsStart) {
   }
   EXPECT_EQ(changes(), script.stored);
   if (script.focused) {
-    EXPECT_EQ(rt::guiGetFocus(), id(script.focused));
+    EXPECT_EQ(rt::guiGetFocus(), id(script.focused)) << uitest::focusReport();
   }
   for (const auto& [control, shows] : script.shown) EXPECT_EQ(text(control), shows) << control;
   for (const std::string& control : script.disabled) EXPECT_FALSE(enabled(control)) << control;

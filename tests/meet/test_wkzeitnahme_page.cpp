@@ -377,6 +377,7 @@ TEST_F(WkzeitnahmeServerPageTest, TheLivePagesPauseAndCatchUpAfterTheServerIsBac
   ASSERT_TRUE(own.resume());
   // Another desk finishes the heat right after the restart, before this desk's next tick.
   {
+    const rt::DbQuietWaits apart(rt::dbWaitBoundMs());  // another program's connection
     rt::DbHandle other = rt::dbOpenServer(server);
     ASSERT_TRUE(other);
     ASSERT_TRUE(rt::dbExec(*other, "UPDATE start SET endzeit = 12100 WHERE id = 3"));

@@ -595,6 +595,39 @@ TEST_F(StatusTest, ProgressWindowTakesTheStatusAndBlocksTheMainWindow) {
   EXPECT_EQ(rt::guiStatusBarGetText(kUiStatusBar, 0), "Fertig.");
 }
 
+// The progress window disables the main window, which takes the keyboard from the field: it goes
+// back there and to the main window when the progress window closes, also after one progress
+// window took the place of another.
+TEST_F(StatusTest, TheKeyboardGoesBackToTheFieldWhenTheProgressWindowCloses) {
+  constexpr long long kField = 700, kOther = 701, kOtherWindow = 42;
+  rt::guiGadgetCreate(rt::GuiKind::String, kField, kUiWinMain, 10, 10, 100, 22);
+  rt::guiGadgetCreate(rt::GuiKind::String, kOther, kUiWinMain, 10, 40, 100, 22);
+  rt::guiWindowActivate(kUiWinMain);
+  auto until = [](const std::function<bool()>& c) { return QTest::qWaitFor(c, 5000); };
+  ASSERT_TRUE(until([] { return rt::guiActiveWindow() == kUiWinMain; }));
+  for (bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "replaced" : "once");
+    rt::guiSetFocus(kField);
+    ASSERT_TRUE(until([] { return rt::guiGetFocus() == kField; }));
+    uiProgressWindow(4, "Warten auf den Datenbankserver", 1);
+    ASSERT_TRUE(until([] { return rt::guiActiveWindow() == kUiWinProgress; }));
+    EXPECT_NE(rt::guiGetFocus(), kField);
+    if (replaced) uiProgressWindow(4, "Noch einmal", 1);
+    uiProgressWindow(5);
+    EXPECT_TRUE(until([] { return rt::guiActiveWindow() == kUiWinMain && rt::guiGetFocus() == kField; }))
+        << uitest::focusReport();
+  }
+  // A window the user had not given the keyboard to gets none.
+  rt::guiWindowOpen(kOtherWindow, 0, 0, 100, 100, "Andere", 0);
+  rt::guiWindowActivate(kOtherWindow);
+  ASSERT_TRUE(until([] { return rt::guiActiveWindow() == kOtherWindow; }));
+  uiProgressWindow(4, "Warten", 0);
+  uiProgressWindow(5);
+  QTest::qWait(50);
+  EXPECT_NE(rt::guiActiveWindow(), kUiWinMain);
+  rt::guiWindowClose(kOtherWindow);
+}
+
 TEST_F(StatusTest, CancelIsAskedOnceAndThenStays) {
   int asked = 0;
   int answer = rt::kGuiAnswerNo;

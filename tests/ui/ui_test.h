@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QTest>
+#include <QWindow>
 
 #include <chrono>
 #include <csignal>
@@ -77,6 +78,21 @@ inline void escapeBox() {
   QWidget* button = rt::guiGadgetWidget(327);
   QWidget* focused = QApplication::focusWidget();
   QTest::keyClick(focused && focused->window() == button->window() ? focused : button, Qt::Key_Escape);
+}
+
+// Where the keyboard is, for a failure message: the focused widget, the active window and the
+// window the platform gave the focus to.
+inline std::string focusReport() {
+  auto name = [](const QObject* o) {
+    if (!o) return std::string("-");
+    return std::string(o->metaObject()->className()) + " '" + o->objectName().toStdString() + "'";
+  };
+  QWidget* f = QApplication::focusWidget();
+  QWindow* fw = QGuiApplication::focusWindow();
+  return "Fokus: " + name(f) + " (Gadget " + std::to_string(rt::guiGetFocus()) + "), aktives Fenster: " +
+         name(QApplication::activeWindow()) + " '" +
+         (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "") +
+         "', Fokusfenster: " + (fw ? fw->title().toStdString() : "-");
 }
 
 // Runs the program's event routing until nothing is left: every event of the main window goes to
