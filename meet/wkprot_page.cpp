@@ -2368,11 +2368,23 @@ void entryButton() {
   wkprotShowLaneDetails();
 }
 
-// A split kept unwritten ("Abbrechen") stays in its field; true when the list shows the splits anew.
+// A split kept unwritten ("Abbrechen") stays in its field; true when the split was written (or there
+// was nothing to write) and the list shows the splits anew. After "Nein" or a refusal its row is
+// shown again, the field with the stored split (a refused text as typed), and the keys stay there.
 bool splitButton() {
-  if (wkprotSaveSplit() == 2) return false;
+  const std::int64_t list = g(LII_BNZWISCHEN), field = g(STR_BNZWISCHENZEIT);
+  const std::int64_t distance = pagekit::chosenRecord(list);
+  const std::string typed = rt::guiGetText(field);
+  std::int64_t value = 0;
+  const bool readable = timeField(field, value);
+  const int saved = wkprotSaveSplit();
+  if (saved == 2) return false;
   wkprotFillSplitList();
-  return true;
+  if (saved == 1 || distance < 0 || pagekit::rowOfRecord(list, distance) < 0) return true;
+  pagekit::chooseRecord(list, distance);
+  wkprotSplitSelected();
+  if (!readable) rt::guiSetText(field, typed);
+  return false;
 }
 
 void panelChanged() {

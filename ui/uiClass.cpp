@@ -9,6 +9,7 @@
 
 #include "app/misc.h"
 #include "app/sys.h"
+#include "rt/gui/focus.h"
 #include "rt/gui/gui.h"
 #include "rt/regex.h"
 #include "rt/utf8.h"
@@ -163,7 +164,11 @@ void focus(bool time) {
     reformat(g, time);
   ownSet(g);
   rt::guiSetColor(g, rt::kGuiColorBack, kEditing);
-  uiEditSetSelection(g, 1 << 30, 1 << 30);
+  // Back after a question: the whole text shows selected, as what is typed next replaces it.
+  if (rt::guiFocusGivenBack(g))
+    uiEditSetSelection(g, 0, 1 << 30);
+  else
+    uiEditSetSelection(g, 1 << 30, 1 << 30);
 }
 
 void lostFocus(bool time) {

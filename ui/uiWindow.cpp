@@ -242,6 +242,8 @@ struct FocusAfterBoxes {
     mainActive = activate && rt::guiActiveWindow() == kUiWinMain;
     field = rt::guiTypedField();
     typed = field >= 0;
+    // A box right after another one: the field the first one was to give back.
+    if (!usable(field)) field = rt::guiFocusBackPending(typed);
     if (!usable(field)) {
       field = rt::guiGetFocus();
       typed = false;

@@ -13,8 +13,16 @@ long long guiTypedField();
 // so that what is typed next replaces it; the user's first click into it is a first one, as after
 // any focus the program gives.
 void guiFocusBack(long long gadget);
+// The text field got the focus back so (guiFocusBack) and the user did nothing in it since: a
+// page's own focus handling keeps its whole text selected.
+bool guiFocusGivenBack(long long gadget);
 // The same (`typed`; else the focus alone) once the program is back in its event loop, when the
-// field's window has no control with the focus then (a box took it) and the field can take it.
+// field can take it and the program gave no other control the focus meanwhile (a box took it, or
+// the toolkit moved it on as the page showed the field anew).
 void guiFocusBackLater(long long gadget, bool typed);
+
+// The field given back by guiFocusBackLater whose window took no input since (the next box opened
+// first), else -1; `typed` as it was given.
+long long guiFocusBackPending(bool& typed);
 
 }  // namespace rt

@@ -489,7 +489,10 @@ class TypeOver : public QObject {
   void givenBack() {
     given();
     armed_ = true;
+    back_ = true;
   }
+  // Given back, and the user did nothing in the field since.
+  bool back() const { return back_ && armed_; }
   static TypeOver* of(QWidget* w) {
     for (QObject* c : w ? w->children() : QObjectList())
       if (auto* t = dynamic_cast<TypeOver*>(c)) return t;
@@ -509,12 +512,13 @@ class TypeOver : public QObject {
       }
       case QEvent::FocusOut: {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) armed_ = false;
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) armed_ = back_ = false;
         break;
       }
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
         armed_ = !click_.secondClick();
+        back_ = false;
         break;
       case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -524,7 +528,7 @@ class TypeOver : public QObject {
         const bool typed =
             !t.isEmpty() && t[0].isPrint() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (armed_ && typed && !edit_->isReadOnly()) edit_->selectAll();
-        armed_ = false;
+        armed_ = back_ = false;
         break;
       }
       default:
@@ -536,6 +540,7 @@ class TypeOver : public QObject {
  private:
   QLineEdit* edit_;
   bool armed_ = false;
+  bool back_ = false;
   FocusClick click_;
 };
 
@@ -1323,6 +1328,15 @@ int guiGadgetWindowY(long long g) {
 namespace {
 int gBackground = 0;
 long long gBackgroundFocusCalls = 0;
+// The program's own focus moves (guiSetFocus), counted: a move the toolkit made itself (the field
+// disabled while the page reloads it, the window's first control on activation) is no page's choice.
+unsigned long long gProgramFocusMoves = 0;
+// The field whose focus is to come back once its window takes input again (a second box opened
+// before the first one's step was done).
+struct PendingBack {
+  long long gadget = -1;
+  bool typed = false;
+} gPendingBack;
 // Controls with the focus that background work emptied of their items: the choice the user had
 // is gone with them, and the work may choose the record again.
 std::set<long long> gRefilled;
@@ -1612,6 +1626,7 @@ void guiSetFocus(long long g) {
     ++gBackgroundFocusCalls;
     return;
   }
+  ++gProgramFocusMoves;
   QWidget* target = r->widget;
   if (auto* c = qobject_cast<QComboBox*>(target); c && c->lineEdit()) target = c->lineEdit();
   // A field that has the keyboard (or will have it when its window is active again) keeps what the
@@ -1646,17 +1661,35 @@ void guiFocusBack(long long g) {
   }
 }
 
+bool guiFocusGivenBack(long long g) {
+  GadgetRec* r = gadget(g);
+  const TypeOver* t = r ? TypeOver::of(r->widget) : nullptr;
+  return t && t->back();
+}
+
+long long guiFocusBackPending(bool& typed) {
+  typed = gPendingBack.typed;
+  return gPendingBack.gadget;
+}
+
 void guiFocusBackLater(long long g, bool typed) {
   GadgetRec* r = gadget(g);
   if (!r || !r->widget || gBackground > 0) return;
+  gPendingBack = {g, typed};
   // Once the step that asked is done: a page that put the focus somewhere meanwhile, or left the
-  // field's page, keeps what it did; only a window that lost its focus to the box gets it back.
+  // field's page, keeps what it did; a window that lost its focus to the box, or whose focus the
+  // toolkit moved on by itself meanwhile (the field disabled while the page showed it anew), gets
+  // it back.
   QMetaObject::invokeMethod(
       qApp,
-      [g, typed, w = QPointer<QWidget>(r->widget.data())] {
+      [g, typed, w = QPointer<QWidget>(r->widget.data()), moves = gProgramFocusMoves] {
+        // Run inside the next box's own loop: that box gives the field back when it closes.
+        if (w && !w->window()->isEnabled()) return;
+        if (gPendingBack.gadget == g) gPendingBack = {};
         if (!w || !guiFocusable(g) || gBackground > 0) return;
         QWidget* f = w->window()->focusWidget();
-        if (f && f->isVisible() && f->isEnabled() && f != w && !w->isAncestorOf(f)) return;
+        const bool pageMoved = gProgramFocusMoves != moves;
+        if (pageMoved && f && f->isVisible() && f->isEnabled() && f != w && !w->isAncestorOf(f)) return;
         if (typed)
           guiFocusBack(g);
         else

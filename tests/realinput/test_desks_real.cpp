@@ -4,6 +4,7 @@
 // and after it the focus is back where the user was typing, with what was typed. The other desk is
 // a second connection to the same competition file.
 #include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QTreeWidget>
 
@@ -80,6 +81,11 @@ class DesksRealTest : public DesksPageTest {
   static void returnKey() { realinput::press(Qt::Key_Return); }
   static void escapeKey() { realinput::press(Qt::Key_Escape); }
   static void clickMine() { realinput::click(rt::guiGadgetWidget(kMine)); }
+  // What the field with the keyboard shows selected.
+  static std::string selectedInFocus() {
+    auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    return line ? line->selectedText().toStdString() : "<kein Textfeld>";
+  }
 
   // The question of one value the other desk changed, with its three buttons.
   static void expectQuestion(const Asked& asked, const std::string& record, const std::string& line) {
@@ -177,6 +183,7 @@ TEST_P(DesksProtReal, ATimeTypedOverAnotherDesksTimeAsksAndTheKeyboardComesBackT
   EXPECT_TRUE(mainActive()) << "the main window did not get the keyboard back";
   EXPECT_EQ(rt::guiGetFocus(), id(lane(2)));
   EXPECT_EQ(laneText(2), "1:05,00");
+  EXPECT_EQ(selectedInFocus(), text(lane(2))) << "the whole time selected";
 
   // Tab again from where the keyboard is: asked again; a click on "Meine Werte" stores the typed time
   // and the focus goes on as Tab takes it.
@@ -270,6 +277,7 @@ TEST_P(DesksEntriesReal, AHeldEntryTimeAsksOnTheArrowKeyAndOnAnotherPageAndTheFi
   EXPECT_TRUE(mainActive()) << "the main window did not get the keyboard back";
   EXPECT_EQ(rt::guiGetFocus(), id(kTime));
   EXPECT_EQ(text(kTime), "1:05,00");
+  EXPECT_EQ(selectedInFocus(), "1:05,00") << "the whole time selected";
   EXPECT_TRUE(uiHoldDue(id(kTime)));
 
   // The arrow key again from the field: asked again; "Meine Werte" stores the typed time and the

@@ -217,6 +217,20 @@ class ScheduleReal : public PageKeysReal {
     hand.click(at, Qt::LeftButton, Qt::NoModifier);
     hand.click(at, Qt::LeftButton, Qt::NoModifier);
   }
+  // One click on a row; the screen point of the row kept for a second click later.
+  static QPoint clickRowAt(const std::string& name, int row) {
+    QTreeWidget* l = list(name);
+    QTreeWidgetItem* item = l->topLevelItem(row);
+    if (!item) return {};
+    l->scrollToItem(item);
+    const QPoint at = l->viewport()->mapToGlobal(l->visualItemRect(item).center());
+    secondClick(at);
+    return at;
+  }
+  static void secondClick(QPoint at) {
+    xinput::XInput hand(realinput::display());
+    if (hand.open()) hand.click(at, Qt::LeftButton, Qt::NoModifier);
+  }
 };
 
 TEST_F(ScheduleReal, ADoubleClickOnAnotherElementAsksOnceAndEscapeAnswersIt) {
@@ -261,6 +275,44 @@ TEST_F(ScheduleReal, ADoubleClickOnAnotherElementAsksOnceAndEscapeAnswersIt) {
   EXPECT_EQ(text("#STR_WKZTPLAN_WERT1"), typed);
 }
 
+// Escape answers the question of a double click once, however the clicks come: double clicks again
+// and again, each answered by Escape; the second click of a double click arriving while the
+// question is open (on the spot the first one hit, the box over it or not).
+TEST_F(ScheduleReal, EscapeAnswersTheQuestionOfEveryDoubleClickOnce) {
+  realinput::clickRow(list(kComplete), rowOf(kComplete, "Abschnitt 1"));
+  pump();
+  realinput::clickRow(list(kSingle), 0);
+  pump();
+  ASSERT_TRUE(enabled("#STR_WKZTPLAN_WERT1"));
+  clickOn("#STR_WKZTPLAN_WERT1");
+  key(Qt::Key_A, Qt::ControlModifier);
+  typeKeys("07");
+  const std::string typed = text("#STR_WKZTPLAN_WERT1");
+  ASSERT_EQ(typed, "07");
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("Doppelklick " + std::to_string(round + 1));
+    const std::vector<uitest::BoxInfo> boxes = answering([] { doubleClickRow(kSingle, 6); }, Qt::Key_Escape);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(mainActive());
+    EXPECT_EQ(state(kSingle), 0);
+    EXPECT_EQ(text("#STR_WKZTPLAN_WERT1"), typed);
+  }
+  auto at = std::make_shared<QPoint>();
+  const std::vector<uitest::BoxInfo> boxes = answeringBy(
+      [at] { *at = clickRowAt(kSingle, 6); },
+      [at] {
+        secondClick(*at);
+        realinput::press(Qt::Key_Escape);
+      },
+      5);
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(mainActive());
+  EXPECT_EQ(state(kSingle), 0);
+  EXPECT_EQ(text("#STR_WKZTPLAN_WERT1"), typed);
+  // The pointer left where it is and nothing clicked: no question comes back.
+  EXPECT_TRUE(answering([] { pump(); }, Qt::Key_Escape).empty());
+}
+
 // ---- The protocol's lane keys -----------------------------------------------------------------
 
 class ProtocolKeysReal : public PageKeysReal {
@@ -272,10 +324,11 @@ class ProtocolKeysReal : public PageKeysReal {
     PageKeysReal::SetUp();
     wkprotReset();
     meets();
-    // One event with 50 m splits, its heat with starts on lanes 2 and 3; lane 2 has its 50 m split.
+    // One event with 50 m splits, its first heat with starts on lanes 2 and 3 (the second one empty);
+    // lane 2 has its 50 m split.
     wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, zwischenzeiten)"
         " VALUES (1, 1, 1, 1, '200 m Brust', 1, 200, 1, 2, 1)",
-        "INSERT INTO lauf (id, wettkampf, nr, zeit) VALUES (1, 1, 1, 0)",
+        "INSERT INTO lauf (id, wettkampf, nr, zeit) VALUES (1, 1, 1, 0), (2, 1, 2, 0)",
         "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status) VALUES"
         " (1, 1, -1, 1, 1, 2, 6000, 0, 0), (2, 2, -1, 1, 1, 3, 6000, 0, 0)",
         "INSERT INTO zwischenzeit (id, start, distanz, zeit) VALUES (1, 1, 50, 9000)"});
@@ -359,6 +412,98 @@ TEST_F(ProtocolKeysReal, AQuestionInALaneLeavesTabToEveryOtherPage) {
       2);
   EXPECT_NE(uiContainerStack(3), id("#CON_WKPROT"));
   EXPECT_FALSE(laneKeys());
+}
+
+// ---- The keyboard after a question on the protocol's other tabs ---------------------------------
+
+// What the field with the keyboard shows selected (its whole text after a question).
+static std::string selectedInFocus() {
+  auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  return line ? line->selectedText().toStdString() : "<kein Textfeld>";
+}
+
+// "Nein" to a question asked by a value typed in the lane details (Return in the field): the
+// keyboard is back in that field with its whole text selected (not on the page's first control,
+// "Abschnitt ▲"), and what is typed next replaces it. One row per field that asks.
+TEST_F(ProtocolKeysReal, AfterNeinInTheLaneDetailsTheFieldTypedInHasTheKeysWithItsTextSelected) {
+  const struct {
+    const char* field;
+    const char* asking;   // typed, then Return: the question
+    const char* heading;  // part of the question
+    const char* after;    // typed after "Nein", then Return: stored
+    const char* sql;
+    const char* stored;
+  } rows[] = {
+      {"#STR_WKPROT_BNZWISCHENZEIT", "5000", "kleiner als die Zwischenzeit bei 50 m", "20000",
+       "SELECT zeit FROM zwischenzeit WHERE start = 1 AND distanz = 100", "12000"},
+      {"#STR_WKPROT_BNMELDEZEIT", "5000", "unwahrscheinlich schnell", "25000",
+       "SELECT meldezeit FROM start WHERE id = 1", "17000"},
+  };
+  realinput::clickTab(qobject_cast<QTabWidget*>(widget("#PAN_WKPROT")), 2);
+  pump();
+  auto* lanes = qobject_cast<QComboBox*>(widget("#COM_WKPROT_BNAUSWAHL"));
+  ASSERT_NE(lanes, nullptr);
+  int adler = -1;
+  for (int i = 0; i < lanes->count(); ++i)
+    if (lanes->itemText(i).startsWith(QStringLiteral("Bahn 2:"))) adler = i;
+  ASSERT_GE(adler, 0);
+  realinput::choose(lanes, adler);
+  pump();
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.field);
+    if (std::string(r.field) == "#STR_WKPROT_BNZWISCHENZEIT") {
+      realinput::clickRow(list("#LII_WKPROT_BNZWISCHEN"), 1);
+      pump();
+    }
+    const std::vector<std::string> before = q(r.sql);
+    clickOn(r.field);
+    ASSERT_EQ(rt::guiGetFocus(), id(r.field));
+    key(Qt::Key_A, Qt::ControlModifier);
+    typeKeys(r.asking);
+    const std::vector<uitest::BoxInfo> boxes = clicking([] { key(Qt::Key_Return); }, 2);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE((boxes[0].heading + boxes[0].list).find(r.heading), std::string::npos) << boxes[0].heading;
+    EXPECT_EQ(q(r.sql), before) << "\"Nein\" stores nothing";
+    EXPECT_TRUE(mainActive());
+    ASSERT_EQ(rt::guiGetFocus(), id(r.field)) << uitest::focusReport();
+    EXPECT_TRUE(enabled(r.field));
+    EXPECT_FALSE(text(r.field).empty());
+    EXPECT_EQ(selectedInFocus(), text(r.field)) << "the whole text selected";
+    typeKeys(r.after);
+    key(Qt::Key_Return);
+    EXPECT_EQ(q(r.sql), std::vector<std::string>{r.stored});
+  }
+}
+
+// The arrival order typed and the next heat chosen: the form question ("Ja"), then the order changes
+// times, which is asked about; after "Nein" the heat stays, nothing is stored, and the keyboard is
+// back in the place typed last, its text selected.
+TEST_F(ProtocolKeysReal, AfterNeinToTheArrivalQuestionThePlaceTypedInHasTheKeys) {
+  wk({"UPDATE start SET endzeit = 5910 WHERE id = 1", "UPDATE start SET endzeit = 5830 WHERE id = 2"});
+  realinput::clickTab(qobject_cast<QTabWidget*>(widget("#PAN_WKPROT")), 1);
+  pump();
+  ASSERT_EQ(text("#TXT_WKPROT_LFEINLP0"), "3");
+  clickOn("#STR_WKPROT_LFEINL0");
+  key(Qt::Key_A, Qt::ControlModifier);
+  typeKeys("2");
+  clickOn("#STR_WKPROT_LFEINL1");
+  key(Qt::Key_A, Qt::ControlModifier);
+  typeKeys("3");
+  const std::string heat = text("#TXT_WKPROT_LAUF");
+  const std::vector<uitest::BoxInfo> boxes = answeringBy(
+      [] { clickOn("#BIM_WKPROT_NAVLAUFV"); },
+      [] {
+        const bool arrival = uitest::readBox().heading.find("Einlauf ändert Zeiten") != std::string::npos;
+        realinput::click(rt::guiGadgetWidget(arrival ? 328 : 327));
+      },
+      5);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[1].heading.find("Der eingegebene Einlauf ändert Zeiten"), std::string::npos) << boxes[1].heading;
+  EXPECT_EQ(q("SELECT endzeit FROM start WHERE id IN (1, 2) ORDER BY id"), (std::vector<std::string>{"5910", "5830"}));
+  EXPECT_EQ(text("#TXT_WKPROT_LAUF"), heat);
+  EXPECT_TRUE(mainActive());
+  EXPECT_EQ(rt::guiGetFocus(), id("#STR_WKPROT_LFEINL1")) << uitest::focusReport();
+  EXPECT_EQ(selectedInFocus(), "3");
 }
 
 namespace {
