@@ -217,14 +217,15 @@ class ScheduleReal : public PageKeysReal {
     hand.click(at, Qt::LeftButton, Qt::NoModifier);
     hand.click(at, Qt::LeftButton, Qt::NoModifier);
   }
-  // One click on a row; the screen point of the row kept for a second click later.
+  // One click on a row, as the user's hand gives it; the row's point on the screen for a second click.
   static QPoint clickRowAt(const std::string& name, int row) {
     QTreeWidget* l = list(name);
     QTreeWidgetItem* item = l->topLevelItem(row);
     if (!item) return {};
     l->scrollToItem(item);
     const QPoint at = l->viewport()->mapToGlobal(l->visualItemRect(item).center());
-    secondClick(at);
+    realinput::clickRow(l, row);
+    pump();
     return at;
   }
   static void secondClick(QPoint at) {
