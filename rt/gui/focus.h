@@ -17,8 +17,7 @@ void guiFocusBack(long long gadget);
 // page's own focus handling keeps its whole text selected.
 bool guiFocusGivenBack(long long gadget);
 // The same (`typed`; else the focus alone) once the program is back in its event loop, when the
-// field can take it and the program gave no other control the focus meanwhile (a box took it, or
-// the toolkit moved it on as the page showed the field anew).
+// field's window has no control with the focus then (a box took it) and the field can take it.
 void guiFocusBackLater(long long gadget, bool typed);
 
 // The field given back by guiFocusBackLater whose window took no input since (the next box opened

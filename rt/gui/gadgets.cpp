@@ -1328,9 +1328,6 @@ int guiGadgetWindowY(long long g) {
 namespace {
 int gBackground = 0;
 long long gBackgroundFocusCalls = 0;
-// The program's own focus moves (guiSetFocus), counted: a move the toolkit made itself (the field
-// disabled while the page reloads it, the window's first control on activation) is no page's choice.
-unsigned long long gProgramFocusMoves = 0;
 // The field whose focus is to come back once its window takes input again (a second box opened
 // before the first one's step was done).
 struct PendingBack {
@@ -1626,7 +1623,6 @@ void guiSetFocus(long long g) {
     ++gBackgroundFocusCalls;
     return;
   }
-  ++gProgramFocusMoves;
   QWidget* target = r->widget;
   if (auto* c = qobject_cast<QComboBox*>(target); c && c->lineEdit()) target = c->lineEdit();
   // A field that has the keyboard (or will have it when its window is active again) keeps what the
@@ -1677,19 +1673,14 @@ void guiFocusBackLater(long long g, bool typed) {
   if (!r || !r->widget || gBackground > 0) return;
   gPendingBack = {g, typed};
   // Once the step that asked is done: a page that put the focus somewhere meanwhile, or left the
-  // field's page, keeps what it did; a window that lost its focus to the box, or whose focus the
-  // toolkit moved on by itself meanwhile (the field disabled while the page showed it anew), gets
-  // it back.
+  // field's page, keeps what it did; only a window that lost its focus to the box gets it back.
   QMetaObject::invokeMethod(
       qApp,
-      [g, typed, w = QPointer<QWidget>(r->widget.data()), moves = gProgramFocusMoves] {
-        // Run inside the next box's own loop: that box gives the field back when it closes.
-        if (w && !w->window()->isEnabled()) return;
+      [g, typed, w = QPointer<QWidget>(r->widget.data())] {
         if (gPendingBack.gadget == g) gPendingBack = {};
         if (!w || !guiFocusable(g) || gBackground > 0) return;
         QWidget* f = w->window()->focusWidget();
-        const bool pageMoved = gProgramFocusMoves != moves;
-        if (pageMoved && f && f->isVisible() && f->isEnabled() && f != w && !w->isAncestorOf(f)) return;
+        if (f && f->isVisible() && f->isEnabled() && f != w && !w->isAncestorOf(f)) return;
         if (typed)
           guiFocusBack(g);
         else

@@ -22,6 +22,7 @@
 
 #include "db/wkcore.h"
 #include "meet/wkprot.h"
+#include "ui/pagekit.h"
 #include "meet/wkprot_page.h"
 #include "meet/wkzeitnahme_page.h"
 #include "meet_page_test.h"
@@ -909,6 +910,11 @@ TEST_F(WkprotLanePageTest, SplitListLapTimesAndSaving) {
   type("#STR_WKPROT_BNZWISCHENZEIT", "6533");
   EXPECT_EQ(answering([] { click("#BUT_WKPROT_BNZWISCHENOK"); }, {1}).size(), 1u);
   EXPECT_EQ(q("SELECT zeit FROM zwischenzeit WHERE start = 2 AND distanz = 50"), (std::vector<std::string>{"3120"}));
+  // Its row is shown again with the text as typed, to be mended.
+  EXPECT_EQ(column(list, 2), (std::vector<std::string>{"0:31,20", "1:05,33", ""}));
+  EXPECT_EQ(pagekit::chosenRecord(id(list)), 50);
+  EXPECT_TRUE(enabled("#STR_WKPROT_BNZWISCHENZEIT"));
+  EXPECT_EQ(text("#STR_WKPROT_BNZWISCHENZEIT"), "6533");
   // A new time replaces it; clearing deletes it.
   uitest::selectRow(id(list), 0);
   type("#STR_WKPROT_BNZWISCHENZEIT", "3000");
