@@ -437,6 +437,33 @@ TEST_P(WkmeergeditPageTest, AHeldLaneIsWrittenOnceHoweverThePageIsLeft) {
     }
 }
 
+// A final's reserve (Ernst, without heat and lane) given Berg's lane: the question says that Berg
+// becomes the reserve; "Tauschen" exchanges their places and marks, so neither loses his place.
+TEST_P(WkmeergeditPageTest, AReserveSwappedOntoATakenLaneLeavesTheHolderItsPlace) {
+  wk({"UPDATE start SET ersatz = 1 WHERE id = " + n(at(104))});
+  choose("#COM_WKMEERGEDIT_WETTKAMPF", 0);
+  EXPECT_EQ(rows(), (std::vector<std::string>{"keinem Lauf zugeordnet", "Ernst, Fritz|1. Ersatz", "Lauf 1",
+                                              "Adler, Bea|3", "Berg, Carl|4", "Lauf 2", "Lauf 3", "Cox, Dan|4",
+                                              "Lauf 4", "Dorn, Eva|5"}));
+  row("Ernst, Fritz");
+  pickIndex("#COM_WKMEERGEDIT_STARTLAUF", 1);
+  pickIndex("#COM_WKMEERGEDIT_STARTBAHN", 4);
+  const std::vector<uitest::BoxInfo> boxes = acting([] { click("#BUT_WKMEERGEDIT_STARTSPEICHERN"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list)
+                .find("Auf Bahn 4 von Lauf 1 startet schon Berg, Carl. Sollen die beiden Starts ihre Plätze tauschen? "
+                      "Berg, Carl ist dann 1. Ersatz."),
+            std::string::npos)
+      << boxes[0].heading << boxes[0].list;
+  EXPECT_EQ(q("SELECT (start.id - " + n(GetParam()) + ") || ' ' || COALESCE(lauf.nr, -1) || ' ' || start.bahn || ' ' ||"
+              " COALESCE(start.ersatz, 0) FROM start LEFT JOIN lauf ON lauf.id = start.lauf WHERE start.id IN (" +
+              n(at(102)) + ", " + n(at(104)) + ") ORDER BY start.id"),
+            (std::vector<std::string>{"102 -1 -1 1", "104 1 4 0"}));
+  EXPECT_EQ(rows(), (std::vector<std::string>{"keinem Lauf zugeordnet", "Berg, Carl|1. Ersatz", "Lauf 1",
+                                              "Adler, Bea|3", "Ernst, Fritz|4", "Lauf 2", "Lauf 3", "Cox, Dan|4",
+                                              "Lauf 4", "Dorn, Eva|5"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Ids, WkmeergeditPageTest, testing::Values(0, 70000),
                          [](const testing::TestParamInfo<std::int64_t>& info) {
                            return info.param == 0 ? std::string("Small") : std::string("Above70000");
