@@ -345,6 +345,8 @@ TEST_P(WkmeergeditPageTest, KeystrokesStoreWhatTheFieldsShowForTheChosenStart) {
                 std::string::npos)
           << shown[0].heading << shown[0].list;
       EXPECT_EQ(shown[0].labels, (std::vector<std::string>{"Tauschen", "Abbrechen"}));
+      // Two ordinary starts: no word of a reserve.
+      EXPECT_EQ((shown[0].heading + shown[0].list).find("ist dann"), std::string::npos) << shown[0].list;
     }
     rt::guiWindowActivate(kUiWinMain);
     settle();
@@ -462,6 +464,13 @@ TEST_P(WkmeergeditPageTest, AReserveSwappedOntoATakenLaneLeavesTheHolderItsPlace
   EXPECT_EQ(rows(), (std::vector<std::string>{"keinem Lauf zugeordnet", "Berg, Carl|1. Ersatz", "Lauf 1",
                                               "Adler, Bea|3", "Ernst, Fritz|4", "Lauf 2", "Lauf 3", "Cox, Dan|4",
                                               "Lauf 4", "Dorn, Eva|5"}));
+  // An ordinary start onto a taken lane beside a reserve in the list: no word of a reserve.
+  row("Cox, Dan");
+  pickIndex("#COM_WKMEERGEDIT_STARTLAUF", 1);
+  const std::vector<uitest::BoxInfo> again = acting([] { click("#BUT_WKMEERGEDIT_STARTSPEICHERN"); }, {2});
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_NE((again[0].heading + again[0].list).find("startet schon Ernst, Fritz."), std::string::npos) << again[0].list;
+  EXPECT_EQ((again[0].heading + again[0].list).find("ist dann"), std::string::npos) << again[0].list;
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, WkmeergeditPageTest, testing::Values(0, 70000),

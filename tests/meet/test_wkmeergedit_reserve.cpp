@@ -165,6 +165,14 @@ TEST_F(ReserveSwapTest, NoStartLosesItsPlace) {
   }
 }
 
+// Lane 0 is a lane (pools of lanes 0 to 9): a reserve given it swims.
+TEST_F(ReserveSwapTest, AReserveGivenLaneZeroSwims) {
+  wk({"UPDATE anlage SET erstebahn = 0 WHERE id = 1"});
+  EXPECT_EQ(wkmeergeditWriteStart(startOf("S07"), heat, 0, 3070, WkcoreTaken::Refuse), 1);
+  EXPECT_EQ(finalState(), (std::vector<std::string>{"S01@1/3", "S02@1/4", "S03@1/2", "S04@1/5", "S05@1/1", "S06=E1",
+                                                    "S07@1/0"}));
+}
+
 // Moving a start up or down swaps like the save does; a reserve has no lane to move from.
 TEST_F(ReserveSwapTest, MovingALaneSwapsAndAReserveDoesNotMove) {
   EXPECT_EQ(wkmeergeditMoveStart(startOf("S06"), true), 0);
