@@ -219,9 +219,10 @@ std::vector<WKPLATZ_RANKING> groups(const std::vector<WKPLATZ_RANKING>& rankings
 }
 
 // The tied starts in the order a swim-off ranked them; decided when the last qualifying one is
-// placed and the next is not placed alike. Starts the swim-off does not hold go last.
+// placed and the next is not placed alike. A swim-off speaks only for a tie it holds whole: one set
+// before a heat's time changed holds another tie, and one tied later never swam it.
 struct SwimOffOrder {
-  bool held = false;     // the swim-off holds the tied swimmers
+  bool held = false;     // the swim-off holds every tied swimmer
   bool results = false;  // it has a result for one of them
   bool decided = false;
   std::vector<std::size_t> order;
@@ -238,13 +239,12 @@ SwimOffOrder bySwimOff(const WKPLATZ_ROUND& quali, const std::vector<std::size_t
       for (std::size_t k = 0; k < tied.size(); ++k)
         if (!used[k] && samePerson(s, quali.Starts[tied[k]])) {
           used[k] = true;
-          out.held = true;
           out.results = out.results || s.bErgebnis;
           ranked.emplace_back(tied[k], e.iPlatz);
         }
     }
-  for (std::size_t k = 0; k < tied.size(); ++k)
-    if (!used[k]) ranked.emplace_back(tied[k], 0);
+  out.held = std::all_of(used.begin(), used.end(), [](bool u) { return u; });
+  if (!out.held) return out;
   for (const auto& r : ranked) out.order.push_back(r.first);
   if (places == 0 || places > ranked.size()) return out;
   const std::int64_t last = ranked[places - 1].second;

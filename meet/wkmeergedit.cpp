@@ -257,6 +257,41 @@ int wkmeergeditEnterStart(const WKMEERGEDIT_STARTROW& s, std::int64_t meldezeit)
   return dbExecute("UPDATE start SET ersatz = ? WHERE id = ?", "", 1, -1, {s.iErsatz, s.iId}) ? 1 : 0;
 }
 
+namespace {
+
+// The reserve mark of a start (0 none); false when it is gone or the query failed.
+bool markOf(std::int64_t start, std::int64_t& mark) {
+  std::vector<std::int64_t> v;
+  if (!firstRow("SELECT COALESCE(start.ersatz, 0) FROM start WHERE start.id = ?", {start}, v, 1)) return false;
+  mark = std::max<std::int64_t>(v[0], 0);
+  return true;
+}
+
+bool writeMark(std::int64_t start, std::int64_t mark) {
+  return wkcoreWriteStart(DB_WRITE_UPDATE, kX, start, kX, kX, kX, kX, kX, kX, kX, kX, kX, std::string(DB_IGNORE_TEXT),
+                          kX, mark) == 1;
+}
+
+// Places the start through the one rule of the lanes. A swap exchanges the two starts' places and
+// reserve marks: a reserve swapped onto a taken lane leaves its holder its own place, a reserve of
+// the final, so no start loses its place. Without a swap a start given a whole lane swims, so a
+// reserve's mark goes. 1 placed, 0 the lane taken (Refuse), -1 failed.
+int placeWithMark(std::int64_t start, std::int64_t lauf, std::int64_t bahn, WkcoreTaken taken, std::int64_t& full) {
+  std::int64_t mine = 0, theirs = 0;
+  if (!markOf(start, mine)) return -1;
+  const int placed = wkcorePlaceStart(start, lauf, bahn, taken, &full);
+  if (placed != 1) return placed;
+  if (full >= 0) {
+    if (!markOf(full, theirs)) return -1;
+    if (mine == theirs) return 1;
+    return writeMark(start, theirs) && writeMark(full, mine) ? 1 : -1;
+  }
+  if (lauf < 0 || bahn < 0 || mine == 0) return 1;
+  return writeMark(start, 0) ? 1 : -1;
+}
+
+}  // namespace
+
 int wkmeergeditWriteStart(std::int64_t start, std::int64_t lauf, std::int64_t bahn, std::int64_t meldezeit,
                           WkcoreTaken taken, std::int64_t* holder) {
   if (holder) *holder = -1;
@@ -266,12 +301,8 @@ int wkmeergeditWriteStart(std::int64_t start, std::int64_t lauf, std::int64_t ba
   std::int64_t full = -1;
   int placed = 0;
   const int done = inOneUnit([&] {
-    placed = wkcorePlaceStart(start, lauf, bahn, taken, &full);
+    placed = placeWithMark(start, lauf, bahn, taken, full);
     if (placed != 1) return placed == 0;
-    // A reserve given a lane swims: a finalist from now on.
-    dbSelect(DB_COMPETITION);
-    if (lauf >= 0 && bahn >= 0 && !dbExecute("UPDATE start SET ersatz = 0 WHERE id = ? AND ersatz <> 0", "", 1, -1, {start}))
-      return false;
     return wkcoreWriteStart(DB_WRITE_UPDATE, kX, start, kX, kX, kX, kX, meldezeit, kX, kX, kX, kX, keep, kX) != 0;
   });
   if (!done) return 0;
@@ -335,5 +366,6 @@ int wkmeergeditMoveStart(std::int64_t start, bool down) {
   if (!wkmeergeditQueryLanes(s[2], first, last)) return 0;
   if ((!down && bahn <= first) || (down && bahn >= last)) return 0;
   const std::int64_t target = down ? bahn + 1 : bahn - 1;
-  return inOneUnit([&] { return wkcorePlaceStart(start, heat, target, WkcoreTaken::Swap) == 1; });
+  std::int64_t full = -1;
+  return inOneUnit([&] { return placeWithMark(start, heat, target, WkcoreTaken::Swap, full) == 1; });
 }

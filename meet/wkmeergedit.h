@@ -76,8 +76,10 @@ int wkmeergeditEnterStart(const WKMEERGEDIT_STARTROW& start, std::int64_t meldez
 // The edits. 1 when done; 0 when there was nothing to do or a failure was reported (nothing changed).
 // Writes heat, lane and entry time of a start in one unit; its heat and lane through the one rule of
 // the lanes (wkcorePlaceStart): onto a full lane `taken` Refuse writes nothing and gives -1 with the
-// lane's holder, Swap gives the holder the start's former heat and lane. A final's reserve placed
-// in a heat and lane becomes a finalist (its mark goes: it counts as an entry and is charged).
+// lane's holder, Swap gives the holder the start's former heat, lane and reserve mark (a reserve
+// swapped onto a taken lane makes its holder that reserve) and the start the holder's mark. A final's
+// reserve placed in a free heat and lane becomes a finalist (its mark goes: it counts as an entry and
+// is charged).
 int wkmeergeditWriteStart(std::int64_t start, std::int64_t lauf, std::int64_t bahn, std::int64_t meldezeit,
                           WkcoreTaken taken = WkcoreTaken::Refuse, std::int64_t* holder = nullptr);
 int wkmeergeditRemoveStart(std::int64_t start);
@@ -87,5 +89,6 @@ int wkmeergeditAddHeat(std::int64_t competition, std::int64_t heat, bool after);
 int wkmeergeditRemoveHeat(std::int64_t competition, std::int64_t heat);
 // Swaps the heat's number with the next lower (down false) or higher one.
 int wkmeergeditMoveHeat(std::int64_t competition, std::int64_t heat, bool down);
-// Moves the start one lane up or down within its heat; a start on the full target lane takes its lane.
+// Moves the start one lane up or down within its heat; a start on the full target lane takes its lane
+// (a swap as wkmeergeditWriteStart's).
 int wkmeergeditMoveStart(std::int64_t start, bool down);

@@ -6,6 +6,7 @@
 #include "app/misc.h"
 #include "db/wkcore.h"
 #include "meet/wkergliste.h"
+#include "meet/wkpick.h"
 
 namespace {
 
@@ -64,6 +65,9 @@ int wkukdexpCollect(const WKUKDEXP_AUFTRAG& a, std::vector<WKURKUNDE_WERTE>& urk
   const std::string datum = dateText(h);
   const std::string ort = h["Ort"].empty() ? h["Anlage"] : h["Ort"];
   for (const WKPLATZ_ROUND& r : rounds) {
+    // A final's certificate names its round, as the result list does: "50m Rücken weiblich (Finale)";
+    // a timed final keeps its plain name.
+    const std::string event = r.zName + wkpickRoundSuffix(r.iArt);
     std::vector<bool> given(r.Starts.size(), false);  // per start, for one certificate per start
     for (const WKPLATZ_RANKING& w : r.Rankings) {
       if (!w.certificates() || !wanted(a.iWertungen, w)) continue;
@@ -79,7 +83,7 @@ int wkukdexpCollect(const WKUKDEXP_AUFTRAG& a, std::vector<WKURKUNDE_WERTE>& urk
         WKURKUNDE_WERTE values = {{"veranstaltung", meetName},
                                   {"datum", datum},
                                   {"ort", ort},
-                                  {"wettkampf", r.zName},
+                                  {"wettkampf", event},
                                   {"wertung", wkerglisteRanking(w)},
                                   {"platz", std::to_string(e.iPlatz)},
                                   {"name", wkerglisteName(s)},

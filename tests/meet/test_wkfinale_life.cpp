@@ -371,20 +371,45 @@ TEST_F(WkfinaleLifeTest, ARefillWritesOnlyWhatChanges) {
 // Random command sequences against the model
 
 // One command of the host (or the timing): what, on which start or swimmer, and the answers to
-// the boxes it may show.
+// the boxes it may show. HeatTie gives a swimmer of the heats another's time; SwimOffResult records
+// (or takes back) a time of a swim-off.
 struct LifeCommand {
-  enum Kind { Fill, WithdrawStart, WithdrawSwimmer, EnterStart, HeatResult, FinalResult, SeedMeet, SeedFinal, Count };
+  enum Kind {
+    Fill,
+    WithdrawStart,
+    WithdrawSwimmer,
+    EnterStart,
+    HeatResult,
+    FinalResult,
+    SeedMeet,
+    SeedFinal,
+    HeatTie,
+    SwimOffResult,
+    Count
+  };
   int kind = Fill;
   int a = 0, b = 0;
   std::vector<int> ask;
 };
 
 void showValue(const LifeCommand& c, std::ostream& os) {
-  static const char* const names[] = {"Fill", "WithdrawStart", "WithdrawSwimmer", "EnterStart",
-                                      "HeatResult", "FinalResult", "SeedMeet", "SeedFinal"};
+  static const char* const names[] = {"Fill",        "WithdrawStart", "WithdrawSwimmer", "EnterStart",
+                                      "HeatResult",  "FinalResult",   "SeedMeet",        "SeedFinal",
+                                      "HeatTie",     "SwimOffResult"};
   os << names[c.kind] << "(" << c.a << ", " << c.b << ", ask";
   for (int x : c.ask) os << " " << x;
   os << ")";
+}
+
+}  // namespace
+
+namespace {
+
+// A number drawn over the whole range whatever the size: rapidcheck scales gen::inRange by the size
+// (the commands are drawn at size 20, where the kinds were only Fill and WithdrawStart).
+template <typename T>
+rc::Gen<T> anyIn(T lo, T hi) {
+  return rc::gen::resize(100, rc::gen::inRange<T>(lo, hi));
 }
 
 }  // namespace
@@ -393,8 +418,7 @@ namespace rc {
 template <>
 struct Arbitrary<LifeCommand> {
   static Gen<LifeCommand> arbitrary() {
-    return gen::construct<LifeCommand>(gen::inRange<int>(0, LifeCommand::Count), gen::inRange(0, 20),
-                                       gen::inRange(0, 20),
+    return gen::construct<LifeCommand>(anyIn<int>(0, LifeCommand::Count), anyIn(0, 20), anyIn(0, 20),
                                        gen::container<std::vector<int>>(gen::element(0, 1, 1, 1, 2, 3)));
   }
 };
@@ -431,6 +455,7 @@ class WkfinaleModelTest : public WkfinaleLifeTest {
   // Runs one command; the starts it names (the only ones a swum start may change by).
   std::set<std::int64_t> run(const LifeCommand& c, LifeModel& m, std::int64_t swimmers) {
     answers.clear();
+    shown.clear();
     std::set<std::int64_t> named;
     const std::vector<std::int64_t> finals = ids("SELECT id FROM start WHERE wettkampf = 2 ORDER BY id");
     const auto pick = [&](const std::vector<std::int64_t>& v) { return v.empty() ? -1 : v[static_cast<std::size_t>(c.a) % v.size()]; };
@@ -477,6 +502,24 @@ class WkfinaleModelTest : public WkfinaleLifeTest {
         wk({"UPDATE start SET endzeit = " + str(c.b % 3 == 0 ? 0 : 3000 + 10 * (c.a % swimmers)) + " WHERE id = " +
             str(1 + c.a % swimmers)});
         break;
+      case LifeCommand::HeatTie: {
+        if (m.filled) break;
+        const std::int64_t who = 1 + c.a % swimmers, other = 1 + c.b % swimmers;
+        named.insert(who);
+        wk({"UPDATE start SET endzeit = (SELECT o.endzeit FROM start o WHERE o.id = " + str(other) + ") WHERE id = " +
+            str(who)});
+        break;
+      }
+      case LifeCommand::SwimOffResult: {
+        const std::int64_t start = pick(ids("SELECT s.id FROM start s JOIN wettkampf w ON s.wettkampf = w.id"
+                                            " WHERE w.art = 4 ORDER BY s.id"));
+        if (start < 0) break;
+        named.insert(start);
+        // Three times only, so a swim-off ends tied again now and then; 0 takes the time back.
+        wk({"UPDATE start SET endzeit = " + str(c.b % 4 == 3 ? 0 : 2900 + 10 * (c.b % 3)) + " WHERE id = " +
+            str(start)});
+        break;
+      }
       case LifeCommand::FinalResult: {
         const std::int64_t start =
             pick(ids("SELECT id FROM start WHERE wettkampf = 2 AND status = 0 AND lauf >= 0 AND bahn >= 0 ORDER BY id"));
@@ -501,8 +544,25 @@ class WkfinaleModelTest : public WkfinaleLifeTest {
     return named;
   }
 
+  // Builds the walk's meet and runs its commands, checking the invariants after each.
+  void walk(const struct LifeWalk& w);
+
   // The invariants of a round.
   void check(const LifeModel& m, const std::map<std::int64_t, std::string>& before, const std::set<std::int64_t>& named) {
+    // Every swimmer once in each event: the final, each swim-off.
+    RC_ASSERT(q("SELECT wettkampf, sportler FROM start GROUP BY wettkampf, sportler HAVING COUNT(*) > 1").empty());
+    // The reserves waiting (not withdrawn) carry distinct marks 1, 2, in the order of their heat times.
+    const std::vector<std::string> reserves =
+        q("SELECT f.ersatz || '|' || h.endzeit FROM start f JOIN start h ON h.wettkampf = 1 AND h.sportler = f.sportler"
+          " WHERE f.wettkampf = 2 AND COALESCE(f.ersatz, 0) > 0 AND f.status <> -3 ORDER BY f.ersatz");
+    for (std::size_t i = 0; i < reserves.size(); ++i) {
+      const std::int64_t mark = std::stoll(reserves[i].substr(0, reserves[i].find('|')));
+      RC_ASSERT(mark >= 1 && mark <= 2);
+      if (i == 0) continue;
+      RC_ASSERT(mark > std::stoll(reserves[i - 1].substr(0, reserves[i - 1].find('|'))));
+      RC_ASSERT(std::stoll(reserves[i].substr(reserves[i].find('|') + 1)) >=
+                std::stoll(reserves[i - 1].substr(reserves[i - 1].find('|') + 1)));
+    }
     // One start per lane.
     RC_ASSERT(q("SELECT lauf, bahn FROM start WHERE lauf >= 0 AND bahn >= 0 GROUP BY lauf, bahn HAVING COUNT(*) > 1")
                   .empty());
@@ -531,25 +591,106 @@ class WkfinaleModelTest : public WkfinaleLifeTest {
           " AND fh.status = 0 AND fh.endzeit > h.endzeit)");
     RC_ASSERT(better.empty());
   }
+
+  // Right after a fill that wrote the final: a tie at the cut was not decided by the name. Of two
+  // swimmers of the heats with the same counted time, one swimming in the final and one not (nor
+  // withdrawn from it), the latest swim-off that holds both placed the one in the final better.
+  void checkTies() {
+    bool wrote = false;
+    for (const auto& box : shown)
+      for (const DbCapturedMessage& msg : box.messages)
+        wrote = wrote || (msg.text.find(" wurde mit ") != std::string::npos &&
+                          msg.text.find(" Qualifizierten aus ") != std::string::npos);
+    if (!wrote) return;
+    const std::vector<std::string> pairs =
+        q("SELECT a.sportler || '|' || b.sportler FROM start a JOIN start b ON b.wettkampf = 1 AND b.endzeit = a.endzeit"
+          " AND b.sportler <> a.sportler AND b.status = 0"
+          " WHERE a.wettkampf = 1 AND a.status = 0 AND a.endzeit > 0"
+          " AND EXISTS (SELECT 1 FROM start f WHERE f.wettkampf = 2 AND f.sportler = a.sportler AND f.status = 0"
+          " AND COALESCE(f.ersatz, 0) = 0 AND f.lauf >= 0 AND f.bahn >= 0)"
+          " AND NOT EXISTS (SELECT 1 FROM start f WHERE f.wettkampf = 2 AND f.sportler = b.sportler"
+          " AND (f.status = -3 OR (COALESCE(f.ersatz, 0) = 0 AND f.lauf >= 0 AND f.bahn >= 0)))");
+    for (const std::string& p : pairs) {
+      const std::string a = p.substr(0, p.find('|')), b = p.substr(p.find('|') + 1);
+      const std::vector<std::string> off =
+          q("SELECT MAX(w.id) FROM wettkampf w WHERE w.art = 4 AND w.quali = 2"
+            " AND EXISTS (SELECT 1 FROM start s WHERE s.wettkampf = w.id AND s.sportler = " + a + ")"
+            " AND EXISTS (SELECT 1 FROM start s WHERE s.wettkampf = w.id AND s.sportler = " + b + ")");
+      RC_ASSERT(!off.empty() && off[0] != "NULL");
+      const auto timeIn = [&](const std::string& who) {
+        const std::vector<std::string> t = q("SELECT CASE WHEN status = 0 AND endzeit > 0 THEN endzeit ELSE 0 END"
+                                             " FROM start WHERE wettkampf = " + off[0] + " AND sportler = " + who);
+        return t.empty() ? 0 : std::stoll(t[0]);
+      };
+      const std::int64_t ta = timeIn(a), tb = timeIn(b);
+      RC_ASSERT(ta > 0 && (tb == 0 || ta < tb));
+    }
+  }
 };
+
+// The meet of a random walk: the pool's lanes, the final's, the swimmers, and equal times from the
+// swimmer tieFrom on (0-based; tieSize 1: none).
+struct LifeWalk {
+  std::int64_t lanes, finalLanes, n, tieFrom, tieSize;
+  std::vector<LifeCommand> commands;
+};
+
+void WkfinaleModelTest::walk(const LifeWalk& w) {
+  wk({"DELETE FROM start", "DELETE FROM lauf", "DELETE FROM standardwertung", "DELETE FROM sportler",
+      "DELETE FROM verein", "DELETE FROM wettkampf", "DELETE FROM abschnitt", "DELETE FROM veranstaltung",
+      "DELETE FROM anlage"});
+  std::vector<LifeSwimmer> field = fieldOf(static_cast<int>(w.n));
+  for (std::int64_t i = w.tieFrom; i < w.tieFrom + w.tieSize && i < w.n; ++i)
+    field[static_cast<std::size_t>(i)].zeit = field[static_cast<std::size_t>(w.tieFrom)].zeit;
+  build({w.lanes, field, {}, {}});
+  wk({"UPDATE wettkampf SET finalbahnen = " + str(w.finalLanes) + " WHERE id = 2"});
+  LifeModel m;
+  for (const LifeCommand& c : w.commands) {
+    const std::map<std::int64_t, std::string> before = swum();
+    const std::set<std::int64_t> named = run(c, m, w.n);
+    check(m, before, named);
+    if (c.kind == LifeCommand::Fill) checkTies();
+  }
+}
 
 TEST_F(WkfinaleModelTest, ARoundThroughRandomCommandsKeepsItsInvariants) {
   const bool ok = rc::check("a round's life", [this] {
-    const std::int64_t lanes = *rc::gen::inRange<std::int64_t>(5, 7);
-    const std::int64_t n = *rc::gen::inRange<std::int64_t>(lanes + 1, lanes + 8);
-    const auto commands = *rc::gen::resize(20, rc::gen::arbitrary<std::vector<LifeCommand>>());
-    wk({"DELETE FROM start", "DELETE FROM lauf", "DELETE FROM standardwertung", "DELETE FROM sportler",
-        "DELETE FROM verein", "DELETE FROM wettkampf", "DELETE FROM abschnitt", "DELETE FROM veranstaltung",
-        "DELETE FROM anlage"});
-    build({lanes, fieldOf(static_cast<int>(n)), {}, {}});
-    LifeModel m;
-    for (const LifeCommand& c : commands) {
-      const std::map<std::int64_t, std::string> before = swum();
-      const std::set<std::int64_t> named = run(c, m, n);
-      check(m, before, named);
-    }
+    LifeWalk w;
+    // A pool of 5 to 7 lanes, a final of up to two lanes fewer (free lanes let tied swimmers all in).
+    w.lanes = *anyIn<std::int64_t>(5, 8);
+    w.finalLanes = *anyIn<std::int64_t>(std::max<std::int64_t>(4, w.lanes - 2), w.lanes + 1);
+    w.n = *anyIn<std::int64_t>(w.finalLanes + 1, w.finalLanes + 8);
+    // Equal times about the cut: from the place before the last qualifying one, 1 (no tie) to 4 alike.
+    w.tieFrom = *anyIn<std::int64_t>(w.finalLanes - 2, w.finalLanes);
+    w.tieSize = *anyIn<std::int64_t>(1, 5);
+    w.commands = *rc::gen::resize(20, rc::gen::arbitrary<std::vector<LifeCommand>>());
+    walk(w);
   });
   EXPECT_TRUE(ok);
+}
+
+// The sequences the walk found failing, each a row.
+TEST_F(WkfinaleModelTest, TheSequencesTheWalkFoundStayMended) {
+  using C = LifeCommand;
+  const std::vector<std::pair<const char*, LifeWalk>> rows = {
+      // S04 and S05 tied for the last place swim off; then a heat time corrected ties S01 with them
+      // for the last two places. The swim-off, which S01 never swam, decided the new tie: S01 became
+      // a reserve by it. Now the tie is asked anew (the unanswered box sets a swim-off of all three).
+      {"a swim-off decided a tie it did not hold whole",
+       {5, 4, 9, 2, 3,
+        {{C::HeatTie, 2, 0, {}}, {C::Fill, 0, 0, {}}, {C::SwimOffResult, 0, 0, {}}, {C::SwimOffResult, 3, 0, {}},
+         {C::HeatTie, 0, 3, {}}, {C::Fill, 0, 0, {}}}}},
+  };
+  for (const auto& [what, w] : rows) {
+    SCOPED_TRACE(what);
+    // A broken invariant throws rapidcheck's result.
+    EXPECT_NO_THROW(walk(w));
+  }
+  // The final waits for the new swim-off of all three.
+  EXPECT_EQ(finalState(), std::vector<std::string>{});
+  EXPECT_EQ(q("SELECT p.name FROM start s JOIN sportler p ON s.sportler = p.id WHERE s.wettkampf ="
+              " (SELECT MAX(id) FROM wettkampf WHERE art = 4) ORDER BY p.name"),
+            (std::vector<std::string>{"S01", "S04", "S05"}));
 }
 
 }  // namespace

@@ -345,6 +345,8 @@ TEST_P(WkmeergeditPageTest, KeystrokesStoreWhatTheFieldsShowForTheChosenStart) {
                 std::string::npos)
           << shown[0].heading << shown[0].list;
       EXPECT_EQ(shown[0].labels, (std::vector<std::string>{"Tauschen", "Abbrechen"}));
+      // Two ordinary starts: no word of a reserve.
+      EXPECT_EQ((shown[0].heading + shown[0].list).find("ist dann"), std::string::npos) << shown[0].list;
     }
     rt::guiWindowActivate(kUiWinMain);
     settle();
@@ -435,6 +437,40 @@ TEST_P(WkmeergeditPageTest, AHeldLaneIsWrittenOnceHoweverThePageIsLeft) {
       rt::guiWindowActivate(kUiWinMain);
       settle();
     }
+}
+
+// A final's reserve (Ernst, without heat and lane) given Berg's lane: the question says that Berg
+// becomes the reserve; "Tauschen" exchanges their places and marks, so neither loses his place.
+TEST_P(WkmeergeditPageTest, AReserveSwappedOntoATakenLaneLeavesTheHolderItsPlace) {
+  wk({"UPDATE start SET ersatz = 1 WHERE id = " + n(at(104))});
+  choose("#COM_WKMEERGEDIT_WETTKAMPF", 0);
+  EXPECT_EQ(rows(), (std::vector<std::string>{"keinem Lauf zugeordnet", "Ernst, Fritz|1. Ersatz", "Lauf 1",
+                                              "Adler, Bea|3", "Berg, Carl|4", "Lauf 2", "Lauf 3", "Cox, Dan|4",
+                                              "Lauf 4", "Dorn, Eva|5"}));
+  row("Ernst, Fritz");
+  pickIndex("#COM_WKMEERGEDIT_STARTLAUF", 1);
+  pickIndex("#COM_WKMEERGEDIT_STARTBAHN", 4);
+  const std::vector<uitest::BoxInfo> boxes = acting([] { click("#BUT_WKMEERGEDIT_STARTSPEICHERN"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list)
+                .find("Auf Bahn 4 von Lauf 1 startet schon Berg, Carl. Sollen die beiden Starts ihre Plätze tauschen? "
+                      "Berg, Carl ist dann 1. Ersatz."),
+            std::string::npos)
+      << boxes[0].heading << boxes[0].list;
+  EXPECT_EQ(q("SELECT (start.id - " + n(GetParam()) + ") || ' ' || COALESCE(lauf.nr, -1) || ' ' || start.bahn || ' ' ||"
+              " COALESCE(start.ersatz, 0) FROM start LEFT JOIN lauf ON lauf.id = start.lauf WHERE start.id IN (" +
+              n(at(102)) + ", " + n(at(104)) + ") ORDER BY start.id"),
+            (std::vector<std::string>{"102 -1 -1 1", "104 1 4 0"}));
+  EXPECT_EQ(rows(), (std::vector<std::string>{"keinem Lauf zugeordnet", "Berg, Carl|1. Ersatz", "Lauf 1",
+                                              "Adler, Bea|3", "Ernst, Fritz|4", "Lauf 2", "Lauf 3", "Cox, Dan|4",
+                                              "Lauf 4", "Dorn, Eva|5"}));
+  // An ordinary start onto a taken lane beside a reserve in the list: no word of a reserve.
+  row("Cox, Dan");
+  pickIndex("#COM_WKMEERGEDIT_STARTLAUF", 1);
+  const std::vector<uitest::BoxInfo> again = acting([] { click("#BUT_WKMEERGEDIT_STARTSPEICHERN"); }, {2});
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_NE((again[0].heading + again[0].list).find("startet schon Ernst, Fritz."), std::string::npos) << again[0].list;
+  EXPECT_EQ((again[0].heading + again[0].list).find("ist dann"), std::string::npos) << again[0].list;
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, WkmeergeditPageTest, testing::Values(0, 70000),

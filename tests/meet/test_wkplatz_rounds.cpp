@@ -127,8 +127,8 @@ TEST_F(WkplatzRoundsTest, TheFinishJudgesOrderReachesEveryOutput) {
     EXPECT_EQ(*(adlerLine - 1), adler + ".");
     // The certificates.
     const std::vector<std::string> c = certificates({11});
-    EXPECT_NE(std::find(c.begin(), c.end(), "100m Freistil weiblich Finale:1:Dorn, Eva"), c.end());
-    EXPECT_NE(std::find(c.begin(), c.end(), "100m Freistil weiblich Finale:" + adler + ":Adler, Bea"), c.end());
+    EXPECT_NE(std::find(c.begin(), c.end(), "100m Freistil weiblich Finale (Finale):1:Dorn, Eva"), c.end());
+    EXPECT_NE(std::find(c.begin(), c.end(), "100m Freistil weiblich Finale (Finale):" + adler + ":Adler, Bea"), c.end());
     // The live page.
     const std::string page = livePage("wettkampf-11.html");
     EXPECT_NE(page.find("<td class=\"r\">" + adler + ".</td><td>Adler, Bea (2010)"), std::string::npos) << page;
@@ -190,9 +190,11 @@ TEST_F(WkplatzRoundsTest, HeatsMarkTheFinalistsAndTheFinalComesFirst) {
   // Certificates: the final's two; of the heats only the age ranking "Alter 11-13", which the final
   // (ranked openly) does not have. The heats' open ranking gives way to the final's.
   EXPECT_EQ(certificates({10, 11}),
-            (std::vector<std::string>{"100m Freistil weiblich:1:Berg, Clara", "100m Freistil weiblich:2:Cox, Dana",
-                                      "100m Freistil weiblich:3:Eck, Fee", "100m Freistil weiblich Finale:1:Dorn, Eva",
-                                      "100m Freistil weiblich Finale:2:Adler, Bea"}));
+            (std::vector<std::string>{"100m Freistil weiblich (Vorlauf):1:Berg, Clara",
+                                      "100m Freistil weiblich (Vorlauf):2:Cox, Dana",
+                                      "100m Freistil weiblich (Vorlauf):3:Eck, Fee",
+                                      "100m Freistil weiblich Finale (Finale):1:Dorn, Eva",
+                                      "100m Freistil weiblich Finale (Finale):2:Adler, Bea"}));
   // The live page of the heats marks the finalists.
   wk({"UPDATE start SET endzeit = 6300 WHERE id = 9"});  // heat 1 finished
   const std::string page = livePage("wettkampf-10.html");
@@ -282,9 +284,9 @@ TEST_F(WkplatzRoundsTest, AFinalNumberedApartFollowsItsQualifyingLink) {
     ASSERT_EQ(wkukdexpCollect(a, got, meetName, error), 1) << error;
     std::map<std::string, int> perRanking;
     for (const WKURKUNDE_WERTE& u : got) ++perRanking[u.at("wettkampf") + ":" + u.at("wertung")];
-    EXPECT_EQ(perRanking["100m Freistil weiblich Finale:offen"], 2);
-    EXPECT_GT(perRanking["100m Freistil weiblich:Alter 11-13"], 0);
-    EXPECT_EQ(perRanking["100m Freistil weiblich:intern"] == 0, c.linked) << testing::PrintToString(perRanking);
+    EXPECT_EQ(perRanking["100m Freistil weiblich Finale (Finale):offen"], 2);
+    EXPECT_GT(perRanking["100m Freistil weiblich (Vorlauf):Alter 11-13"], 0);
+    EXPECT_EQ(perRanking["100m Freistil weiblich (Vorlauf):intern"] == 0, c.linked) << testing::PrintToString(perRanking);
   }
 }
 

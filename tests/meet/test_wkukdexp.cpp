@@ -201,4 +201,31 @@ TEST_F(WkukdexpTexts, CertificatesNameTheMeetsDaysAndPlace) {
   }
 }
 
+// "{wettkampf}" names the round as the result list does, one row per round kind; a timed final keeps
+// its plain name, as certificates named it before rounds.
+TEST_F(WkukdexpTexts, CertificatesNameTheRound) {
+  for (const std::string& s : placesFixture()) wk({s});
+  const struct {
+    int art;
+    const char* wettkampf;
+  } cases[] = {{0, "50m Brust männlich"},
+               {1, "50m Brust männlich (Vorlauf)"},
+               {2, "50m Brust männlich (Zwischenlauf)"},
+               {3, "50m Brust männlich (Nachschwimmen)"},
+               {4, "50m Brust männlich (Ausschwimmen)"},
+               {5, "50m Brust männlich (Finale)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.art);
+    wk({"UPDATE wettkampf SET art = " + std::to_string(c.art) + " WHERE id = 13"});
+    std::vector<WKURKUNDE_WERTE> out;
+    std::string meetName, error;
+    ASSERT_EQ(wkukdexpCollect(with(places(1, 0), [](WKUKDEXP_AUFTRAG& a) { a.Wettkaempfe = {13}; }), out, meetName,
+                              error),
+              1)
+        << error;
+    ASSERT_FALSE(out.empty());
+    for (const WKURKUNDE_WERTE& v : out) EXPECT_EQ(v.at("wettkampf"), c.wettkampf);
+  }
+}
+
 }  // namespace
