@@ -193,7 +193,10 @@ struct Hands {
   Hands() {
     script.add([this] {
       if (!answered.empty() && (!uitest::boxOpen() || uitest::boxKey() != answered)) answered.clear();
-      if (answered.empty() && uitest::boxOpen()) {
+      // Answered once it has the keyboard, as the user's click into it gives it: offscreen the
+      // platform's activation of a box closed before it came arrives for no window and takes the
+      // keyboard from the main window after the field had it back.
+      if (answered.empty() && uitest::boxOpen() && rt::guiActiveWindow() == kUiWinMessage) {
         boxes.push_back(uitest::readBox().heading);
         answered = uitest::boxKey();
         uitest::clickBox(1);
