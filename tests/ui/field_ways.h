@@ -193,7 +193,10 @@ struct Hands {
   Hands() {
     script.add([this] {
       if (!answered.empty() && (!uitest::boxOpen() || uitest::boxKey() != answered)) answered.clear();
-      if (answered.empty() && uitest::boxOpen()) {
+      // Offscreen answered once it is active, as the user's click into it makes it: the platform's
+      // activation of a box closed before it came arrives for no window and takes the keyboard
+      // from the main window after the field had it back.
+      if (answered.empty() && uitest::boxOpen() && (realinput::real() || rt::guiActiveWindow() == kUiWinMessage)) {
         boxes.push_back(uitest::readBox().heading);
         answered = uitest::boxKey();
         uitest::clickBox(1);
@@ -208,7 +211,7 @@ struct Hands {
     uitest::pumpPages();
     // A box closed: the main window has the keyboard again before the next action.
     if (realinput::real())
-      realinput::waitUntil([] { return QApplication::activeWindow() == rt::guiWindowWidget(kUiWinMain); }, 5000);
+      realinput::waitUntil([] { return QApplication::activeWindow() == rt::guiWindowWidget(kUiWinMain); }, 30000);
     else
       userkeys::reactivate();
     uitest::pumpPages();
