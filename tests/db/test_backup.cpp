@@ -149,6 +149,14 @@ class BackupTest : public DbTest {
     ASSERT_EQ(dbExecute("DELETE FROM info WHERE typ = 'Marke'", "", 1), 1);
     ASSERT_EQ(dbExecute("INSERT INTO info (typ, wert) VALUES ('Marke', ?)", "", 1, -1, {v}), 1);
   }
+  // The names of an archive's entries in its order; none when it cannot be read.
+  static std::vector<std::string> entryNames(const std::string& zip) {
+    std::vector<rt::ZipEntry> entries;
+    EXPECT_TRUE(rt::zipList(zip, entries)) << zip;
+    std::vector<std::string> names;
+    for (const rt::ZipEntry& e : entries) names.push_back(e.name);
+    return names;
+  }
   // A database set made now, renamed to a fixed stamp.
   std::string makeDatabaseSet(std::int64_t stamp) {
     added.clear();
@@ -234,11 +242,7 @@ TEST_F(BackupTest, SettingsSetInCategoryOrderPrivateAndDescribedExactly) {
 
   ASSERT_EQ(_backupSave(0), 1);
   std::string set = onlySet("quv-st-");
-  std::vector<rt::ZipEntry> entries;
-  ASSERT_TRUE(rt::zipList(folder() + set + ".zip", entries));
-  std::vector<std::string> names;
-  for (const rt::ZipEntry& e : entries) names.push_back(e.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"laender.csv", "eigene.xml", "mail.xml"}));
+  EXPECT_EQ(entryNames(folder() + set + ".zip"), (std::vector<std::string>{"laender.csv", "eigene.xml", "mail.xml"}));
   // The archive carries the mail passwords.
   struct stat info {};
   ASSERT_EQ(::stat((folder() + set + ".zip").c_str(), &info), 0);
@@ -900,11 +904,7 @@ TEST_F(BackupTest, AStartWithTheLocalFileBacksUpAndRestoresTheLocalFile) {
   setCompetitionValue("lokal");
 
   const std::string base = makeDatabaseSet(240727153012);
-  std::vector<rt::ZipEntry> entries;
-  ASSERT_TRUE(rt::zipList(base + ".zip", entries));
-  std::vector<std::string> names;
-  for (const rt::ZipEntry& e : entries) names.push_back(e.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"QUV.MDB", "QUV-WK.MDB"}));
+  EXPECT_EQ(entryNames(base + ".zip"), (std::vector<std::string>{"QUV.MDB", "QUV-WK.MDB"}));
   std::vector<BACKUP_INIT> list;
   ASSERT_TRUE(backupReadInit(list, base + ".xml"));
   ASSERT_EQ(list.size(), 2u);
@@ -950,11 +950,7 @@ TEST_F(DbServerBackupTest, AServerMeetIsInTheSetAndComesBackOntoTheServer) {
   ASSERT_TRUE(onServer());
   setCompetitionValue("Müller alt");
   const std::string base = makeDatabaseSet(240727153012);
-  std::vector<rt::ZipEntry> entries;
-  ASSERT_TRUE(rt::zipList(base + ".zip", entries));
-  std::vector<std::string> names;
-  for (const rt::ZipEntry& e : entries) names.push_back(e.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"Wettkampfdatenbank-vom-Server.mdb", "QUV.MDB"}));
+  EXPECT_EQ(entryNames(base + ".zip"), (std::vector<std::string>{"Wettkampfdatenbank-vom-Server.mdb", "QUV.MDB"}));
   // The image is a competition database file of its own: opened as a file it holds the meet.
   const std::string copy = dataDir() + "vom-server.mdb";
   ASSERT_TRUE(rt::zipExtractFile(base + ".zip", "Wettkampfdatenbank-vom-Server.mdb", copy));
