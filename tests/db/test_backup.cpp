@@ -883,6 +883,19 @@ TEST_F(BackupTest, BackupsWaitWhileAPageHoldsATransactionOpenAndAreMadeAtTheNext
     backupReset();
     added.clear();
   }
+  // The interval set to none meanwhile: the waiting backup is made, and no timer runs on.
+  FakeTimers timers;
+  rt::fsDeleteTree(folder());
+  {
+    PageTransaction page(dbDatabaseWk());
+    backupOnTimer();
+    ASSERT_EQ(timers.running.count(kTimer), 1u);
+    dbconfigBackup().iDbInterval = 0;
+    ASSERT_TRUE(rt::dbCommit(page.db));
+  }
+  backupOnTimer();
+  EXPECT_FALSE(onlySet("quv-db-").empty());
+  EXPECT_EQ(timers.running.count(kTimer), 0u);
 }
 
 // Started with the local file while the server cannot be reached ("Mit lokaler Datei starten"),
