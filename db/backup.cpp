@@ -22,9 +22,13 @@ namespace {
 constexpr const char* kKey = "backup";
 constexpr long long kBackupTimer = 0;  // window timer of the main window
 
+// How long a periodic backup that found a page's transaction open waits before it looks again.
+constexpr std::int64_t kRetryMs = 10000;
+
 struct State {
   bool timerRunning = false;
   bool startPending = false;  // the start backups wait for the main window to be drawn
+  bool retrying = false;      // the timer runs at kRetryMs until the waiting backup is made
 };
 
 State& st() {
@@ -92,6 +96,15 @@ bool snapshotDatabase(std::int64_t handle, const std::string& target, std::strin
   removeQuietly(target);
   removeSideFiles(target);
   return false;
+}
+
+// Whether this run works on the meet on the server. The setting may name the server while the run
+// works on the local file (started without the server): its set holds that file, as any file's.
+bool competitionOnServer() {
+  const DB_DATABASE& wk = dbDatabaseWk();
+  if (!wk.iServer) return false;
+  rt::DbConnection* db = dbIsOpenHandle(wk.iHandle) ? dbConnection(wk.iHandle) : nullptr;
+  return !db || rt::dbEngine(*db) == rt::DbEngine::Server;
 }
 
 // The name a server meet has in a set: a database file of its own (restored onto the server, or
@@ -346,7 +359,7 @@ void backupFiles(std::int64_t kind, std::map<std::string, std::string>& out) {
   } else if (kind == BACKUP_KIND_DATABASES) {
     out["0"] = dbDatabaseVe().zPath;
     // A competition database on a server is no file of this computer; the server keeps it.
-    if (!dbDatabaseWk().iServer) out["1"] = dbDatabaseWk().zPath;
+    if (!competitionOnServer()) out["1"] = dbDatabaseWk().zPath;
   }
 }
 
@@ -454,7 +467,7 @@ int _backupSave(int kind) {
   std::vector<std::string> temps;
   // A meet on a server goes into the set as a database file made from it; a set without it says so.
   const DB_DATABASE& wk = dbDatabaseWk();
-  if (kind == BACKUP_KIND_DATABASES && wk.iServer) {
+  if (kind == BACKUP_KIND_DATABASES && competitionOnServer()) {
     const std::string snapshot = snapshotName(base, "1");
     temps.push_back(snapshot);
     error.clear();
@@ -573,7 +586,7 @@ int _backupRestore(int kind, std::int64_t stamp, std::int64_t type) {
     if (kind == BACKUP_KIND_FILES) {
       if (rec->iType >= 0 && rec->iType <= 3) restoreFile(zip, *rec, target);
     } else if (kind == BACKUP_KIND_DATABASES) {
-      if (rec->iType == 1 && dbDatabaseWk().iServer)
+      if (rec->iType == 1 && competitionOnServer())
         restoreIntoServer(zip, *rec);
       else if (rec->iType == 0 || rec->iType == 1)
         restoreDatabase(zip, *rec, rec->iType, target);
@@ -587,6 +600,21 @@ int _backupRestore(int kind, std::int64_t stamp, std::int64_t type) {
 
 // ---------------------------------------------------------------------------------------------
 // Backups at start and on the timer
+
+namespace {
+// The periodic database backup at the interval of the settings (none at 0).
+void startInterval() {
+  State& s = st();
+  s.retrying = false;
+  const std::int64_t minutes = std::min<std::int64_t>(dbconfigBackup().iDbInterval, 35000);
+  if (minutes > 0) {
+    s.timerRunning = sysTimerStart(kBackupTimer, minutes * 60000, [] { backupOnTimer(); });
+  } else {
+    if (s.timerRunning) sysTimerStop(kBackupTimer);
+    s.timerRunning = false;
+  }
+}
+}  // namespace
 
 int backupAtStart() {
   sysStatus("Sicherungskopien erzeugen...");
@@ -604,8 +632,7 @@ int backupAtStart() {
   }
   if (c.iDbInterval > 0) {
     backupReset();
-    st().timerRunning = sysTimerStart(kBackupTimer, std::min<std::int64_t>(c.iDbInterval, 35000) * 60000,
-                                      [] { backupOnTimer(); });
+    startInterval();
   }
   // The backups are done: the status line no longer says they are being made.
   sysStatus(" ");
@@ -613,6 +640,16 @@ int backupAtStart() {
 }
 
 int backupOnTimer() {
+  // Background work never runs inside a transaction a page holds open (a box of its save waits):
+  // the backup is made at a tick shortly after it has ended.
+  if (dbInTransaction()) {
+    if (!st().retrying) {
+      st().retrying = true;
+      st().timerRunning = sysTimerStart(kBackupTimer, kRetryMs, [] { backupOnTimer(); });
+    }
+    return 0;
+  }
+  if (st().retrying) startInterval();
   sysStatus("Datenbanksicherungen werden erzeugt...");
   _backupSave(1);
   sysStatus(" ");
@@ -635,6 +672,8 @@ void backupHookStartFinished() {
   // window would wait for them. A program closed before then makes them before its databases close.
   st().startPending = true;
   if (!sysTimerStart(kBackupTimer, 100, [] {
+        // A page's transaction is open: the backups wait for its end.
+        if (dbInTransaction()) return;
         sysTimerStop(kBackupTimer);
         runPendingStartBackups();
       }))
@@ -707,6 +746,8 @@ const SysModule backupModule = {{}, kHooks, nullptr, &backupRegister};
 
 void backupReset() {
   State& s = st();
-  if (s.timerRunning) sysTimerStop(kBackupTimer);
+  if (s.timerRunning || s.startPending) sysTimerStop(kBackupTimer);
   s.timerRunning = false;
+  s.startPending = false;
+  s.retrying = false;
 }

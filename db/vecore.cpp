@@ -22,8 +22,8 @@ void announce(const DB_WRITER& writer) {
 
 }  // namespace
 
-int vecoreWriteRow(const DB_WRITER& writer, DB_WRITE_OP op, std::int64_t id,
-                   std::initializer_list<DB_WRITE_COLUMN> columns, const std::function<bool()>& check) {
+int vecoreWriteRow(const DB_WRITER& writer, DB_WRITE_OP op, std::int64_t id, std::span<const DB_WRITE_COLUMN> columns,
+                   const std::function<bool()>& check) {
   dbSelect(writer.iConnection);
   if (op != DB_WRITE_INSERT && op != DB_WRITE_UPDATE && op != DB_WRITE_DELETE) return 0;
   if (op == DB_WRITE_DELETE && id < 0) {

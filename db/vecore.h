@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -52,8 +53,12 @@ struct DB_WRITER {
 // row: 0, nothing written, nothing reported. After success the key is raised and the result is 1;
 // after a failed statement (reported) 0 and nothing is changed. Any other operation writes
 // nothing and gives 0.
-int vecoreWriteRow(const DB_WRITER& writer, DB_WRITE_OP op, std::int64_t id,
-                   std::initializer_list<DB_WRITE_COLUMN> columns, const std::function<bool()>& check = {});
+int vecoreWriteRow(const DB_WRITER& writer, DB_WRITE_OP op, std::int64_t id, std::span<const DB_WRITE_COLUMN> columns,
+                   const std::function<bool()>& check = {});
+inline int vecoreWriteRow(const DB_WRITER& writer, DB_WRITE_OP op, std::int64_t id,
+                          std::initializer_list<DB_WRITE_COLUMN> columns, const std::function<bool()>& check = {}) {
+  return vecoreWriteRow(writer, op, id, std::span<const DB_WRITE_COLUMN>(columns.begin(), columns.size()), check);
+}
 
 // The writers of the club tables: op, id, then the columns in the order given; 1 or 0 as above.
 int vecoreWriteMeldung(std::int64_t op, std::int64_t id, std::int64_t sportler, std::int64_t wettkampf,

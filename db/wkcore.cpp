@@ -320,38 +320,15 @@ int wkcoreWriteStart(std::int64_t op, std::int64_t wettkampf, std::int64_t id, s
   const auto check = [&] {
     return entryAcceptable("start", wettkampf, id, sportler, staffel) && laneAcceptable(op, id, lauf, bahn);
   };
-  const DB_WRITER writer{DB_COMPETITION, "start", ""};
-  // An insert without a reserve mark writes the row as before the mark existed.
-  if (op == DB_WRITE_INSERT && ersatz == DB_IGNORE_INT)
-    return vecoreWriteRow(writer, op, id,
-                          {{"sportler", sportler},
-                           {"staffel", staffel},
-                           {"wettkampf", wettkampf},
-                           {"lauf", lauf},
-                           {"bahn", bahn},
-                           {"meldezeit", meldezeit},
-                           {"endzeit", endzeit},
-                           {"einlauf", einlauf},
-                           {"lenpunkte", lenpunkte},
-                           {"status", status},
-                           {"disqbem", disqbem},
-                           {"disqzeit", disqzeit}},
-                          check);
-  return vecoreWriteRow(writer, op, id,
-                        {{"sportler", sportler},
-                         {"staffel", staffel},
-                         {"wettkampf", wettkampf},
-                         {"lauf", lauf},
-                         {"bahn", bahn},
-                         {"meldezeit", meldezeit},
-                         {"endzeit", endzeit},
-                         {"einlauf", einlauf},
-                         {"lenpunkte", lenpunkte},
-                         {"status", status},
-                         {"disqbem", disqbem},
-                         {"disqzeit", disqzeit},
-                         {"ersatz", ersatz}},
-                        check);
+  const DB_WRITE_COLUMN columns[] = {{"sportler", sportler}, {"staffel", staffel},   {"wettkampf", wettkampf},
+                                     {"lauf", lauf},         {"bahn", bahn},         {"meldezeit", meldezeit},
+                                     {"endzeit", endzeit},   {"einlauf", einlauf},   {"lenpunkte", lenpunkte},
+                                     {"status", status},     {"disqbem", disqbem},   {"disqzeit", disqzeit},
+                                     {"ersatz", ersatz}};
+  // An insert without a reserve mark writes the row as before the mark existed (the last column).
+  std::span<const DB_WRITE_COLUMN> written(columns);
+  if (op == DB_WRITE_INSERT && ersatz == DB_IGNORE_INT) written = written.first(written.size() - 1);
+  return vecoreWriteRow({DB_COMPETITION, "start", ""}, op, id, written, check);
 }
 
 std::string wkcoreResultCondition(const std::string& t) {

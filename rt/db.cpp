@@ -102,23 +102,6 @@ int primaryUnits(char32_t f, char32_t out[2]) {
   return 2;
 }
 
-// Walks a text as its primary units.
-struct PrimaryWalk {
-  const unsigned char* p;
-  const unsigned char* end;
-  char32_t buf[2] = {0, 0};
-  int have = 0, pos = 0;
-  // Next unit, or -1 at the end.
-  long next() {
-    while (pos >= have) {
-      if (p >= end) return -1;
-      have = primaryUnits(foldCase(decodeUtf8(p, end)), buf);
-      pos = 0;
-    }
-    return static_cast<long>(buf[pos++]);
-  }
-};
-
 // Units of one code point for equality, as the server's collation compares at its second level:
 // case folded (ẞ is ß), accents kept, ĳ as ij (the same letters in one sign), İ as i with its dot
 // (an accent there, so "İ" is not "I", and dotless ı no i either). ß stays a letter of its own: the
@@ -139,21 +122,39 @@ int equalityUnits(char32_t c, char32_t out[2]) {
   return 1;
 }
 
-// Walks a text as its equality units.
-struct EqualityWalk {
+// The primary units of one code point: those of its case-folded form.
+int foldedPrimaryUnits(char32_t c, char32_t out[2]) { return primaryUnits(foldCase(c), out); }
+
+// Walks a text as the units `Units` makes of each code point (up to two).
+template <int (*Units)(char32_t, char32_t[2])>
+struct UnitWalk {
   const unsigned char* p;
   const unsigned char* end;
   char32_t buf[2] = {0, 0};
   int have = 0, pos = 0;
+  // Next unit, or -1 at the end.
   long next() {
     while (pos >= have) {
       if (p >= end) return -1;
-      have = equalityUnits(decodeUtf8(p, end), buf);
+      have = Units(decodeUtf8(p, end), buf);
       pos = 0;
     }
     return static_cast<long>(buf[pos++]);
   }
 };
+using PrimaryWalk = UnitWalk<foldedPrimaryUnits>;
+using EqualityWalk = UnitWalk<equalityUnits>;
+
+// The order of two texts by their units: the first unit that differs, a text that ends first
+// before the other.
+template <class Walk>
+int compareWalks(Walk a, Walk b) {
+  for (;;) {
+    const long ua = a.next(), ub = b.next();
+    if (ua != ub) return ua < ub ? -1 : 1;
+    if (ua < 0) return 0;
+  }
+}
 
 // Text order for the collation: first by base letters ignoring case and accents (so umlauts sort
 // beside their base letters and ß as ss), then by the equality units; equal exactly when those
@@ -175,18 +176,8 @@ int compareText(const unsigned char* a, int na, const unsigned char* b, int nb) 
   }
   // Whatever follows, the longer text sorts after its prefix.
   if (i == n) return na == nb ? 0 : (na < nb ? -1 : 1);
-  PrimaryWalk wa{a + i, a + na}, wb{b + i, b + nb};
-  for (;;) {
-    long ua = wa.next(), ub = wb.next();
-    if (ua != ub) return ua < ub ? -1 : 1;
-    if (ua < 0) break;
-  }
-  EqualityWalk ea{a + i, a + na}, eb{b + i, b + nb};
-  for (;;) {
-    long ua = ea.next(), ub = eb.next();
-    if (ua != ub) return ua < ub ? -1 : 1;
-    if (ua < 0) return 0;
-  }
+  if (const int c = compareWalks(PrimaryWalk{a + i, a + na}, PrimaryWalk{b + i, b + nb})) return c;
+  return compareWalks(EqualityWalk{a + i, a + na}, EqualityWalk{b + i, b + nb});
 }
 
 int collationCallback(void*, int na, const void* a, int nb, const void* b) {

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "rt/db.h"
 #include "tests/db/db_server_conninfo.h"
@@ -149,5 +150,44 @@ inline void dropServerSchema(const rt::DbServer& server) {
   for (char c : server.zSchema) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
   rt::dbExec(*db, "DROP SCHEMA IF EXISTS " + quoted + "\" CASCADE");
 }
+
+// A connection of its own to the test server in a fresh schema, dropped at the end; skipped
+// without a server.
+class ServerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!serverWanted()) GTEST_SKIP() << "QUV_TEST_PG nennt keinen PostgreSQL-Testserver";
+    if (!serverForTest(server_)) return;
+    std::string error;
+    db_ = rt::dbOpenServer(server_, &error);
+    ASSERT_TRUE(db_) << error;
+  }
+  void TearDown() override {
+    if (db_) rt::dbClose(*db_);
+    dropServerSchema(server_);
+  }
+  // Another desk's connection to the same schema.
+  rt::DbHandle second() {
+    std::string error;
+    rt::DbHandle h = rt::dbOpenServer(server_, &error);
+    EXPECT_TRUE(h) << error;
+    return h;
+  }
+  void exec(rt::DbConnection& db, const std::string& sql, const rt::DbParams& params = {}) {
+    std::string error;
+    ASSERT_TRUE(rt::dbExec(db, sql, params, &error)) << sql << ": " << error;
+  }
+  // The first column of every row as text.
+  std::vector<std::string> rows(rt::DbConnection& db, const std::string& sql, const rt::DbParams& params = {}) {
+    std::vector<std::string> out;
+    std::string error;
+    rt::DbQuery q = rt::dbQuery(db, sql, params, &error);
+    EXPECT_TRUE(q) << sql << ": " << error;
+    while (q && rt::dbNext(q)) out.push_back(rt::dbGetText(q, 0));
+    return out;
+  }
+  rt::DbServer server_;
+  rt::DbHandle db_;
+};
 
 }  // namespace testdb

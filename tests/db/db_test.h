@@ -157,6 +157,19 @@ class DbTest : public testing::Test {
         shown.begin(), shown.end(), [](const DbCapturedShow& s) { return s.heading == "Datenbankabfrage"; }));
   }
 
+  // The texts of every box shown, in order.
+  std::vector<std::string> told() const {
+    std::vector<std::string> out;
+    for (const DbCapturedShow& box : shown)
+      for (const DbCapturedMessage& m : box.messages) out.push_back(m.text);
+    return out;
+  }
+  // Whether a box said a text holding `part`.
+  bool saw(const std::string& part) const {
+    const std::vector<std::string> all = told();
+    return std::any_of(all.begin(), all.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
+  }
+
   rt::DbServer server_;
   std::vector<DbCapturedMessage> added;
   std::vector<DbCapturedShow> shown;

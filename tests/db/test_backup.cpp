@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -143,6 +144,19 @@ class BackupTest : public DbTest {
     ASSERT_EQ(dbExecute("DELETE FROM info WHERE typ = ?", "", 1, -1, {typ}), 1);
     ASSERT_EQ(dbExecute("INSERT INTO info (typ, wert) VALUES (?, ?)", "", 1, -1, {typ, wert}), 1);
   }
+  static void setCompetitionValue(const std::string& v) {
+    dbSelect(DB_COMPETITION);
+    ASSERT_EQ(dbExecute("DELETE FROM info WHERE typ = 'Marke'", "", 1), 1);
+    ASSERT_EQ(dbExecute("INSERT INTO info (typ, wert) VALUES ('Marke', ?)", "", 1, -1, {v}), 1);
+  }
+  // The names of an archive's entries in its order; none when it cannot be read.
+  static std::vector<std::string> entryNames(const std::string& zip) {
+    std::vector<rt::ZipEntry> entries;
+    EXPECT_TRUE(rt::zipList(zip, entries)) << zip;
+    std::vector<std::string> names;
+    for (const rt::ZipEntry& e : entries) names.push_back(e.name);
+    return names;
+  }
   // A database set made now, renamed to a fixed stamp.
   std::string makeDatabaseSet(std::int64_t stamp) {
     added.clear();
@@ -228,11 +242,7 @@ TEST_F(BackupTest, SettingsSetInCategoryOrderPrivateAndDescribedExactly) {
 
   ASSERT_EQ(_backupSave(0), 1);
   std::string set = onlySet("quv-st-");
-  std::vector<rt::ZipEntry> entries;
-  ASSERT_TRUE(rt::zipList(folder() + set + ".zip", entries));
-  std::vector<std::string> names;
-  for (const rt::ZipEntry& e : entries) names.push_back(e.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"laender.csv", "eigene.xml", "mail.xml"}));
+  EXPECT_EQ(entryNames(folder() + set + ".zip"), (std::vector<std::string>{"laender.csv", "eigene.xml", "mail.xml"}));
   // The archive carries the mail passwords.
   struct stat info {};
   ASSERT_EQ(::stat((folder() + set + ".zip").c_str(), &info), 0);
@@ -759,6 +769,173 @@ TEST_F(BackupTest, BackupsAtStartFollowTheirSettingsAndCorrectThem) {
   EXPECT_TRUE(statusSeen("Sicherungskopien erzeugen..."));
 }
 
+// The main window's timers as the backup starts them: the last start of each timer (its period
+// and tick) and the stops, so a test runs the ticks itself.
+class FakeTimers {
+ public:
+  struct Timer {
+    std::int64_t ms = 0;
+    std::function<void()> tick;
+  };
+  FakeTimers() {
+    sysSetTimerHandlers(
+        [this](std::int64_t timer, std::int64_t ms, std::function<void()> tick) {
+          running[timer] = Timer{ms, std::move(tick)};
+          return true;
+        },
+        [this](std::int64_t timer) { running.erase(timer); });
+  }
+  ~FakeTimers() { sysSetTimerHandlers({}, {}); }
+  std::map<std::int64_t, Timer> running;
+};
+
+// A page's transaction, opened on the competition or the club connection as a save with its
+// questions holds it.
+struct PageTransaction {
+  explicit PageTransaction(DB_DATABASE& d) : db(*dbConnection(d.iHandle)) { began = rt::dbBegin(db); }
+  ~PageTransaction() {
+    if (rt::dbTransactionDepth(db) > 0) rt::dbRollback(db);
+  }
+  rt::DbConnection& db;
+  bool began = false;
+};
+
+// Tests start over: a start backup a test left pending is forgotten with its timer, so closing the
+// next test's databases makes no set.
+TEST_F(BackupTest, AResetForgetsAPendingStartBackup) {
+  ASSERT_EQ(startDatabases(), 1);
+  dbconfigBackup().iDbStart = 1;
+  FakeTimers timers;
+  backupHookStartFinished();
+  ASSERT_EQ(timers.running.count(0), 1u);
+  backupReset();
+  EXPECT_EQ(timers.running.count(0), 0u);
+  backupHookBeforeDbFree();
+  EXPECT_FALSE(rt::fsExists(folder()));
+  // Not reset, the pending backups are made before the databases close.
+  backupHookStartFinished();
+  backupHookBeforeDbFree();
+  EXPECT_FALSE(onlySet("quv-db-").empty());
+}
+
+// Background work never runs inside a transaction a page holds open: a periodic tick, or the start
+// backups' tick, while one is open (on either database) reads and writes nothing and waits; the
+// tick after the commit makes the set with what was committed, and the interval runs on.
+TEST_F(BackupTest, BackupsWaitWhileAPageHoldsATransactionOpenAndAreMadeAtTheNextTick) {
+  ASSERT_EQ(startDatabases(), 1);
+  const std::int64_t kTimer = 0, kIntervalMs = 10 * 60000;
+  struct Case {
+    const char* what;
+    bool competition;  // the transaction is on the competition database, else on the club's
+    bool atStart;      // the start backups' tick, else the periodic one
+  };
+  for (const Case& c : {Case{"Wettkampf, Intervall", true, false}, Case{"Verein, Intervall", false, false},
+                        Case{"Wettkampf, Start", true, true}}) {
+    SCOPED_TRACE(c.what);
+    rt::fsDeleteTree(folder());
+    DBCONFIG_BACKUP& b = dbconfigBackup();
+    b.iFileStart = 0;
+    b.iDbStart = 1;
+    b.iDbInterval = 10;
+    FakeTimers timers;
+    const auto tick = [&] {
+      if (c.atStart) {
+        ASSERT_EQ(timers.running.count(kTimer), 1u);
+        const std::function<void()> run = timers.running[kTimer].tick;  // the tick stops its timer
+        run();
+      } else {
+        backupOnTimer();
+      }
+    };
+    if (c.atStart) backupHookStartFinished();
+    std::vector<std::string> before, during;
+    {
+      PageTransaction page(c.competition ? dbDatabaseWk() : dbDatabaseVe());
+      ASSERT_TRUE(page.began);
+      for (int i = 0; i < 2; ++i) tick();
+      EXPECT_FALSE(rt::fsExists(folder()));
+      EXPECT_EQ(rt::dbTransactionDepth(page.db), 1);
+      // The start backups' timer stays; the periodic one looks again shortly.
+      ASSERT_EQ(timers.running.count(kTimer), 1u);
+      EXPECT_EQ(timers.running[kTimer].ms, c.atStart ? 100 : 10000);
+      ASSERT_TRUE(rt::dbExec(page.db, "DELETE FROM info WHERE typ = 'Marke'"));
+      ASSERT_TRUE(rt::dbExec(page.db, "INSERT INTO info (typ, wert) VALUES ('Marke', 'bestätigt')"));
+      ASSERT_TRUE(rt::dbCommit(page.db));
+    }
+    tick();
+    const std::string set = onlySet("quv-db-");
+    ASSERT_FALSE(set.empty());
+    EXPECT_TRUE(messages(2).empty()) << testing::PrintToString(messages(2));
+    // The set holds the committed work of the page.
+    std::vector<BACKUP_INIT> list;
+    ASSERT_TRUE(backupReadInit(list, folder() + set + ".xml"));
+    ASSERT_EQ(list.size(), 2u);
+    const auto image = std::find_if(list.begin(), list.end(),
+                                    [&](const BACKUP_INIT& r) { return r.iType == (c.competition ? 1 : 0); });
+    ASSERT_NE(image, list.end());
+    const std::string copy = dataDir() + "aus-sicherung.mdb";
+    rt::fsDelete(copy);
+    ASSERT_TRUE(rt::zipExtractFile(folder() + set + ".zip", image->zImage, copy));
+    EXPECT_EQ(column(copy, "SELECT wert FROM info WHERE typ = 'Marke'"), (std::vector<std::string>{"bestätigt"}));
+    // The period is the interval again (the start backups start it).
+    ASSERT_EQ(timers.running.count(kTimer), 1u);
+    EXPECT_EQ(timers.running[kTimer].ms, kIntervalMs);
+    backupReset();
+    added.clear();
+  }
+  // The interval set to none meanwhile: the waiting backup is made, and no timer runs on.
+  FakeTimers timers;
+  rt::fsDeleteTree(folder());
+  {
+    PageTransaction page(dbDatabaseWk());
+    backupOnTimer();
+    ASSERT_EQ(timers.running.count(kTimer), 1u);
+    dbconfigBackup().iDbInterval = 0;
+    ASSERT_TRUE(rt::dbCommit(page.db));
+  }
+  backupOnTimer();
+  EXPECT_FALSE(onlySet("quv-db-").empty());
+  EXPECT_EQ(timers.running.count(kTimer), 0u);
+}
+
+// Started with the local file while the server cannot be reached ("Mit lokaler Datei starten"),
+// the setting still names the server: the set holds the local file this run works on, never an
+// image said to be the server's, and is restored onto that file.
+TEST_F(BackupTest, AStartWithTheLocalFileBacksUpAndRestoresTheLocalFile) {
+  dbLoadProtocolPath();
+  rt::DbServer away;
+  away.zHost = "127.0.0.1";
+  away.iPort = testdb::closedPort();
+  away.zDatabase = "quv";
+  away.zUser = "quv";
+  away.zPassword = "geheim";
+  dbUseServer(dbDatabaseWk(), away);
+  answers["Datenbankserver nicht erreichbar"] = {2};  // "Mit lokaler Datei starten"
+  ASSERT_EQ(dbInit(), 1);
+  ASSERT_EQ(dbDatabaseWk().iServer, 1);
+  ASSERT_EQ(dbDatabaseWk().zPath, competitionPath());
+  setCompetitionValue("lokal");
+
+  const std::string base = makeDatabaseSet(240727153012);
+  EXPECT_EQ(entryNames(base + ".zip"), (std::vector<std::string>{"QUV.MDB", "QUV-WK.MDB"}));
+  std::vector<BACKUP_INIT> list;
+  ASSERT_TRUE(backupReadInit(list, base + ".xml"));
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[1].iType, 1);
+  EXPECT_EQ(list[1].zOrigin, competitionPath());
+  std::map<std::string, std::string> paths;
+  backupFiles(BACKUP_KIND_DATABASES, paths);
+  EXPECT_EQ(paths["1"], competitionPath());
+
+  // Restored onto the local file, which the run opens again.
+  setCompetitionValue("neu");
+  ASSERT_EQ(_backupRestore(1, 240727153012, 1), 1);
+  EXPECT_TRUE(messages(2).empty()) << testing::PrintToString(messages(2));
+  EXPECT_EQ(rt::dbEngine(*dbConnection(dbDatabaseWk().iHandle)), rt::DbEngine::File);
+  EXPECT_EQ(column(competitionPath(), "SELECT wert FROM info WHERE typ = 'Marke'"),
+            (std::vector<std::string>{"lokal"}));
+}
+
 }  // namespace
 
 namespace {
@@ -779,23 +956,14 @@ class DbServerBackupTest : public BackupTest {
     rt::DbQuery q = rt::dbQuery(*dbConnection(dbDatabaseWk().iHandle), "SELECT wert FROM info WHERE typ = 'Marke'");
     return q && rt::dbNext(q) ? rt::dbGetText(q, 0) : "";
   }
-  static void setWkValue(const std::string& v) {
-    dbSelect(DB_COMPETITION);
-    ASSERT_EQ(dbExecute("DELETE FROM info WHERE typ = 'Marke'", "", 1), 1);
-    ASSERT_EQ(dbExecute("INSERT INTO info (typ, wert) VALUES ('Marke', ?)", "", 1, -1, {v}), 1);
-  }
 };
 
 TEST_F(DbServerBackupTest, AServerMeetIsInTheSetAndComesBackOntoTheServer) {
   ASSERT_EQ(startDatabases(), 1);
   ASSERT_TRUE(onServer());
-  setWkValue("Müller alt");
+  setCompetitionValue("Müller alt");
   const std::string base = makeDatabaseSet(240727153012);
-  std::vector<rt::ZipEntry> entries;
-  ASSERT_TRUE(rt::zipList(base + ".zip", entries));
-  std::vector<std::string> names;
-  for (const rt::ZipEntry& e : entries) names.push_back(e.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"Wettkampfdatenbank-vom-Server.mdb", "QUV.MDB"}));
+  EXPECT_EQ(entryNames(base + ".zip"), (std::vector<std::string>{"Wettkampfdatenbank-vom-Server.mdb", "QUV.MDB"}));
   // The image is a competition database file of its own: opened as a file it holds the meet.
   const std::string copy = dataDir() + "vom-server.mdb";
   ASSERT_TRUE(rt::zipExtractFile(base + ".zip", "Wettkampfdatenbank-vom-Server.mdb", copy));
@@ -803,13 +971,13 @@ TEST_F(DbServerBackupTest, AServerMeetIsInTheSetAndComesBackOntoTheServer) {
   EXPECT_EQ(column(copy, "PRAGMA integrity_check"), (std::vector<std::string>{"ok"}));
 
   // Restored onto the server: the state of the set again.
-  setWkValue("neu");
+  setCompetitionValue("neu");
   ASSERT_EQ(_backupRestore(1, 240727153012, 1), 1);
   EXPECT_TRUE(messages(2).empty()) << testing::PrintToString(messages(2));
   EXPECT_EQ(wkValue(), "Müller alt");
 
   // Another desk works on the meet: the restore is refused and the server keeps its state.
-  setWkValue("neu");
+  setCompetitionValue("neu");
   std::string error;
   rt::DbHandle other = rt::dbOpenServer(server_, &error);
   ASSERT_TRUE(other) << error;

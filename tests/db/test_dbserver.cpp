@@ -58,40 +58,7 @@ TEST(DbRewriteServerForms, ParametersTypesAndCollation) {
 }
 
 // A connection of its own to the test server in a fresh schema.
-class DbServerTest : public testing::Test {
- protected:
-  void SetUp() override {
-    if (!testdb::serverWanted()) GTEST_SKIP() << "QUV_TEST_PG nennt keinen PostgreSQL-Testserver";
-    if (!testdb::serverForTest(server_)) return;
-    std::string error;
-    db_ = rt::dbOpenServer(server_, &error);
-    ASSERT_TRUE(db_) << error;
-  }
-  void TearDown() override {
-    if (db_) rt::dbClose(*db_);
-    testdb::dropServerSchema(server_);
-  }
-  rt::DbHandle second() {
-    std::string error;
-    rt::DbHandle h = rt::dbOpenServer(server_, &error);
-    EXPECT_TRUE(h) << error;
-    return h;
-  }
-  void exec(rt::DbConnection& db, const std::string& sql, const rt::DbParams& params = {}) {
-    std::string error;
-    ASSERT_TRUE(rt::dbExec(db, sql, params, &error)) << sql << ": " << error;
-  }
-  std::vector<std::string> rows(rt::DbConnection& db, const std::string& sql, const rt::DbParams& params = {}) {
-    std::vector<std::string> out;
-    std::string error;
-    rt::DbQuery q = rt::dbQuery(db, sql, params, &error);
-    EXPECT_TRUE(q) << sql << ": " << error;
-    while (q && rt::dbNext(q)) out.push_back(rt::dbGetText(q, 0));
-    return out;
-  }
-  rt::DbServer server_;
-  rt::DbHandle db_;
-};
+using DbServerTest = testdb::ServerTest;
 
 TEST_F(DbServerTest, GermanCollationOrderEqualityAndLike) {
   EXPECT_EQ(rt::dbEngine(*db_), rt::DbEngine::Server);

@@ -63,30 +63,15 @@ class Stopped {
   bool ok_ = false;
 };
 
-class DbServerWaitTest : public testing::Test {
+// The shared server fixture with a table of two rows.
+class DbServerWaitTest : public testdb::ServerTest {
  protected:
   void SetUp() override {
-    if (!testdb::serverWanted()) GTEST_SKIP() << "QUV_TEST_PG nennt keinen PostgreSQL-Testserver";
-    if (!testdb::serverForTest(server_)) return;
-    std::string error;
-    db_ = rt::dbOpenServer(server_, &error);
-    ASSERT_TRUE(db_) << error;
-    ASSERT_TRUE(rt::dbExec(*db_, "CREATE TABLE t (id INTEGER PRIMARY KEY NOT NULL, zeit INTEGER)", {}, &error))
-        << error;
-    ASSERT_TRUE(rt::dbExec(*db_, "INSERT INTO t (id, zeit) VALUES (1, 0), (2, 0)", {}, &error)) << error;
+    testdb::ServerTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    exec(*db_, "CREATE TABLE t (id INTEGER PRIMARY KEY NOT NULL, zeit INTEGER)");
+    exec(*db_, "INSERT INTO t (id, zeit) VALUES (1, 0), (2, 0)");
   }
-  void TearDown() override {
-    if (db_) rt::dbClose(*db_);
-    testdb::dropServerSchema(server_);
-  }
-  std::vector<std::string> rows(rt::DbConnection& db, const std::string& sql) {
-    std::vector<std::string> out;
-    rt::DbQuery q = rt::dbQuery(db, sql);
-    while (q && rt::dbNext(q)) out.push_back(rt::dbGetText(q, 0));
-    return out;
-  }
-  rt::DbServer server_;
-  rt::DbHandle db_;
 };
 
 // A stopped server under a statement, between transactions and inside one: the wait ends at the

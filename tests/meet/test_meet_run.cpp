@@ -98,12 +98,7 @@ class MeetRunTest : public WritersTest {
 
   static std::string protocol(const char* name) { return meetrun::protocolText(name); }
   // The texts of every box shown so far.
-  std::vector<std::string> boxes() const {
-    std::vector<std::string> out;
-    for (const DbCapturedShow& s : shown)
-      for (const DbCapturedMessage& m : s.messages) out.push_back(m.text);
-    return out;
-  }
+  std::vector<std::string> boxes() const { return DbTest::told(); }
   bool told(const std::string& text) const {
     const std::vector<std::string> all = boxes();
     return std::find(all.begin(), all.end(), text) != all.end();

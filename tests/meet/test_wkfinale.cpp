@@ -412,17 +412,6 @@ class WkfinaleTest : public WritersTest {
     for (const std::string& r : q("SELECT * FROM wettkampf ORDER BY id")) all.push_back(r);
     return all;
   }
-  std::vector<std::string> told() const {
-    std::vector<std::string> out;
-    for (const auto& box : shown)
-      for (const DbCapturedMessage& m : box.messages) out.push_back(m.text);
-    return out;
-  }
-  bool saw(const std::string& part) const {
-    for (const std::string& t : told())
-      if (t.find(part) != std::string::npos) return true;
-    return false;
-  }
 };
 
 TEST_F(WkfinaleTest, FillsTheFinalFromTheHeatsWithReservesAndTheLink) {

@@ -17,6 +17,7 @@
 #include "meet/wkprot.h"
 #include "meet/wkukdexp.h"
 #include "rt/fs.h"
+#include "certificates_test.h"
 #include "wkplatz_fixture.h"
 
 namespace {
@@ -80,16 +81,8 @@ class WkplatzRoundsTest : public WritersTest {
     }
     return out;
   }
-  std::vector<std::string> certificates(const std::vector<std::int64_t>& ids) {
-    WKUKDEXP_AUFTRAG a;
-    a.iMeet = 1;
-    a.Wettkaempfe = ids;
-    std::vector<WKURKUNDE_WERTE> out;
-    std::string meetName, error;
-    EXPECT_EQ(wkukdexpCollect(a, out, meetName, error), 1) << error;
-    std::vector<std::string> lines;
-    for (const WKURKUNDE_WERTE& c : out) lines.push_back(c.at("wettkampf") + ":" + c.at("platz") + ":" + c.at("name"));
-    return lines;
+  static std::vector<std::string> certificates(const std::vector<std::int64_t>& ids) {
+    return certtest::certificates(ids, {"wettkampf", "platz", "name"});
   }
 
   std::string dir;
@@ -276,14 +269,7 @@ TEST_F(WkplatzRoundsTest, AFinalNumberedApartFollowsItsQualifyingLink) {
                                                        : (std::vector<std::int64_t>{10, 12, 13, 11, 16}));
     // Certificates: the final's two; the heats' open ranking ("intern") only where no final follows
     // them, their age ranking (which the final lacks) always.
-    WKUKDEXP_AUFTRAG a;
-    a.iMeet = 1;
-    a.Wettkaempfe = {10, 11};
-    std::vector<WKURKUNDE_WERTE> got;
-    std::string meetName, error;
-    ASSERT_EQ(wkukdexpCollect(a, got, meetName, error), 1) << error;
-    std::map<std::string, int> perRanking;
-    for (const WKURKUNDE_WERTE& u : got) ++perRanking[u.at("wettkampf") + ":" + u.at("wertung")];
+    std::map<std::string, int> perRanking = certtest::count({10, 11}, {"wettkampf", "wertung"});
     EXPECT_EQ(perRanking["100m Freistil weiblich Finale (Finale):offen"], 2);
     EXPECT_GT(perRanking["100m Freistil weiblich (Vorlauf):Alter 11-13"], 0);
     EXPECT_EQ(perRanking["100m Freistil weiblich (Vorlauf):intern"] == 0, c.linked) << testing::PrintToString(perRanking);

@@ -1694,9 +1694,9 @@ class WkprotFileDuringBoxTest : public WkprotPageTest {
     wkzeitnahmePageTick();
     wkzeitnahmePageTick();
   }
-  // Keys typed into lane 4 and Tab, while the box they bring gets the file first and then the
-  // button.
-  std::vector<uitest::BoxInfo> typedWhileTheFileComes(const std::string& keys, int button) {
+  // Keys typed into lane 4 and Tab, while the boxes they bring are answered in turn: the first gets
+  // the file first and then its button, each later one (another question) its button.
+  std::vector<uitest::BoxInfo> typedWhileTheFileComes(const std::string& keys, const std::vector<int>& buttons) {
     rt::guiSetFocus(id(lane(4)));
     settle();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
@@ -1704,13 +1704,14 @@ class WkprotFileDuringBoxTest : public WkprotPageTest {
     settle();
     std::vector<uitest::BoxInfo> boxes;
     uitest::Script script;
-    script.add([&] {
-      if (!uitest::boxOpen()) return false;
-      boxes.push_back(uitest::readBox());
-      fileComes("3:10,50");
-      uitest::clickBox(button);
-      return true;
-    });
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+      script.add([this, &boxes, i, button = buttons[i]] {
+        if (!uitest::boxOpen() || (i > 0 && uitest::readBox().heading == boxes.back().heading)) return false;
+        boxes.push_back(uitest::readBox());
+        if (i == 0) fileComes("3:10,50");
+        uitest::clickBox(button);
+        return true;
+      });
     script.start();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     settle();
@@ -1739,7 +1740,7 @@ TEST_F(WkprotFileDuringBoxTest, ALaneRefusedWhileTheFileCameWritesNothingTheDesk
     pickIndex("#COM_WKPROT_NAVLAUF", 1);
     pickIndex("#COM_WKPROT_NAVLAUF", 0);
     ASSERT_EQ(text(lane(4)), "3:10,00");
-    const std::vector<uitest::BoxInfo> boxes = typedWhileTheFileComes(c.keys, c.button);
+    const std::vector<uitest::BoxInfo> boxes = typedWhileTheFileComes(c.keys, {c.button});
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(endzeit(), "19050");
     // The lane shows the file's time, and leaving it by another tab writes nothing.
@@ -1759,30 +1760,8 @@ TEST_F(WkprotFileDuringBoxTest, ATimeConfirmedWhileTheFileCameAsksAboutTheFilesT
   pickIndex("#COM_WKPROT_NAVLAUF", 1);
   pickIndex("#COM_WKPROT_NAVLAUF", 0);
   ASSERT_EQ(text(lane(4)), "3:10,00");
-  rt::guiSetFocus(id(lane(4)));
-  settle();
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(QApplication::focusWidget(), "1000");
-  settle();
-  std::vector<uitest::BoxInfo> boxes;
-  uitest::Script script;
-  script.add([&] {
-    if (!uitest::boxOpen()) return false;
-    boxes.push_back(uitest::readBox());
-    fileComes("3:10,50");
-    uitest::clickBox(1);  // "Ja": the fast time is meant
-    return true;
-  });
-  script.add([&] {
-    if (!uitest::boxOpen() || boxes.empty() || uitest::readBox().heading == boxes.back().heading) return false;
-    boxes.push_back(uitest::readBox());
-    uitest::clickBox(3);  // "Abbrechen"
-    return true;
-  });
-  script.start();
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  settle();
-  for (int i = 0; i < 300 && !script.finished(); ++i) rt::guiWaitEvent(10);
+  // "Ja" (the fast time is meant), then "Abbrechen" at the question about the file's time.
+  const std::vector<uitest::BoxInfo> boxes = typedWhileTheFileComes("1000", {1, 3});
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_NE(boxes[1].heading.find("Endzeit: Ihre Eingabe „0:10,00“, gespeichert „3:10,50“"), std::string::npos)
       << boxes[1].heading;

@@ -19,6 +19,7 @@
 #include "meet/wkplatz.h"
 #include "meet/wkstartk.h"
 #include "meet/wkukdexp.h"
+#include "certificates_test.h"
 #include "test_wkmeergexp.h"
 
 namespace rundenausgaben {
@@ -111,16 +112,6 @@ class RundenTest : public WritersTest {
         for (const WKPLATZ_START& s : r.Starts)
           if (!wkerglisteMark(r, s).empty()) out.push_back(s.Person.zName + ":" + wkerglisteMark(r, s));
     return out;
-  }
-  std::vector<std::string> told() const {
-    std::vector<std::string> out;
-    for (const auto& box : shown)
-      for (const DbCapturedMessage& m : box.messages) out.push_back(m.text);
-    return out;
-  }
-  bool saw(const std::string& part) const {
-    const std::vector<std::string> all = told();
-    return std::any_of(all.begin(), all.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
   }
   struct Doc {
     VECVI_DOCUMENT* doc = vecviCreate("210,297", 1);
@@ -436,14 +427,7 @@ TEST_F(RundenTest, HeatsRankedPerYearKeepTheirCertificatesBeforeAnOpenFinal) {
           std::to_string(30 + i) + ", 2, " + std::to_string(i + 1) + ", 0, " + year + "0000, " + year + "0000, '" +
           c.finalRanks[i] + "', '', 0, 0)"});
     }
-    WKUKDEXP_AUFTRAG a;
-    a.iMeet = 1;
-    a.Wettkaempfe = {1, 2};
-    std::vector<WKURKUNDE_WERTE> got;
-    std::string meetName, error;
-    ASSERT_EQ(wkukdexpCollect(a, got, meetName, error), 1) << error;
-    std::map<std::string, int> per;
-    for (const WKURKUNDE_WERTE& u : got) ++per[u.at("wertung")];
+    const std::map<std::string, int> per = certtest::count({1, 2}, {"wertung"});
     // Both rounds bear one name on the certificate: counted per ranking, heats and final together.
     std::map<std::string, int> expectedFlat;
     for (const auto& [k, n] : c.expected) expectedFlat[k.substr(2)] += n;

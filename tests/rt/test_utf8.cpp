@@ -1,6 +1,7 @@
 // UTF-8 text: one rule for invalid bytes in every decoder, UTF-16 both ways, character boundaries.
 #include <gtest/gtest.h>
 
+#include "rt/collate.h"
 #include "rt/db.h"
 #include "rt/utf8.h"
 
@@ -98,6 +99,16 @@ TEST(Utf8, TheCollationComparesInvalidBytesAsBytes) {
   ASSERT_TRUE(rt::dbNext(q));
   EXPECT_EQ(rt::dbGetInt(q, 0), 2);
   rt::dbFinish(q);
+}
+
+// A NUL sign inside a text ends nothing: what follows it still counts, after a letter beyond ASCII too.
+TEST(Utf8, TheCollationComparesPastANulSign) {
+  using namespace std::string_literals;
+  for (const std::string& head : {"a"s, "\xC3\xA9"s}) {
+    EXPECT_LT(rt::textCompare(head + "\0a"s, head + "\0b"s), 0) << head;
+    EXPECT_GT(rt::textCompare(head + "\0b"s, head + "\0a"s), 0) << head;
+    EXPECT_EQ(rt::textCompare(head + "\0A"s, head + "\0a"s), 0) << head;
+  }
 }
 
 }  // namespace
