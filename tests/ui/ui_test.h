@@ -167,10 +167,22 @@ class Script {
       rt::guiPostEvent(rt::kGuiEventCloseWindow, kUiWinMain, 0);
       return;
     }
+    // A user answers a box once it holds the keyboard. Offscreen the box's activation comes with a
+    // later round of events: answered before it, the activation arrives for a closed box and takes
+    // the keyboard from the main window. Bounded, for a window system that never activates it.
+    if (boxOpen() && rt::guiActiveWindow() != kUiWinMessage) {
+      const auto now = std::chrono::steady_clock::now();
+      if (!boxWaiting_) boxWaiting_ = true, boxSince_ = now;
+      if (now - boxSince_ < std::chrono::seconds(1)) return;
+    } else {
+      boxWaiting_ = false;
+    }
     if (steps_[next_]()) ++next_;
   }
   std::vector<Step> steps_;
   std::size_t next_ = 0;
+  bool boxWaiting_ = false;
+  std::chrono::steady_clock::time_point boxSince_;
   long long binding_ = 0;
   std::chrono::steady_clock::time_point began_;
 };
@@ -224,7 +236,7 @@ inline void pump() {
 
 // Fails the test when a box stays open with nobody answering it, names its text and presses its
 // first button: a box the test did not expect would otherwise wait until the test is ended from
-// outside. The answerers of the tests take a box within a few timer ticks.
+// outside. The answerers of the tests take a box within a few timer ticks of its activation.
 class StrayBoxGuard {
  public:
   void start() {
@@ -252,7 +264,8 @@ class StrayBoxGuard {
       since_ = now;
       return;
     }
-    if (now - since_ < std::chrono::seconds(2)) return;
+    // Generous: on a loaded machine an answerer's timer may come late.
+    if (now - since_ < std::chrono::seconds(10)) return;
     const BoxInfo box = readBox();
     ADD_FAILURE() << "box nobody answered: " << box.heading << (box.list.empty() ? "" : " / ") << box.list;
     seen_.clear();
