@@ -540,3 +540,86 @@ INSTANTIATE_TEST_SUITE_P(Engines, DesksEntriesPageTest, testing::Values(Engine::
                          engineName);
 
 }  // namespace desks_entries
+
+namespace desks_entries {
+
+// The database fails under the page: on the server the test's own server stops (and starts again);
+// on the file another program holds the write lock, so a write fails after its wait.
+class DesksEntriesAwayPageTest : public DesksEntriesPageTest {
+ protected:
+  bool ownServer() const override { return true; }
+  void SetUp() override {
+    DesksEntriesPageTest::SetUp();
+    if (HasFatalFailure() || skipped() || IsSkipped()) return;
+    // The wait for a lock is shortened: what is tested is that the write fails, not how long it waits.
+    if (GetParam() == Engine::File) wk({"PRAGMA busy_timeout = 200"});
+  }
+  void away() {
+    if (GetParam() == Engine::Server) {
+      ASSERT_TRUE(own_.halt());
+    } else {
+      elsewhere("BEGIN IMMEDIATE");
+    }
+  }
+  void back() {
+    if (GetParam() == Engine::Server) {
+      ASSERT_TRUE(own_.resume());
+    } else {
+      elsewhere("COMMIT");
+    }
+  }
+  // The page as the user left it before the failed save.
+  static void expectPageKept(const char* typed) {
+    EXPECT_EQ(uiContainerStack(3), id("#CON_WKMELDEDIT"));
+    EXPECT_EQ(rt::guiCountItems(id(kClub)), 2);
+    EXPECT_EQ(chosenClub(), 1);
+    EXPECT_EQ(column(kAthletes, 1), (std::vector<std::string>{"Adler", "Berg"}));
+    EXPECT_EQ(pagekit::chosenRecord(id(kAthletes)), 1);
+    EXPECT_EQ(column(kEvents, 0), (std::vector<std::string>{"1", "3"}));
+    EXPECT_EQ(state(kEvents), 0);
+    // Nothing is shown as saved: the row shows what is stored, the field what was typed.
+    EXPECT_EQ(cellOf(0, 4), "1:00,00");
+    EXPECT_EQ(text(kTime), typed);
+    EXPECT_TRUE(enabled(kTime));
+    EXPECT_TRUE(uiHoldDue(id(kTime)));
+  }
+};
+
+// A save while the database fails: one German box says why, nothing is stored or shown as stored,
+// the lists, the chosen athlete and row and the typed time stay, and the step that saved (Enter,
+// another row, another athlete, leaving the page) does not go on. Once the database is back the
+// page reads anew by itself and the typed time is saved by Enter.
+TEST_P(DesksEntriesAwayPageTest, ASaveWhileTheDatabaseFailsKeepsThePageAndWhatWasTyped) {
+  if (skipped()) return;
+  if (GetParam() == Engine::Server) dbServerWatchHookStartFinished();
+  for (const PathCase& path : {kPaths[2], kPaths[0], kPaths[5], kPaths[8]}) {
+    SCOPED_TRACE(path.name);
+    showAdler();
+    typeAtFirstRow("1:05,00");
+    away();
+    const std::vector<uitest::BoxInfo> boxes = acting([&] { act(path.path); }, {1});
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string said = boxes[0].heading + "\n" + boxes[0].list;
+    EXPECT_NE(said.find(GetParam() == Engine::Server ? "Verbindung zum Datenbankserver ist unterbrochen"
+                                                      : "hält die Daten gerade gesperrt"),
+              std::string::npos)
+        << said;
+    expectPageKept("1:05,00");
+    back();
+    EXPECT_EQ(stored(), (std::vector<std::string>{"1:6000:0", "3:7000:0"}));
+    // Back: the page reads anew (another desk's change shows in the other row); the typed time stays.
+    elsewhere("UPDATE start SET meldezeit = 7100 WHERE id = 2");
+    ASSERT_TRUE(readAnew([] { return cellOf(1, 4) == "1:11,00"; })) << "the page was not read anew";
+    expectPageKept("1:05,00");
+    EXPECT_TRUE(acting([] { key(Qt::Key_Return); }).empty());
+    EXPECT_EQ(stored(), (std::vector<std::string>{"1:6500:0", "3:7100:0"}));
+    EXPECT_EQ(cellOf(0, 4), "1:05,00");
+    elsewhere("UPDATE start SET meldezeit = 6000 WHERE id = 1");
+    elsewhere("UPDATE start SET meldezeit = 7000 WHERE id = 2");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DesksEntriesAwayPageTest, testing::Values(Engine::File, Engine::Server),
+                         engineName);
+
+}  // namespace desks_entries
