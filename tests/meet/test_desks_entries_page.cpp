@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -617,6 +618,60 @@ TEST_P(DesksEntriesAwayPageTest, ASaveWhileTheDatabaseFailsKeepsThePageAndWhatWa
     elsewhere("UPDATE start SET meldezeit = 6000 WHERE id = 1");
     elsewhere("UPDATE start SET meldezeit = 7000 WHERE id = 2");
   }
+}
+
+// Every loader of the pages reads before it empties: with the server stopped, opening a page and its
+// refresh for other desks fail to read (the boxes say so), and each list and chooser keeps its rows
+// and its choice; the entries page keeps the detail too.
+TEST_P(DesksEntriesAwayPageTest, ListsWhoseReadFailsKeepTheirRows) {
+  if (skipped()) return;
+  if (GetParam() == Engine::File) return;  // the file's reads do not fail while another program writes
+  const struct {
+    const char* name;
+    std::int64_t menu;
+    std::vector<const char*> lists;
+  } pages[] = {
+      {"master data", 48,
+       {"#COM_WKSTAMM_VERANSTALTUNG", "#COM_WKSTAMM_VEREIN", "#LII_WKSTAMM_VEREINE", "#LII_WKSTAMM_SPORTLER",
+        "#LII_WKSTAMM_KAMPFRICHTER"}},
+      {"entries", 49,
+       {kClub, "#COM_WKMELDEDIT_VERANSTALTUNG", kAthletes, kEvents, "#LII_WKMELDEDIT_STAFFEL", "#LII_WKMELDEDIT_KARI",
+        "#LII_WKMELDEDIT_TRAINER"}},
+  };
+  auto rowsOf = [](const char* list) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < rt::guiCountItems(id(list)); ++i) rows.push_back(rt::guiGetItemText(id(list), i, 0) + "|" +
+                                                                          std::to_string(rt::guiGetItemData(id(list), i)));
+    rows.push_back("chosen " + std::to_string(rt::guiGetState(id(list))));
+    return rows;
+  };
+  std::map<std::string, std::vector<std::string>> before;
+  for (const auto& page : pages) {
+    menu(page.menu);
+    // The entries page as the user left it: Adler's entries, the row of event 1 at the detail.
+    if (page.menu == 49) {
+      showAdler();
+      clickRow(kEvents, 0);
+    }
+    for (const char* list : page.lists) before[list] = rowsOf(list);
+  }
+  ASSERT_EQ(before[kAthletes].size(), 3u);
+  ASSERT_EQ(before[kEvents].size(), 3u);
+  ASSERT_TRUE(own_.halt());
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.name);
+    // Opened, then read anew as for another desk's work.
+    // The failures held back instead of said in boxes: what is tested is what the lists keep.
+    DbErrorHold held;
+    menu(page.menu);
+    uiContainerChangedElsewhere();
+    pump();
+    EXPECT_FALSE(dbHeldError().empty()) << "no read failed";
+    for (const char* list : page.lists) EXPECT_EQ(rowsOf(list), before[list]) << list;
+  }
+  EXPECT_EQ(text(kTime), "1:00,00");
+  EXPECT_EQ(state(kEvents), 0);
+  ASSERT_TRUE(own_.resume());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DesksEntriesAwayPageTest, testing::Values(Engine::File, Engine::Server),
