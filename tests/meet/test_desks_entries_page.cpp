@@ -674,6 +674,30 @@ TEST_P(DesksEntriesAwayPageTest, ListsWhoseReadFailsKeepTheirRows) {
   ASSERT_TRUE(own_.resume());
 }
 
+// An athlete chosen while the server is away, with no entries shown before: his entries cannot be
+// read then, and once the server is back the page reads them by itself.
+TEST_P(DesksEntriesAwayPageTest, AnAthleteChosenWhileTheServerIsAwayShowsOnceItIsBack) {
+  if (skipped()) return;
+  if (GetParam() == Engine::File) return;
+  dbServerWatchHookStartFinished();
+  menu(49);
+  activated();
+  clickTab("#PAN_WKMELDEDIT", 0);
+  if (chosenClub() != 1) pickIndex(kClub, pagekit::rowOfRecord(id(kClub), 1));
+  ASSERT_TRUE(column(kEvents, 0).empty());
+  ASSERT_TRUE(own_.halt());
+  {
+    DbErrorHold held;
+    clickRow(kAthletes, athleteRow("Berg"));
+    EXPECT_FALSE(dbHeldError().empty());
+  }
+  EXPECT_EQ(pagekit::chosenRecord(id(kAthletes)), 2);
+  EXPECT_TRUE(column(kEvents, 0).empty());
+  ASSERT_TRUE(own_.resume());
+  EXPECT_TRUE(readAnew([] { return !column(kEvents, 0).empty(); })) << "Berg's entries were not read";
+  EXPECT_EQ(pagekit::chosenRecord(id(kAthletes)), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DesksEntriesAwayPageTest, testing::Values(Engine::File, Engine::Server),
                          engineName);
 
