@@ -694,7 +694,12 @@ TEST_P(DesksEntriesAwayPageTest, AnAthleteChosenWhileTheServerIsAwayShowsOnceItI
   EXPECT_EQ(pagekit::chosenRecord(id(kAthletes)), 2);
   EXPECT_TRUE(column(kEvents, 0).empty());
   ASSERT_TRUE(own_.resume());
-  EXPECT_TRUE(readAnew([] { return !column(kEvents, 0).empty(); })) << "Berg's entries were not read";
+  // The look whether the server is back runs as its timer runs it; no statement of this desk runs
+  // meanwhile that would connect again first.
+  EXPECT_TRUE(readAnew([] {
+    dbServerWatchTick();
+    return !column(kEvents, 0).empty();
+  })) << "Berg's entries were not read";
   EXPECT_EQ(pagekit::chosenRecord(id(kAthletes)), 2);
 }
 
