@@ -382,13 +382,19 @@ std::int64_t wkmeergeditRowHeat(std::int64_t row) {
 
 void wkmeergeditFillHeats() {
   const std::int64_t combo = g(COM_STARTLAUF);
-  rt::guiClearItems(combo);
   const std::int64_t wk = competition();
-  if (wk < 0) return;
-  addItem(combo, "< keinem Lauf zugeordnet >", -1);
+  if (wk < 0) {
+    rt::guiClearItems(combo);
+    return;
+  }
   std::vector<std::pair<std::int64_t, std::int64_t>> heats;
-  wkmeergeditQueryHeats(wk, heats);
-  for (const auto& [id, nr] : heats) addItem(combo, "Lauf " + std::to_string(nr), id);
+  // A read that fails leaves the heats shown.
+  if (!pagekit::refill(combo, [&] { return wkmeergeditQueryHeats(wk, heats) != 0; },
+                       [&] {
+                         addItem(combo, "< keinem Lauf zugeordnet >", -1);
+                         for (const auto& [id, nr] : heats) addItem(combo, "Lauf " + std::to_string(nr), id);
+                       }))
+    return;
   rt::guiSetState(combo, 0);
 }
 

@@ -156,7 +156,8 @@ struct Page {
   std::int64_t relayEntryEvent = -1;  // the same for the relay entries
   std::map<std::int64_t, std::int64_t> entryStarts, relayStarts;  // event id -> start id
   std::map<std::int64_t, Shown> entryShown, relayShown;           // event id -> as shown
-  // The events whose rows the last save of a list left unwritten ("Abbrechen" to the question).
+  // The events whose rows the last save of a list left unwritten ("Abbrechen" to the question, or a
+  // failure of the database).
   std::set<std::int64_t> saveCancelled;
   // The meet and club the athletes and relay teams were read for; after "Abbrechen" the meet or
   // club chosen back, whose change then shows nothing new (-1 none).
@@ -186,6 +187,7 @@ Page& page() {
 using misc::num;
 
 using pagekit::disable;
+using pagekit::refill;
 
 std::int64_t chosenMeet() {
   return wkpickChosen(g(COM_VERANSTALTUNG));
@@ -379,20 +381,29 @@ void showRow(const EntryList& e, int row, std::int64_t start, const Shown& store
 // of the athlete or relay team, each compared with what its row showed: a start another desk
 // changed or deleted meanwhile asks (uiStoredWrite). Rows not changed here are not written, so
 // another desk's change to them stays. "Abbrechen" leaves its row as shown before
-// (page().saveCancelled names it). 1 when every changed row was written.
+// (page().saveCancelled names it). A failure of the database (the server away) writes nothing
+// more: its row and the rows after it show what they showed, and the detail keeps what was typed,
+// as after "Abbrechen". 1 when every changed row was written, 0 when one was refused, -1 after a
+// failure of the database.
 int saveList(const EntryList& e, std::int64_t meet, std::int64_t athlete, std::int64_t relay) {
   Page& p = page();
   p.saveCancelled.clear();
   askBeforeTimesGo(e);
   const std::int64_t list = g(e.list);
   std::vector<std::string> problems;
-  bool failed = false;
+  bool failed = false, away = false;
   for (int row = 0; row < rt::guiCountItems(list); ++row) {
     const std::int64_t event = rt::guiGetItemData(list, row);
     const auto known = shownOf(e).find(event);
     const Shown shown = known == shownOf(e).end() ? Shown{} : known->second;
     const Shown mine = rowValues(e, row);
     if (mine == shown) continue;
+    if (away) {
+      // Not tried: it would fail and say so once more.
+      p.saveCancelled.insert(event);
+      showRow(e, row, startOf(e, event), shown);
+      continue;
+    }
     const bool entered = !mine.time.empty();
     std::vector<UiStoredValue> values = {{"Meldezeit", shown.time, mine.time, ""},
                                          {"Status", shown.status, mine.status, ""}};
@@ -425,7 +436,8 @@ int saveList(const EntryList& e, std::int64_t meet, std::int64_t athlete, std::i
           // the transaction (another desk's commit overtaking it runs the compare again).
           return wkmeldeditSaveStart(meet, athlete, relay, r, problem) || dbHeldError().empty();
         });
-    if (result == UiStoredResult::Cancelled) {
+    away = result == UiStoredResult::Failed;
+    if (result == UiStoredResult::Cancelled || away) {
       // Nothing written: the row shows what it showed, the detail keeps what was typed.
       p.saveCancelled.insert(event);
       const std::string field = rt::guiGetText(g(e.timeField));
@@ -433,7 +445,7 @@ int saveList(const EntryList& e, std::int64_t meet, std::int64_t athlete, std::i
       rt::guiSetText(g(e.timeField), field);
       continue;
     }
-    if (!problem.empty() || result == UiStoredResult::Failed) {
+    if (!problem.empty()) {
       failed = true;
       if (!problem.empty()) problems.push_back(problem);
       // As the writer left it: a refused entry unticked, a failed deletion ticked as shown.
@@ -453,7 +465,7 @@ int saveList(const EntryList& e, std::int64_t meet, std::int64_t athlete, std::i
     if (!ticked(e.list, row)) rt::guiSetText(g(e.timeField), "");
   }
   wkmeldeditShowProblems(problems);
-  return failed ? 0 : 1;
+  return away ? -1 : failed ? 0 : 1;
 }
 
 // The user changed the text of an entry-time field.
@@ -845,22 +857,27 @@ int wkmeldeditFillClubs() {
 // Individual entries
 
 int wkmeldeditLoadAthletes() {
-  page().athleteLoaded = -1;
-  page().listsMeet = chosenMeet();
-  page().listsClub = chosenClub();
-  const std::int64_t list = g(LII_SPORTLER);
-  uiListClear(list, 0);
-  rt::guiSetText(g(TXT_SPORTLERANZ), "Anzahl Einträge: 0");
+  Page& p = page();
+  const std::int64_t list = g(LII_SPORTLER), meet = chosenMeet(), club = chosenClub();
   std::vector<WKMELDEDIT_ATHLETE> athletes;
-  if (!wkmeldeditQueryAthletes(chosenMeet(), chosenClub(), athletes)) return 0;
-  for (const WKMELDEDIT_ATHLETE& a : athletes) {
-    const int row = rt::guiAddItem(
-        list, -1, join({"", a.zName, a.zVorname, num(a.iDatum / 10000), wkmeldeditDsvId(a.iDsvId)}), uiIconGender(a.iGens));
-    rt::guiSetItemData(list, row, a.iId);
-  }
+  // Without a meet and club there is nothing to read: the list empties.
+  if (!refill(list, [&] { return meet < 0 || club < 0 || wkmeldeditQueryAthletes(meet, club, athletes); },
+              [&] {
+                for (const WKMELDEDIT_ATHLETE& a : athletes) {
+                  const int row = rt::guiAddItem(list, -1,
+                                                 join({"", a.zName, a.zVorname, num(a.iDatum / 10000),
+                                                       wkmeldeditDsvId(a.iDsvId)}),
+                                                 uiIconGender(a.iGens));
+                  rt::guiSetItemData(list, row, a.iId);
+                }
+              }))
+    return 0;
+  p.athleteLoaded = -1;
+  p.listsMeet = meet;
+  p.listsClub = club;
   rt::guiSetState(list, -1);
   rt::guiSetText(g(TXT_SPORTLERANZ), "Anzahl Einträge: " + num(rt::guiCountItems(list)));
-  return 1;
+  return meet >= 0 && club >= 0 ? 1 : 0;
 }
 
 namespace {
@@ -876,28 +893,46 @@ std::string strokeText(std::int64_t stroke) {
   return convStrokeTechnique(num(stroke), "", CONV_DB, CONV_GERMAN, 0);
 }
 
-// The athlete's entries rows as stored, into the emptied list; the detail is left as it is.
+// What an entries list shows of an athlete or relay team, read before the list is touched.
+struct EntriesRead {
+  std::vector<WKMELDEDIT_EVENTROW> rows;
+  std::vector<WKMELDEDIT_START> starts;
+};
+
+// The athlete's entries as stored, read first: a read that fails leaves the list, the detail and
+// what was typed there as they were (0). Otherwise the list shows the rows as read; the detail is
+// left as it is.
 int fillAthleteEvents(std::int64_t meet, std::int64_t athlete) {
   Page& p = page();
   const std::int64_t list = g(LII_EINZELMELDUNG);
-  if (meet != p.eventsMeet || p.events.empty()) {
-    if (!wkmeldeditQueryEventCache(meet, false, p.events, p.qualifying)) return 0;
-  }
-  p.eventsMeet = meet;
+  EntriesRead read;
+  const auto readAll = [&] {
+    if (meet != p.eventsMeet || p.events.empty()) {
+      std::vector<WKMELDEDIT_WERTUNG> events;
+      std::vector<WKMELDEDIT_PFLICHTZEIT> qualifying;
+      if (!wkmeldeditQueryEventCache(meet, false, events, qualifying)) return false;
+      p.events = std::move(events);
+      p.qualifying = std::move(qualifying);
+      p.eventsMeet = meet;
+    }
+    std::int64_t datum = 0, gens = 0;
+    if (!wkmeldeditQueryAthlete(athlete, datum, gens)) return false;
+    read.rows = wkmeldeditAthleteEvents(p.events, p.qualifying, gens, datum / 10000);
+    return wkmeldeditQueryStarts(meet, athlete, -1, read.starts) != 0;
+  };
+  if (!refill(list, readAll, [&] {
+        for (const WKMELDEDIT_EVENTROW& r : read.rows) {
+          const std::string q = r.iPflichtzeit >= 0 ? wkmeldeditTimeText(r.iPflichtzeit) : "";
+          const int row = rt::guiAddItem(
+              list, -1, join({num(r.iNr), num(r.iDistanz), strokeText(r.iSchwimmart), num(r.iAbschnittNr), "", q, "", "", ""}));
+          rt::guiSetItemData(list, row, r.iWettkampf);
+        }
+      }))
+    return 0;
   p.lastAthlete = athlete;
-  std::int64_t datum = 0, gens = 0;
-  if (!wkmeldeditQueryAthlete(athlete, datum, gens)) return 0;
-  for (const WKMELDEDIT_EVENTROW& r : wkmeldeditAthleteEvents(p.events, p.qualifying, gens, datum / 10000)) {
-    const std::string q = r.iPflichtzeit >= 0 ? wkmeldeditTimeText(r.iPflichtzeit) : "";
-    const int row = rt::guiAddItem(list, -1,
-                                   join({num(r.iNr), num(r.iDistanz), strokeText(r.iSchwimmart), num(r.iAbschnittNr), "", q,
-                                         "", "", ""}));
-    rt::guiSetItemData(list, row, r.iWettkampf);
-  }
-  std::vector<WKMELDEDIT_START> starts;
-  if (!wkmeldeditQueryStarts(meet, athlete, -1, starts)) return 0;
+  forgetRows(kIndividual);
   std::int64_t count = 0;
-  fillRowsFromStarts(kIndividual, starts, count);
+  fillRowsFromStarts(kIndividual, read.starts, count);
   p.entriesMeet = meet;
   p.entriesAthlete = athlete;
   const int athleteRow = selectedRow(LII_SPORTLER);
@@ -906,11 +941,10 @@ int fillAthleteEvents(std::int64_t meet, std::int64_t athlete) {
   std::int64_t maxStarts = 0;
   wkmeldeditQueryMaxStarts(meet, maxStarts);
   showStartCount(count, maxStarts);
-  if (rt::guiCountItems(list) > 0) {
-    disable(LII_EINZELMELDUNG, false);
-    for (Id id : {BUT_EINZELMELDEN, BUT_EINZELLOESCHEN}) disable(id, false);
-    wkmeldeditMarkEntryTimes();
-  }
+  // The bulk buttons act on the events of an athlete: none listed, nothing to act on.
+  const bool none = rt::guiCountItems(list) == 0;
+  for (Id id : {LII_EINZELMELDUNG, BUT_EINZELMELDEN, BUT_EINZELLOESCHEN}) disable(id, none);
+  wkmeldeditMarkEntryTimes();
   return 1;
 }
 
@@ -924,30 +958,26 @@ int wkmeldeditLoadAthleteEvents(int mode) {
     return 1;
   }
   const std::int64_t list = g(LII_EINZELMELDUNG);
-  disable(LII_EINZELMELDUNG, true);
-  // The bulk buttons act on the events of an athlete: none listed, nothing to act on.
-  for (Id id : {BUT_EINZELMELDEN, BUT_EINZELLOESCHEN}) disable(id, true);
-  uiListClear(list, 0);
-  forgetRows(kIndividual);
-  p.entriesMeet = p.entriesAthlete = -1;
-  wkmeldeditShowEntryDetails();
   const std::int64_t athlete = selectedData(LII_SPORTLER);
   const std::int64_t meet = chosenMeet();
   if (athlete < 0 || meet < 0) {
+    for (Id id : {LII_EINZELMELDUNG, BUT_EINZELMELDEN, BUT_EINZELLOESCHEN}) disable(id, true);
+    uiListClear(list, 0);
+    forgetRows(kIndividual);
+    p.entriesMeet = p.entriesAthlete = -1;
+    p.entryEvent = -1;
+    wkmeldeditShowEntryDetails();
     rt::guiSetText(g(TXT_SPORTLER), "");
     rt::guiSetText(g(TXT_SPORTLERSTATUS), "");
     rt::guiSetColor(g(TXT_SPORTLERSTATUS), rt::kGuiColorBack, -1);
+    wkmeldeditEntriesChanged();
     return 0;
   }
-  if (athlete != p.lastAthlete) {
-    rt::guiSetText(g(TXT_SPORTLER), "");
-    rt::guiSetText(g(TXT_SPORTLERSTATUS), "");
-  }
-  if (!fillAthleteEvents(meet, athlete)) return 0;
-  if (rt::guiCountItems(list) > 0) {
-    rt::guiSetState(list, -1);
-    disableDetail(kIndividual);
-  }
+  if (!fillAthleteEvents(meet, athlete)) return -1;
+  // No row chosen: the detail empty and closed.
+  rt::guiSetState(list, -1);
+  p.entryEvent = -1;
+  wkmeldeditShowEntryDetails();
   // The rows as built are what is stored: a header click or the filter finds nothing to write.
   wkmeldeditEntriesChanged();
   return 1;
@@ -970,12 +1000,16 @@ int wkmeldeditSaveEntries() {
   const std::int64_t meet = page().entriesMeet;
   if (athlete < 0 || meet < 0) return 0;
   const int result = saveList(kIndividual, meet, athlete, -1);
-  std::int64_t count = 0;
-  for (int row = 0; row < rt::guiCountItems(g(LII_EINZELMELDUNG)); ++row) count += ticked(LII_EINZELMELDUNG, row);
-  std::int64_t maxStarts = 0;
-  wkmeldeditQueryMaxStarts(meet, maxStarts);
-  showStartCount(count, maxStarts);
-  wkmeldeditShowFeeSummary();
+  // After a failure of the database the rows show what they showed; nothing more is read (each
+  // read would fail and say so again).
+  if (result >= 0) {
+    std::int64_t count = 0;
+    for (int row = 0; row < rt::guiCountItems(g(LII_EINZELMELDUNG)); ++row) count += ticked(LII_EINZELMELDUNG, row);
+    std::int64_t maxStarts = 0;
+    wkmeldeditQueryMaxStarts(meet, maxStarts);
+    showStartCount(count, maxStarts);
+    wkmeldeditShowFeeSummary();
+  }
   wkmeldeditMarkEntryTimes();
   wkmeldeditEntriesChanged();
   return result;
@@ -993,12 +1027,16 @@ void wkmeldeditMarkEntryTimes() {
 // Totals
 
 int wkmeldeditShowFeeSummary() {
-  // Without a club (or when the query fails) no totals: those shown belong to another meet or club.
-  for (Id id : {TXT_EINZEL, TXT_STAFFEL, TXT_KARI, TXT_GELD}) rt::guiSetText(g(id), "");
+  const Id labels[] = {TXT_EINZEL, TXT_STAFFEL, TXT_KARI, TXT_GELD};
+  // Without a club no totals: those shown belong to another meet or club. A query that fails
+  // leaves those shown, as it leaves the lists.
   WKMELDEDIT_SUMMARY s;
+  if (chosenMeet() < 0 || chosenClub() < 0) {
+    for (Id id : labels) rt::guiSetText(g(id), "");
+    return 0;
+  }
   if (!wkmeldeditQuerySummary(chosenMeet(), chosenClub(), s)) return 0;
   const std::vector<std::string> texts = wkmeldeditSummaryTexts(s);
-  const Id labels[] = {TXT_EINZEL, TXT_STAFFEL, TXT_KARI, TXT_GELD};
   for (int i = 0; i < 4; ++i) rt::guiSetText(g(labels[i]), texts[i]);
   return 1;
 }
@@ -1007,16 +1045,20 @@ int wkmeldeditShowFeeSummary() {
 // Relay teams
 
 int wkmeldeditLoadRelays() {
-  page().teamLoaded = -1;
-  const std::int64_t list = g(LII_STAFFEL);
-  uiListClear(list, 0);
+  const std::int64_t list = g(LII_STAFFEL), meet = chosenMeet(), club = chosenClub();
   std::vector<WKMELDEDIT_RELAY> relays;
-  if (!wkmeldeditQueryRelays(chosenMeet(), chosenClub(), relays)) return 0;
-  for (const WKMELDEDIT_RELAY& r : relays)
-    rt::guiSetItemData(list, rt::guiAddItem(list, -1, join({num(r.iNr), r.zName, convGender(num(r.iGens), CONV_DB, CONV_GERMAN)})),
-                       r.iId);
+  if (!refill(list, [&] { return meet < 0 || club < 0 || wkmeldeditQueryRelays(meet, club, relays); },
+              [&] {
+                for (const WKMELDEDIT_RELAY& r : relays)
+                  rt::guiSetItemData(
+                      list,
+                      rt::guiAddItem(list, -1, join({num(r.iNr), r.zName, convGender(num(r.iGens), CONV_DB, CONV_GERMAN)})),
+                      r.iId);
+              }))
+    return 0;
+  page().teamLoaded = -1;
   rt::guiSetState(list, -1);
-  return 1;
+  return meet >= 0 && club >= 0 ? 1 : 0;
 }
 
 int wkmeldeditSetRelayRating(std::int64_t kind) {
@@ -1096,38 +1138,48 @@ int wkmeldeditSaveRelay(int mode) {
 
 namespace {
 
-// The relay team's entries rows as stored, into the emptied list; the detail is left as it is.
+// The relay team's entries as stored, read first as an athlete's are (fillAthleteEvents).
 int fillRelayEntries(std::int64_t meet, std::int64_t relay) {
   Page& p = page();
   const std::int64_t list = g(LII_STAFFELMELDUNG);
-  if (meet != p.relayEventsMeet || p.relayEvents.empty()) {
-    if (!wkmeldeditQueryEventCache(meet, true, p.relayEvents, p.relayQualifying) ||
-        !wkmeldimpQueryMeetAges(meet, p.relayAges))
-      return 0;
-  }
-  p.relayEventsMeet = meet;
-  WKMELDEDIT_RELAY r;
-  if (!wkmeldeditQueryRelay(relay, r)) return 0;
-  for (const WKMELDEDIT_EVENTROW& e :
-       wkmeldeditRelayEvents(p.relayEvents, p.relayQualifying, p.relayAges, r.iGens, r.iTyp, r.iWertMin,
-                             r.iWertMax)) {
-    const std::string q = e.iPflichtzeit >= 0 ? wkmeldeditTimeText(e.iPflichtzeit) : "";
-    const int row = rt::guiAddItem(list, -1,
-                                   join({num(e.iNr), num(e.iAnz), num(e.iDistanz), strokeText(e.iSchwimmart),
-                                         num(e.iAbschnittNr), "", q, "", "", ""}));
-    rt::guiSetItemData(list, row, e.iWettkampf);
-    p.relayEventYears[e.iWettkampf] = e.iJahr;
-  }
-  std::vector<WKMELDEDIT_START> starts;
-  if (!wkmeldeditQueryStarts(meet, -1, relay, starts)) return 0;
+  EntriesRead read;
+  const auto readAll = [&] {
+    if (meet != p.relayEventsMeet || p.relayEvents.empty()) {
+      std::vector<WKMELDEDIT_WERTUNG> events;
+      std::vector<WKMELDEDIT_PFLICHTZEIT> qualifying;
+      XM_MEETAGES ages;
+      if (!wkmeldeditQueryEventCache(meet, true, events, qualifying) || !wkmeldimpQueryMeetAges(meet, ages))
+        return false;
+      p.relayEvents = std::move(events);
+      p.relayQualifying = std::move(qualifying);
+      p.relayAges = ages;
+      p.relayEventsMeet = meet;
+    }
+    WKMELDEDIT_RELAY r;
+    if (!wkmeldeditQueryRelay(relay, r)) return false;
+    read.rows = wkmeldeditRelayEvents(p.relayEvents, p.relayQualifying, p.relayAges, r.iGens, r.iTyp, r.iWertMin,
+                                      r.iWertMax);
+    return wkmeldeditQueryStarts(meet, -1, relay, read.starts) != 0;
+  };
+  if (!refill(list, readAll, [&] {
+        p.relayEventYears.clear();
+        for (const WKMELDEDIT_EVENTROW& e : read.rows) {
+          const std::string q = e.iPflichtzeit >= 0 ? wkmeldeditTimeText(e.iPflichtzeit) : "";
+          const int row = rt::guiAddItem(list, -1,
+                                         join({num(e.iNr), num(e.iAnz), num(e.iDistanz), strokeText(e.iSchwimmart),
+                                               num(e.iAbschnittNr), "", q, "", "", ""}));
+          rt::guiSetItemData(list, row, e.iWettkampf);
+          p.relayEventYears[e.iWettkampf] = e.iJahr;
+        }
+      }))
+    return 0;
+  forgetRows(kRelay);
   std::int64_t count = 0;
-  fillRowsFromStarts(kRelay, starts, count);
+  fillRowsFromStarts(kRelay, read.starts, count);
   p.relayEntriesMeet = meet;
   p.relayEntriesTeam = relay;
-  if (rt::guiCountItems(list) > 0) {
-    disable(LII_STAFFELMELDUNG, false);
-    wkmeldeditMarkRelayTimes();
-  }
+  disable(LII_STAFFELMELDUNG, rt::guiCountItems(list) == 0);
+  wkmeldeditMarkRelayTimes();
   return 1;
 }
 
@@ -1141,19 +1193,23 @@ int wkmeldeditLoadRelayEntries(int mode) {
     return 1;
   }
   const std::int64_t list = g(LII_STAFFELMELDUNG);
-  disable(LII_STAFFELMELDUNG, true);
-  uiListClear(list, 0);
-  p.relayEntriesMeet = p.relayEntriesTeam = -1;
-  p.relayEventYears.clear();
-  forgetRows(kRelay);
-  wkmeldeditShowRelayEntry();
   const std::int64_t relay = selectedData(LII_STAFFEL);
   const std::int64_t meet = chosenMeet();
-  if (relay < 0 || meet < 0 || !fillRelayEntries(meet, relay)) return 0;
-  if (rt::guiCountItems(list) > 0) {
-    rt::guiSetState(list, -1);
-    disableDetail(kRelay);
+  if (relay < 0 || meet < 0) {
+    disable(LII_STAFFELMELDUNG, true);
+    uiListClear(list, 0);
+    p.relayEntriesMeet = p.relayEntriesTeam = -1;
+    p.relayEventYears.clear();
+    forgetRows(kRelay);
+    p.relayEntryEvent = -1;
+    wkmeldeditShowRelayEntry();
+    wkmeldeditRelayEntriesChanged();
+    return 0;
   }
+  if (!fillRelayEntries(meet, relay)) return -1;
+  rt::guiSetState(list, -1);
+  p.relayEntryEvent = -1;
+  wkmeldeditShowRelayEntry();
   wkmeldeditRelayEntriesChanged();
   return 1;
 }
@@ -1163,7 +1219,7 @@ int wkmeldeditSaveRelayEntries() {
   const std::int64_t meet = page().relayEntriesMeet;
   if (relay < 0 || meet < 0) return 0;
   const int result = saveList(kRelay, meet, -1, relay);
-  wkmeldeditShowFeeSummary();
+  if (result >= 0) wkmeldeditShowFeeSummary();
   wkmeldeditMarkRelayTimes();
   wkmeldeditRelayEntriesChanged();
   return result;
@@ -1193,21 +1249,26 @@ int wkmeldeditLoadRelaySwimmers() {
   Page& p = page();
   const std::int64_t club = chosenClub();
   if (club < 0) return 0;
-  uiListClear(g(LII_STAFFELSCHWIMMER), 0);
-  rt::guiClearItems(g(COM_STAFFELPOSITION));
-  for (Id id : {LII_STAFFELSCHWIMMER, STR_STAFFELSUCHE, COM_STAFFELPOSITION}) disable(id, true);
-  p.swimmers.clear();
   const std::int64_t relay = selectedData(LII_STAFFEL);
   const int row = selectedRow(LII_STAFFELMELDUNG);
-  if (relay < 0 || row < 0 || !ticked(LII_STAFFELMELDUNG, row)) return 0;
+  if (relay < 0 || row < 0 || !ticked(LII_STAFFELMELDUNG, row)) {
+    uiListClear(g(LII_STAFFELSCHWIMMER), 0);
+    rt::guiClearItems(g(COM_STAFFELPOSITION));
+    for (Id id : {LII_STAFFELSCHWIMMER, STR_STAFFELSUCHE, COM_STAFFELPOSITION}) disable(id, true);
+    p.swimmers.clear();
+    return 0;
+  }
   const std::int64_t event = rt::guiGetItemData(g(LII_STAFFELMELDUNG), row);
   const std::int64_t start = startOf(kRelay, event);
   const std::int64_t kind = formKind();
   const auto year = p.relayEventYears.count(event) ? p.relayEventYears.at(event) : 0;
+  // Read first: a line-up that cannot be read leaves the one shown.
+  std::vector<WKMELDEDIT_STAFFELSCHWIMMER> swimmers;
   if (!wkmeldeditQuerySwimmers(start, relay, club, uiChosenIndex(g(COM_STAFFELGENS)), kind,
                                wkmeldeditRelayBoundValue(kind, comboText(COM_STAFFELWERTMIN), false),
-                               wkmeldeditRelayBoundValue(kind, comboText(COM_STAFFELWERTMAX), true), year, p.swimmers))
+                               wkmeldeditRelayBoundValue(kind, comboText(COM_STAFFELWERTMAX), true), year, swimmers))
     return 0;
+  p.swimmers = std::move(swimmers);
   wkmeldeditShowRelaySwimmers();
   for (Id id : {LII_STAFFELSCHWIMMER, STR_STAFFELSUCHE, COM_STAFFELPOSITION}) disable(id, false);
   return 1;
@@ -1281,39 +1342,42 @@ int wkmeldeditSaveRelaySwimmers(std::int64_t event) {
 int wkmeldeditLoadOfficials() {
   const std::int64_t club = chosenClub();
   const std::int64_t list = g(LII_KARI);
-  if (club < 0) {
-    uiListClear(list, 0);
-    return 0;
-  }
-  uiListClear(list, 0);
   std::vector<WKMELDEDIT_OFFICIAL> officials;
-  if (!wkmeldeditQueryOfficials(club, officials)) return 0;
-  for (const WKMELDEDIT_OFFICIAL& o : officials)
-    rt::guiSetItemData(list,
-                       rt::guiAddItem(list, -1, join({"", o.zName, o.zVorname,
-                                                      convOfficialGroup(num(o.iGruppe), CONV_DB, CONV_DSV)})),
-                       o.iId);
+  if (!refill(list, [&] { return club < 0 || wkmeldeditQueryOfficials(club, officials); },
+              [&] {
+                for (const WKMELDEDIT_OFFICIAL& o : officials)
+                  rt::guiSetItemData(list,
+                                     rt::guiAddItem(list, -1,
+                                                    join({"", o.zName, o.zVorname,
+                                                          convOfficialGroup(num(o.iGruppe), CONV_DB, CONV_DSV)})),
+                                     o.iId);
+              }))
+    return 0;
   rt::guiSetState(list, -1);
-  return 1;
+  return club >= 0 ? 1 : 0;
 }
 
 int wkmeldeditLoadOfficialSessions() {
   const std::int64_t list = g(LII_KARIMELDUNG);
-  uiListClear(list, 0);
-  for (Id id : {COM_KARIEINSATZ, BUT_KARIEINSATZ, CHE_KARIMELDUNG}) disable(id, true);
   const std::int64_t meet = chosenMeet(), official = selectedData(LII_KARI);
   if (meet < 0 || official < 0) {
+    uiListClear(list, 0);
+    for (Id id : {COM_KARIEINSATZ, BUT_KARIEINSATZ, CHE_KARIMELDUNG}) disable(id, true);
     rt::guiSetText(g(TXT_KARISTATUS), "");
     return 0;
   }
   std::vector<WKMELDEDIT_SESSION> sessions;
   std::int64_t entry = -1;
-  if (!wkmeldeditQueryOfficialSessions(meet, official, sessions, entry)) return 0;
-  for (const WKMELDEDIT_SESSION& s : sessions) {
-    const int row = rt::guiAddItem(list, -1, join({wkmeldeditSessionText(s.iNr, s.iDatum), s.zEinsatz}));
-    rt::guiSetItemData(list, row, s.iId);
-    tick(LII_KARIMELDUNG, row, s.bChecked);
-  }
+  if (!refill(list, [&] { return wkmeldeditQueryOfficialSessions(meet, official, sessions, entry) != 0; },
+              [&] {
+                for (const WKMELDEDIT_SESSION& s : sessions) {
+                  const int row = rt::guiAddItem(list, -1, join({wkmeldeditSessionText(s.iNr, s.iDatum), s.zEinsatz}));
+                  rt::guiSetItemData(list, row, s.iId);
+                  tick(LII_KARIMELDUNG, row, s.bChecked);
+                }
+              }))
+    return 0;
+  for (Id id : {COM_KARIEINSATZ, BUT_KARIEINSATZ}) disable(id, true);
   disable(LII_KARIMELDUNG, entry < 0);
   disable(CHE_KARIMELDUNG, false);
   rt::guiSetState(g(CHE_KARIMELDUNG), entry >= 0 ? 1 : 0);
@@ -1366,19 +1430,20 @@ int wkmeldeditToggleOfficialEntry() {
 
 int wkmeldeditLoadCoaches() {
   const std::int64_t list = g(LII_TRAINER);
-  uiListClear(list, 0);
-  disable(LII_TRAINER, true);
   std::vector<WKMELDEDIT_COACH> coaches;
-  if (!wkmeldeditQueryCoaches(chosenMeet(), chosenClub(), coaches)) return 0;
-  for (const WKMELDEDIT_COACH& c : coaches) {
-    const int row = rt::guiAddItem(list, -1, join({miscFormatName(c.zName, c.zVorname), "", ""}));
-    rt::guiSetItemData(list, row, c.iId);
-    tick(LII_TRAINER, row, c.bEntered);
-  }
-  if (!coaches.empty()) disable(LII_TRAINER, false);
+  if (!refill(list, [&] { return chosenMeet() < 0 || wkmeldeditQueryCoaches(chosenMeet(), chosenClub(), coaches); },
+              [&] {
+                for (const WKMELDEDIT_COACH& c : coaches) {
+                  const int row = rt::guiAddItem(list, -1, join({miscFormatName(c.zName, c.zVorname), "", ""}));
+                  rt::guiSetItemData(list, row, c.iId);
+                  tick(LII_TRAINER, row, c.bEntered);
+                }
+              }))
+    return 0;
+  disable(LII_TRAINER, coaches.empty());
   // The list as shown is what is stored: a header click finds nothing to write.
   wkmeldeditCoachesChanged();
-  return 1;
+  return chosenMeet() >= 0 ? 1 : 0;
 }
 
 int wkmeldeditCoachesChanged() {
@@ -1549,8 +1614,7 @@ void rereadEntryList(const EntryList& e, std::int64_t event, const std::function
   const std::string status = was >= 0 ? cell(e.list, was, e.statusCell) : "";
   const auto known = shownOf(e).find(event);
   const Shown shown = known == shownOf(e).end() ? Shown{} : known->second;
-  uiListClear(list, 0);
-  forgetRows(e);
+  // A read that fails leaves the rows, the detail and what was typed there.
   if (!fill()) return;
   const int row = event >= 0 && pagekit::chooseRecord(list, event) ? pagekit::rowOfRecord(list, event) : -1;
   if (row >= 0 && atDetail) {
@@ -1627,9 +1691,9 @@ void refreshFromElsewhere() {
   if (p.entriesAthlete >= 0 && athlete == p.entriesAthlete) {
     rereadEntryList(kIndividual, p.entryEvent, [athlete, meet] { return fillAthleteEvents(meet, athlete); },
                     &wkmeldeditApplyEntryDetails, &wkmeldeditEntriesChanged);
-  } else if (p.entriesAthlete >= 0) {
+  } else if (p.entriesAthlete >= 0 || athlete >= 0) {
+    // Another athlete, or the chosen one's entries not read before (the server was away).
     wkmeldeditLoadAthleteEvents(0);
-    p.entryEvent = -1;
   }
 
   const std::int64_t teamLoaded = p.teamLoaded;
@@ -1642,10 +1706,9 @@ void refreshFromElsewhere() {
     // The line-up's controls are left alone while the user works in them.
     if (!focusIn({LII_STAFFELSCHWIMMER, STR_STAFFELSUCHE, COM_STAFFELPOSITION}))
       keep(LII_STAFFELSCHWIMMER, [] { wkmeldeditLoadRelaySwimmers(); });
-  } else if (p.relayEntriesTeam >= 0) {
+  } else if (p.relayEntriesTeam >= 0 || team >= 0) {
     wkmeldeditLoadRelayEntries(0);
     wkmeldeditLoadRelaySwimmers();
-    p.relayEntryEvent = -1;
   }
 
   const std::int64_t official = keep(LII_KARI, [] { wkmeldeditLoadOfficials(); });
@@ -1819,19 +1882,25 @@ void wkmeldeditUiEvents(UI_EVENT* event) {
         const std::int64_t athlete = pagekit::chosenRecord(gadget);
         if (athlete >= 0 && athlete == p.athleteLoaded) break;
         p.athleteLoaded = athlete;
-        wkmeldeditLoadAthleteEvents(0);
-        p.entryEvent = -1;
+        // Entries that cannot be read (the server away): the athlete whose entries the page still
+        // shows is chosen again.
+        if (wkmeldeditLoadAthleteEvents(0) < 0 && p.entriesAthlete >= 0 && pagekit::chooseRecord(gadget, p.entriesAthlete))
+          p.athleteLoaded = p.entriesAthlete;
       } else if (gadget == g(LII_EINZELMELDUNG)) {
         entryRowChanged();
       } else if (gadget == g(LII_STAFFEL)) {
         const std::int64_t team = pagekit::chosenRecord(gadget);
         if (team >= 0 && team == p.teamLoaded) break;
         p.teamLoaded = team;
+        if (wkmeldeditLoadRelayEntries(0) < 0) {
+          // Not read: the team whose entries the page still shows is chosen again.
+          if (p.relayEntriesTeam >= 0 && pagekit::chooseRecord(gadget, p.relayEntriesTeam))
+            p.teamLoaded = p.relayEntriesTeam;
+          break;
+        }
         wkmeldeditShowRelay(selectedRow(LII_STAFFEL) < 0 ? 0 : 1);
-        wkmeldeditLoadRelayEntries(0);
         wkmeldeditLoadRelaySwimmers();
         wkmeldeditShowRelaySwimmers();
-        p.relayEntryEvent = -1;
       } else if (gadget == g(LII_STAFFELMELDUNG)) {
         relayEntryRowChanged();
       } else if (gadget == g(STR_STAFFELSUCHE)) {

@@ -18,6 +18,7 @@ namespace {
 constexpr const char* kAllClubs = "< alle Vereine >";
 
 using pagekit::addItem;
+using pagekit::refill;
 
 }  // namespace
 
@@ -45,10 +46,13 @@ std::int64_t wkpickClubIcon() {
 }
 
 int wkpickFillMeets(std::int64_t combo, bool postChange) {
-  rt::guiClearItems(combo);
   std::vector<WKPICK_MEET> meets;
-  if (!wkpickQueryMeets(meets)) return 0;
-  for (const WKPICK_MEET& m : meets) addItem(combo, wkpickMeetText(m), m.iId, uiIconCourse(m.iBahnlaenge));
+  if (!refill(combo, [&] { return wkpickQueryMeets(meets) != 0; },
+              [&] {
+                for (const WKPICK_MEET& m : meets)
+                  addItem(combo, wkpickMeetText(m), m.iId, uiIconCourse(m.iBahnlaenge));
+              }))
+    return 0;
   const std::size_t fallback = wkpickDefaultMeet(meets, rt::dateToday());
   // Without meets there is nothing to select; a current meet missing from the list selects nothing.
   startCurrentMeet(combo, meets.empty() ? -1 : static_cast<std::int64_t>(fallback), -1);
@@ -59,44 +63,61 @@ int wkpickFillMeets(std::int64_t combo, bool postChange) {
 int wkpickFillClubs(std::int64_t combo, std::int64_t meetCombo, WkpickAll all) {
   const std::int64_t meet = wkpickChosen(meetCombo);
   if (all == WkpickAll::WithMeet && meet < 0) return 0;
-  rt::guiClearItems(combo);
-  if (all != WkpickAll::None) addItem(combo, kAllClubs, -1);
-  if (meet < 0) return 0;
+  if (meet < 0) {
+    rt::guiClearItems(combo);
+    if (all != WkpickAll::None) addItem(combo, kAllClubs, -1);
+    return 0;
+  }
   std::vector<WKPICK_CLUB> clubs;
-  if (!wkpickQueryClubs(meet, clubs)) return 0;
-  // The "all" variant with a meet shows the icon at the picture's own size.
-  const std::int64_t icon =
-      all == WkpickAll::WithMeet ? uiImageGet(uiPictureOfMenuItem(20)) : wkpickClubIcon();
-  for (const WKPICK_CLUB& c : clubs) addItem(combo, wkpickClubText(c), c.iId, icon);
+  if (!refill(combo, [&] { return wkpickQueryClubs(meet, clubs) != 0; },
+              [&] {
+                if (all != WkpickAll::None) addItem(combo, kAllClubs, -1);
+                // The "all" variant with a meet shows the icon at the picture's own size.
+                const std::int64_t icon =
+                    all == WkpickAll::WithMeet ? uiImageGet(uiPictureOfMenuItem(20)) : wkpickClubIcon();
+                for (const WKPICK_CLUB& c : clubs) addItem(combo, wkpickClubText(c), c.iId, icon);
+              }))
+    return 0;
   rt::guiSetState(combo, 0);
   return 1;
 }
 
 int wkpickFillClubPair(std::int64_t filter, std::int64_t chooser, std::int64_t meetCombo) {
-  rt::guiClearItems(chooser);
-  rt::guiClearItems(filter);
-  addItem(filter, kAllClubs, -1);
   const std::int64_t meet = wkpickChosen(meetCombo);
-  if (meet < 0) return 0;
-  std::vector<WKPICK_CLUB> clubs;
-  if (!wkpickQueryClubs(meet, clubs)) return 0;
-  const std::int64_t icon = wkpickClubIcon();
-  for (const WKPICK_CLUB& c : clubs) {
-    addItem(filter, wkpickClubText(c), c.iId, icon);
-    addItem(chooser, wkpickClubText(c), c.iId, icon);
+  if (meet < 0) {
+    rt::guiClearItems(chooser);
+    rt::guiClearItems(filter);
+    addItem(filter, kAllClubs, -1);
+    return 0;
   }
+  std::vector<WKPICK_CLUB> clubs;
+  if (!refill({chooser, filter}, [&] { return wkpickQueryClubs(meet, clubs) != 0; },
+              [&] {
+                addItem(filter, kAllClubs, -1);
+                const std::int64_t icon = wkpickClubIcon();
+                for (const WKPICK_CLUB& c : clubs) {
+                  addItem(filter, wkpickClubText(c), c.iId, icon);
+                  addItem(chooser, wkpickClubText(c), c.iId, icon);
+                }
+              }))
+    return 0;
   rt::guiSetState(filter, 0);
   rt::guiSetState(chooser, 0);
   return 1;
 }
 
 int wkpickFillSessions(std::int64_t combo, std::int64_t meetCombo) {
-  rt::guiClearItems(combo);
   const std::int64_t meet = wkpickChosen(meetCombo);
-  if (meet < 0) return 0;
+  if (meet < 0) {
+    rt::guiClearItems(combo);
+    return 0;
+  }
   std::vector<WKPICK_SESSION> sessions;
-  if (!wkpickQuerySessions(meet, sessions)) return 0;
-  for (const WKPICK_SESSION& s : sessions) addItem(combo, wkpickSessionText(s), s.iId);
+  if (!refill(combo, [&] { return wkpickQuerySessions(meet, sessions) != 0; },
+              [&] {
+                for (const WKPICK_SESSION& s : sessions) addItem(combo, wkpickSessionText(s), s.iId);
+              }))
+    return 0;
   rt::guiSetState(combo, 0);
   return 1;
 }
@@ -107,16 +128,22 @@ int wkpickFillCompetitions(const std::vector<std::int64_t>& combos, std::int64_t
   const std::int64_t parent = wkpickChosen(bySession ? variant.iSessionCombo : meetCombo);
   // The "all" and by-session variants keep their items while nothing is chosen above them.
   if (parent < 0 && (variant.bAll || bySession)) return 0;
-  for (std::int64_t combo : combos) rt::guiClearItems(combo);
-  if (parent < 0) return 0;
+  if (parent < 0) {
+    for (std::int64_t combo : combos) rt::guiClearItems(combo);
+    return 0;
+  }
   std::vector<WKPICK_COMPETITION> rows;
-  for (std::int64_t combo : combos)
-    if (variant.bAll) addItem(combo, "< alle Wettkämpfe >", -1);
-  if (!wkpickQueryCompetitions(bySession ? -1 : parent, bySession ? parent : -1, rows)) return 0;
-  // Where the meet has rounds every item names its round, a timed final included.
-  const bool rounds = wkpickHasRounds(rows);
-  for (const WKPICK_COMPETITION& c : rows)
-    for (std::int64_t combo : combos) addItem(combo, wkpickCompetitionText(c, rounds), c.iId);
+  if (!refill(combos,
+              [&] { return wkpickQueryCompetitions(bySession ? -1 : parent, bySession ? parent : -1, rows) != 0; },
+              [&] {
+                for (std::int64_t combo : combos)
+                  if (variant.bAll) addItem(combo, "< alle Wettkämpfe >", -1);
+                // Where the meet has rounds every item names its round, a timed final included.
+                const bool rounds = wkpickHasRounds(rows);
+                for (const WKPICK_COMPETITION& c : rows)
+                  for (std::int64_t combo : combos) addItem(combo, wkpickCompetitionText(c, rounds), c.iId);
+              }))
+    return 0;
   for (std::int64_t combo : combos) rt::guiSetState(combo, 0);
   if (variant.bPostChange && !combos.empty())
     uiEventPost(kUiEventGadget, kUiWinMain, combos.front(), kUiTypeChange);

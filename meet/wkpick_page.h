@@ -14,7 +14,7 @@ std::int64_t wkpickChosen(std::int64_t combo);
 // Fills the meet combo box: every meet, latest session 1 first, with the pool icon; selects the
 // current meet of the competition pages, else the default for today. With postChange set, a change
 // event for the combo box follows, so that the page reloads what depends on the meet. 1, or 0
-// when the query failed (the combo box is then empty).
+// when the query failed (the combo box then keeps its items and choice).
 int wkpickFillMeets(std::int64_t combo, bool postChange = false);
 
 // How a club picker begins its list.
@@ -25,7 +25,8 @@ enum class WkpickAll {
 };
 
 // Fills the club combo box with the clubs of the meet chosen in meetCombo ("name (dsv)", club
-// icon) and selects item 0. 1, or 0 when no meet is chosen or the query failed.
+// icon) and selects item 0. 1, or 0 when no meet is chosen or the query failed. Every picker
+// reads first: a failed query leaves its boxes as they were.
 int wkpickFillClubs(std::int64_t combo, std::int64_t meetCombo, WkpickAll all);
 // The same list into a club filter (with "< alle Vereine >") and a club chooser (without) at once,
 // as the master data page's tabs have them.

@@ -543,13 +543,13 @@ int wkprotLoadHeats() {
   const std::int64_t competition = wkpickChosen(g(COM_NAVWETTKAMPF));
   if (competition < 0) return 0;
   const std::int64_t combo = g(COM_NAVLAUF);
-  rt::guiClearItems(combo);
   std::vector<WKPROT_HEAT> heats;
-  if (!wkprotQueryHeats(competition, heats)) return 0;
-  for (const WKPROT_HEAT& h : heats) {
-    const int item = rt::guiAddItem(combo, -1, wkprotHeatText(h));
-    rt::guiSetItemData(combo, item, h.iId);
-  }
+  // A read that fails leaves the heats shown.
+  if (!pagekit::refill(combo, [&] { return wkprotQueryHeats(competition, heats) != 0; },
+                       [&] {
+                         for (const WKPROT_HEAT& h : heats) pagekit::addItem(combo, wkprotHeatText(h), h.iId);
+                       }))
+    return 0;
   rt::guiSetState(combo, 0);
   return fitChoosers(1);
 }

@@ -109,11 +109,11 @@ int wksetzenFillCompetitions() {
 
 int wksetzenFillOverview() {
   const std::int64_t list = g(LII);
-  uiListClear(list, 0);
   const std::int64_t meet = wkpickChosen(g(COM_VERANSTALTUNG));
-  if (meet < 0) return 0;
   std::vector<WKSETZEN_UEBERSICHT> rows;
-  if (!wksetzenQueryOverview(meet, rows)) return 0;
+  // Without a meet the list empties; a read that fails leaves the rows shown.
+  if (!pagekit::refill(list, [&] { return meet < 0 || wksetzenQueryOverview(meet, rows); }, [] {}) || meet < 0)
+    return 0;
   std::string widestName;
   int widest = 0;
   for (const WKSETZEN_UEBERSICHT& r : rows) {

@@ -270,13 +270,15 @@ std::string wkstammNationCode(std::int64_t combo) {
 // Clubs
 
 int wkstammLoadClubList() {
-  uiListClear(g(LII_VEREINE), 0);
   const std::int64_t meet = chosenMeet();
-  if (meet < 0) return 0;
   std::vector<WKSTAMM_CLUB_ROW> rows;
-  if (!wkstammQueryClubList(meet, rows)) return 0;
-  for (const WKSTAMM_CLUB_ROW& r : rows) addRow(LII_VEREINE, wkstammClubTexts(r), r.iId);
-  return 1;
+  // Without a meet the list empties; a read that fails leaves the rows shown.
+  if (!pagekit::refill(g(LII_VEREINE), [&] { return meet < 0 || wkstammQueryClubList(meet, rows); },
+                       [&] {
+                         for (const WKSTAMM_CLUB_ROW& r : rows) addRow(LII_VEREINE, wkstammClubTexts(r), r.iId);
+                       }))
+    return 0;
+  return meet >= 0 ? 1 : 0;
 }
 
 int wkstammShowClub() {
@@ -339,17 +341,21 @@ int wkstammWriteClub(int operation) {
 // Athletes
 
 int wkstammLoadAthleteList() {
-  uiListClear(g(LII_SPORTLER), 0);
-  setCount(TXT_SPOANZEINTR, 0);
   const std::int64_t meet = chosenMeet();
-  if (meet < 0) return 0;
   std::vector<WKSTAMM_ATHLETE> rows;
-  if (!wkstammQueryAthleteList(meet, wkpickChosen(g(COM_VEREIN)),
-                               static_cast<int>(rt::guiGetState(g(COM_SPOSORTIERUNG))), rows))
+  if (!pagekit::refill(
+          g(LII_SPORTLER),
+          [&] {
+            return meet < 0 || wkstammQueryAthleteList(meet, wkpickChosen(g(COM_VEREIN)),
+                                                       static_cast<int>(rt::guiGetState(g(COM_SPOSORTIERUNG))), rows);
+          },
+          [&] {
+            for (const WKSTAMM_ATHLETE& a : rows)
+              addRow(LII_SPORTLER, wkstammAthleteTexts(a), a.iId, uiIconGender(a.iGens));
+          }))
     return 0;
-  for (const WKSTAMM_ATHLETE& a : rows) addRow(LII_SPORTLER, wkstammAthleteTexts(a), a.iId, uiIconGender(a.iGens));
   setCount(TXT_SPOANZEINTR, rows.size());
-  return 1;
+  return meet >= 0 ? 1 : 0;
 }
 
 int wkstammShowAthlete() {
@@ -446,15 +452,17 @@ int wkstammWriteAthlete(int operation) {
 // Officials
 
 int wkstammLoadOfficialList() {
-  uiListClear(g(LII_KAMPFRICHTER), 0);
-  setCount(TXT_KARIANZEINTR, 0);
   const std::int64_t meet = chosenMeet();
-  if (meet < 0) return 0;
   std::vector<WKSTAMM_OFFICIAL> rows;
-  if (!wkstammQueryOfficialList(meet, wkpickChosen(g(COM_KARIVEREIN)), rows)) return 0;
-  for (const WKSTAMM_OFFICIAL& o : rows) addRow(LII_KAMPFRICHTER, wkstammOfficialTexts(o), o.iId);
+  if (!pagekit::refill(g(LII_KAMPFRICHTER),
+                       [&] { return meet < 0 || wkstammQueryOfficialList(meet, wkpickChosen(g(COM_KARIVEREIN)), rows); },
+                       [&] {
+                         for (const WKSTAMM_OFFICIAL& o : rows)
+                           addRow(LII_KAMPFRICHTER, wkstammOfficialTexts(o), o.iId);
+                       }))
+    return 0;
   setCount(TXT_KARIANZEINTR, rows.size());
-  return 1;
+  return meet >= 0 ? 1 : 0;
 }
 
 int wkstammShowOfficial() {

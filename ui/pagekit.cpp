@@ -2,6 +2,7 @@
 
 #include "ui/dlg.h"
 #include "ui/ui.h"
+#include "ui/uiList.h"
 
 namespace pagekit {
 
@@ -63,6 +64,23 @@ bool chooseRecord(std::int64_t list, std::int64_t record) {
   const int row = rowOfRecord(list, record);
   rt::guiSetState(list, row);
   return row >= 0;
+}
+
+int refill(const std::vector<std::int64_t>& controls, const std::function<bool()>& read,
+           const std::function<void()>& fill) {
+  if (!read()) return 0;
+  // A list also loses its filter and sort marks, which belonged to the rows read before.
+  for (std::int64_t control : controls)
+    if (rt::guiGadgetKind(control) == rt::GuiKind::ListIcon)
+      uiListClear(control, 0);
+    else
+      rt::guiClearItems(control);
+  fill();
+  return 1;
+}
+
+int refill(std::int64_t control, const std::function<bool()>& read, const std::function<void()>& fill) {
+  return refill(std::vector<std::int64_t>{control}, read, fill);
 }
 
 void keepOrTakeBack(std::int64_t field, std::string& lastGood, const std::string& fault) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,14 @@ std::vector<std::int64_t> recordsInSight(std::int64_t list);
 int rowOfRecord(std::int64_t list, std::int64_t record);
 // Chooses the row that holds the record; false (and nothing chosen) when none does.
 bool chooseRecord(std::int64_t list, std::int64_t record);
+
+// Lists and combo boxes filled from the database: the rows are read first (`read`, false when the
+// read failed; it has said why), and only a read that succeeded empties the controls and fills
+// them (`fill`). A read that failed (a server away, a locked database) leaves the rows, the chosen
+// one and what the page shows beside them as they were. 1 when filled, 0 after a failed read.
+int refill(const std::vector<std::int64_t>& controls, const std::function<bool()>& read,
+           const std::function<void()>& fill);
+int refill(std::int64_t control, const std::function<bool()>& read, const std::function<void()>& fill);
 
 // A field changed by the user: with a fault (why its text cannot be stored) the field goes back to
 // its last good text and the fault shows in an error box; without one its text becomes the last

@@ -28,12 +28,27 @@ std::string quoted(const std::string& text) {
 // written and the round runs again.
 enum class Round { Written, Asked, Overtaken, Failed };
 
+// Says once why the round failed: the error held back, else the database's own failure since the
+// round began (a transaction that cannot begin or commit reports nothing itself). A write refused
+// by the page's own rules failed nothing here; the page says that.
+void sayFailure(rt::DbConnection* db, std::unique_ptr<DbErrorHold>& hold, std::uint64_t failures) {
+  if (!dbHeldError().empty()) {
+    dbShowHeldError();
+    return;
+  }
+  if (!db || rt::dbFailureCount(*db) == failures) return;
+  const std::string why = rt::dbLastError(*db);
+  hold.reset();
+  dbErrorReport(why);
+}
+
 Round writeRound(std::vector<UiStoredValue>& values, bool& gone,
                  const std::function<bool(std::vector<std::string>&)>& read, const std::function<bool(bool)>& write) {
   rt::DbConnection* db = dbConnection(dbDatabaseWk().iHandle);
   auto hold = std::make_unique<DbErrorHold>();
+  const std::uint64_t began = db ? rt::dbFailureCount(*db) : 0;
   if (db && !rt::dbBeginChecked(*db)) {
-    dbShowHeldError();
+    sayFailure(db, hold, began);
     return Round::Failed;
   }
   // Ends what the round began, unless it was committed.
@@ -75,7 +90,7 @@ Round writeRound(std::vector<UiStoredValue>& values, bool& gone,
     dbDropHeldError();
     return Round::Overtaken;
   }
-  dbShowHeldError();
+  sayFailure(db, hold, began);
   return Round::Failed;
 }
 

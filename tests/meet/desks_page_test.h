@@ -28,7 +28,7 @@ class DesksPageTest : public MeetPageTest, public testing::WithParamInterface<En
     if (GetParam() == Engine::Server) {
       // The server run is the ctest run "pg.", which names the server.
       if (!testdb::serverWanted()) GTEST_SKIP() << "QUV_TEST_PG nennt keinen Server";
-      if (!testdb::serverForTest(server_)) return;
+      if (ownServer() ? !testdb::ownServerForTest(own_, server_) : !testdb::serverForTest(server_)) return;
       DB_DATABASE& wk = dbDatabaseWk();
       dbCloseFile(wk.iHandle, wk.zPath);
       dbUseServer(wk, server_);
@@ -47,6 +47,9 @@ class DesksPageTest : public MeetPageTest, public testing::WithParamInterface<En
     testdb::dropServerSchema(server_);
   }
   bool skipped() const { return GetParam() == Engine::Server && server_.zSchema.empty(); }
+  // A server of the test's own (own_), which the test may stop and start again, instead of the
+  // shared one.
+  virtual bool ownServer() const { return false; }
 
   // The other desk: a connection of its own to the same database. It is another program's, so this
   // program's waiting window never opens for it (on a loaded machine it would take the keyboard).
@@ -136,6 +139,7 @@ class DesksPageTest : public MeetPageTest, public testing::WithParamInterface<En
   static std::int64_t chosenAthlete() { return pagekit::chosenRecord(id("#LII_WKSTAMM_SPORTLER")); }
   static bool lists(const std::string& name) { return rowOf("#LII_WKSTAMM_SPORTLER", name) >= 0; }
 
+  testdb::OwnServer own_;
   rt::DbServer server_;
   rt::DbHandle other_;
 };

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -537,6 +538,172 @@ TEST_P(DesksEntriesPageTest, ARelayEntryTimeComparesToo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DesksEntriesPageTest, testing::Values(Engine::File, Engine::Server),
+                         engineName);
+
+}  // namespace desks_entries
+
+namespace desks_entries {
+
+// The database fails under the page: on the server the test's own server stops (and starts again);
+// on the file another program holds the write lock, so a write fails after its wait.
+class DesksEntriesAwayPageTest : public DesksEntriesPageTest {
+ protected:
+  bool ownServer() const override { return true; }
+  void SetUp() override {
+    DesksEntriesPageTest::SetUp();
+    if (HasFatalFailure() || skipped() || IsSkipped()) return;
+    // The wait for a lock is shortened: what is tested is that the write fails, not how long it waits.
+    if (GetParam() == Engine::File) wk({"PRAGMA busy_timeout = 200"});
+  }
+  void away() {
+    if (GetParam() == Engine::Server) {
+      ASSERT_TRUE(own_.halt());
+    } else {
+      elsewhere("BEGIN IMMEDIATE");
+    }
+  }
+  void back() {
+    if (GetParam() == Engine::Server) {
+      ASSERT_TRUE(own_.resume());
+    } else {
+      elsewhere("COMMIT");
+    }
+  }
+  // The page as the user left it before the failed save.
+  static void expectPageKept(const char* typed) {
+    EXPECT_EQ(uiContainerStack(3), id("#CON_WKMELDEDIT"));
+    EXPECT_EQ(rt::guiCountItems(id(kClub)), 2);
+    EXPECT_EQ(chosenClub(), 1);
+    EXPECT_EQ(column(kAthletes, 1), (std::vector<std::string>{"Adler", "Berg"}));
+    EXPECT_EQ(pagekit::chosenRecord(id(kAthletes)), 1);
+    EXPECT_EQ(column(kEvents, 0), (std::vector<std::string>{"1", "3"}));
+    EXPECT_EQ(state(kEvents), 0);
+    // Nothing is shown as saved: the row shows what is stored, the field what was typed.
+    EXPECT_EQ(cellOf(0, 4), "1:00,00");
+    EXPECT_EQ(text(kTime), typed);
+    EXPECT_TRUE(enabled(kTime));
+    EXPECT_TRUE(uiHoldDue(id(kTime)));
+  }
+};
+
+// A save while the database fails: one German box says why, nothing is stored or shown as stored,
+// the lists, the chosen athlete and row and the typed time stay, and the step that saved (Enter,
+// another row, another athlete, leaving the page) does not go on. Once the database is back the
+// page reads anew by itself and the typed time is saved by Enter.
+TEST_P(DesksEntriesAwayPageTest, ASaveWhileTheDatabaseFailsKeepsThePageAndWhatWasTyped) {
+  if (skipped()) return;
+  if (GetParam() == Engine::Server) dbServerWatchHookStartFinished();
+  for (const PathCase& path : {kPaths[2], kPaths[0], kPaths[5], kPaths[8]}) {
+    SCOPED_TRACE(path.name);
+    showAdler();
+    typeAtFirstRow("1:05,00");
+    away();
+    const std::vector<uitest::BoxInfo> boxes = acting([&] { act(path.path); }, {1});
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string said = boxes[0].heading + "\n" + boxes[0].list;
+    EXPECT_NE(said.find(GetParam() == Engine::Server ? "Verbindung zum Datenbankserver ist unterbrochen"
+                                                      : "hält die Daten gerade gesperrt"),
+              std::string::npos)
+        << said;
+    expectPageKept("1:05,00");
+    back();
+    EXPECT_EQ(stored(), (std::vector<std::string>{"1:6000:0", "3:7000:0"}));
+    // Back: the page reads anew (another desk's change shows in the other row); the typed time stays.
+    elsewhere("UPDATE start SET meldezeit = 7100 WHERE id = 2");
+    ASSERT_TRUE(readAnew([] { return cellOf(1, 4) == "1:11,00"; })) << "the page was not read anew";
+    expectPageKept("1:05,00");
+    EXPECT_TRUE(acting([] { key(Qt::Key_Return); }).empty());
+    EXPECT_EQ(stored(), (std::vector<std::string>{"1:6500:0", "3:7100:0"}));
+    EXPECT_EQ(cellOf(0, 4), "1:05,00");
+    elsewhere("UPDATE start SET meldezeit = 6000 WHERE id = 1");
+    elsewhere("UPDATE start SET meldezeit = 7000 WHERE id = 2");
+  }
+}
+
+// Every loader of the pages reads before it empties: with the server stopped, opening a page and its
+// refresh for other desks fail to read (the boxes say so), and each list and chooser keeps its rows
+// and its choice; the entries page keeps the detail too.
+TEST_P(DesksEntriesAwayPageTest, ListsWhoseReadFailsKeepTheirRows) {
+  if (skipped()) return;
+  if (GetParam() == Engine::File) return;  // the file's reads do not fail while another program writes
+  const struct {
+    const char* name;
+    std::int64_t menu;
+    std::vector<const char*> lists;
+  } pages[] = {
+      {"master data", 48,
+       {"#COM_WKSTAMM_VERANSTALTUNG", "#COM_WKSTAMM_VEREIN", "#LII_WKSTAMM_VEREINE", "#LII_WKSTAMM_SPORTLER",
+        "#LII_WKSTAMM_KAMPFRICHTER"}},
+      {"entries", 49,
+       {kClub, "#COM_WKMELDEDIT_VERANSTALTUNG", kAthletes, kEvents, "#LII_WKMELDEDIT_STAFFEL", "#LII_WKMELDEDIT_KARI",
+        "#LII_WKMELDEDIT_TRAINER"}},
+  };
+  auto rowsOf = [](const char* list) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < rt::guiCountItems(id(list)); ++i) rows.push_back(rt::guiGetItemText(id(list), i, 0) + "|" +
+                                                                          std::to_string(rt::guiGetItemData(id(list), i)));
+    rows.push_back("chosen " + std::to_string(rt::guiGetState(id(list))));
+    return rows;
+  };
+  std::map<std::string, std::vector<std::string>> before;
+  for (const auto& page : pages) {
+    menu(page.menu);
+    // The entries page as the user left it: Adler's entries, the row of event 1 at the detail.
+    if (page.menu == 49) {
+      showAdler();
+      clickRow(kEvents, 0);
+    }
+    for (const char* list : page.lists) before[list] = rowsOf(list);
+  }
+  ASSERT_EQ(before[kAthletes].size(), 3u);
+  ASSERT_EQ(before[kEvents].size(), 3u);
+  ASSERT_TRUE(own_.halt());
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.name);
+    // Opened, then read anew as for another desk's work.
+    // The failures held back instead of said in boxes: what is tested is what the lists keep.
+    DbErrorHold held;
+    menu(page.menu);
+    uiContainerChangedElsewhere();
+    pump();
+    EXPECT_FALSE(dbHeldError().empty()) << "no read failed";
+    for (const char* list : page.lists) EXPECT_EQ(rowsOf(list), before[list]) << list;
+  }
+  EXPECT_EQ(text(kTime), "1:00,00");
+  EXPECT_EQ(state(kEvents), 0);
+  ASSERT_TRUE(own_.resume());
+}
+
+// An athlete chosen while the server is away, with no entries shown before: his entries cannot be
+// read then, and once the server is back the page reads them by itself.
+TEST_P(DesksEntriesAwayPageTest, AnAthleteChosenWhileTheServerIsAwayShowsOnceItIsBack) {
+  if (skipped()) return;
+  if (GetParam() == Engine::File) return;
+  dbServerWatchHookStartFinished();
+  menu(49);
+  activated();
+  clickTab("#PAN_WKMELDEDIT", 0);
+  if (chosenClub() != 1) pickIndex(kClub, pagekit::rowOfRecord(id(kClub), 1));
+  ASSERT_TRUE(column(kEvents, 0).empty());
+  ASSERT_TRUE(own_.halt());
+  {
+    DbErrorHold held;
+    clickRow(kAthletes, athleteRow("Berg"));
+    EXPECT_FALSE(dbHeldError().empty());
+  }
+  EXPECT_EQ(pagekit::chosenRecord(id(kAthletes)), 2);
+  EXPECT_TRUE(column(kEvents, 0).empty());
+  ASSERT_TRUE(own_.resume());
+  // The look whether the server is back runs as its timer runs it; no statement of this desk runs
+  // meanwhile that would connect again first.
+  EXPECT_TRUE(readAnew([] {
+    dbServerWatchTick();
+    return !column(kEvents, 0).empty();
+  })) << "Berg's entries were not read";
+  EXPECT_EQ(pagekit::chosenRecord(id(kAthletes)), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DesksEntriesAwayPageTest, testing::Values(Engine::File, Engine::Server),
                          engineName);
 
 }  // namespace desks_entries
