@@ -141,6 +141,29 @@ TEST_F(FocusAfterQuestion, TheFieldTypedInGetsTheKeysBackWithItsTextSelected) {
   }
 }
 
+// The window losing the activation (another program, or the window system activating late after a
+// box) is not the user leaving the field: nothing asks, and leaving the field afterwards asks once.
+TEST_F(FocusAfterQuestion, TheWindowLosingTheActivationIsNoLeavingOfTheField) {
+  clickInto(kField);
+  userkeys::type("12?");
+  QWidget* main = rt::guiWindowWidget(kUiWinMain);
+  QWidget other;
+  other.resize(100, 60);
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return other.isActiveWindow() && !main->isActiveWindow(); }, 10000));
+  userkeys::settle();
+  EXPECT_EQ(gAsked, 0) << "asked when the window lost the activation";
+  other.hide();
+  userkeys::activate();
+  ASSERT_TRUE(main->isActiveWindow());
+  EXPECT_EQ(rt::guiGetFocus(), kField);
+  userkeys::settle();
+  EXPECT_EQ(gAsked, 0);
+  answering(2, [] { userkeys::key(Qt::Key_Tab); });
+  EXPECT_EQ(gAsked, 1);
+}
+
 TEST_F(FocusAfterQuestion, ARefusedDateGetsTheKeysBackAndTheCorrectedDateReplacesIt) {
   rt::guiDateSet(kDate, 20120312);
   clickInto(kDate);
