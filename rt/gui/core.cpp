@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <png.h>
+#include <utility>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
@@ -90,6 +91,9 @@ struct State {
   unsigned long long inputs = 0;
   long long typedField = -1;
   unsigned long long typedAt = 0;
+  // The gadget whose focus went with its window's activation (to another program, or to none when
+  // the window system activates late): the page still sees the user in it.
+  long long focusAway = -1;
 };
 
 State& st() {
@@ -793,6 +797,18 @@ bool guiInit() {
   app->installEventFilter(g_hub);
   QObject::connect(app, &QApplication::focusChanged, [](QWidget* before, QWidget* now) {
     long long a = gadgetOfWidget(before), b = gadgetOfWidget(now);
+    State& s = st();
+    // A window that loses the activation is not the user leaving the field: a page would check it
+    // (and ask) while the user is still in it. When the focus comes back to another control, the
+    // field is left after all.
+    if (!now && before && QApplication::activeWindow() != before->window()) {
+      if (a >= 0) s.focusAway = a;
+      return;
+    }
+    if (!before && s.focusAway >= 0) {
+      a = std::exchange(s.focusAway, -1);
+      if (a >= 0 && !gadget(a)) a = -1;
+    }
     if (a == b) return;
     if (a >= 0) queueGadget(a, kGuiTypeLostFocus);
     if (b >= 0) queueGadget(b, kGuiTypeFocus);
@@ -998,6 +1014,12 @@ class InputBlocker : public QObject {
 
 }  // namespace
 
+namespace {
+int gPumpsWithoutInput = 0;
+}  // namespace
+
+bool guiimpl::pumpingWithoutInput() { return gPumpsWithoutInput > 0; }
+
 void guiPumpWithoutInput() {
   if (!guiReady()) return;
   static InputBlocker* blocker = [] {
@@ -1006,7 +1028,9 @@ void guiPumpWithoutInput() {
     return b;
   }();
   blocker->active = true;
+  ++gPumpsWithoutInput;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  --gPumpsWithoutInput;
   blocker->active = false;
 }
 

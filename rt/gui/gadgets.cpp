@@ -1677,6 +1677,12 @@ void guiFocusBackLater(long long g, bool typed) {
   QMetaObject::invokeMethod(
       qApp,
       [g, typed, w = QPointer<QWidget>(r->widget.data())] {
+        // A database wait of that step lets the window system draw: the step is not done yet (it
+        // may still close the field), so the focus waits for its end.
+        if (pumpingWithoutInput()) {
+          if (w) guiFocusBackLater(g, typed);
+          return;
+        }
         if (gPendingBack.gadget == g) gPendingBack = {};
         if (!w || !guiFocusable(g) || gBackground > 0) return;
         QWidget* f = w->window()->focusWidget();

@@ -86,6 +86,8 @@ long long windowOfWidget(const QWidget* widget);
 // Number of the control a widget is or lies in, -1 when none.
 long long gadgetOfWidget(const QWidget* widget);
 long long freeGadgetNumber();
+// True inside guiPumpWithoutInput: a wait within a step lets the window system draw.
+bool pumpingWithoutInput();
 // Builds the deferred container that holds control `number`; false when none holds it.
 bool buildDeferredOwnerOf(long long number);
 // True when control `number` waits in a deferred container.

@@ -24,6 +24,8 @@ constexpr std::int64_t kAsk = 2795;  // a button whose click asks
 
 std::int64_t gAnswer = 8;  // what the page's questions were answered with
 int gAsked = 0;
+bool gWaitAfterAsking = false;  // the step that asked waits for the database afterwards
+bool gFieldFocusedInStep = false;
 
 void hookUiDefinition() {
   uiContainerBegin("FOCUSQ", "Frage", 0);
@@ -41,6 +43,11 @@ void hookUiDefinition() {
 void ask() {
   ++gAsked;
   uiMessageShow("Soll der Wert trotzdem eingetragen werden?", "", kUiMsgQuestion, 0, 9, "Ja", 8, "Nein");
+  if (!gWaitAfterAsking) return;
+  // As a server wait does: the window system draws meanwhile.
+  for (int i = 0; i < 5; ++i) rt::guiPumpWithoutInput();
+  QWidget* field = rt::guiGadgetWidget(kField);
+  gFieldFocusedInStep = field->window()->focusWidget() == field;
 }
 void uiEvents(UI_EVENT* event) {
   const std::int64_t g = uiEventGetGadget(event);
@@ -81,6 +88,7 @@ class FocusAfterQuestion : public uitest::UiTest {
     uiContainerShow(kPage, 0, -1);
     userkeys::activate();
     gAsked = 0;
+    gWaitAfterAsking = gFieldFocusedInStep = false;
   }
 
   // The user's action while every box is answered with `answer` (button 1 "Ja", 2 "Nein").
@@ -139,6 +147,41 @@ TEST_F(FocusAfterQuestion, TheFieldTypedInGetsTheKeysBackWithItsTextSelected) {
     EXPECT_EQ(rt::guiGetText(kField), "34");
     EXPECT_EQ(rt::guiGetState(kChooser), 0);
   }
+}
+
+// The window losing the activation (another program, or the window system activating late after a
+// box) is not the user leaving the field: nothing asks, and leaving the field afterwards asks once.
+TEST_F(FocusAfterQuestion, TheWindowLosingTheActivationIsNoLeavingOfTheField) {
+  clickInto(kField);
+  userkeys::type("12?");
+  QWidget* main = rt::guiWindowWidget(kUiWinMain);
+  QWidget other;
+  other.resize(100, 60);
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return other.isActiveWindow() && !main->isActiveWindow(); }, 10000));
+  userkeys::settle();
+  EXPECT_EQ(gAsked, 0) << "asked when the window lost the activation";
+  other.hide();
+  userkeys::activate();
+  ASSERT_TRUE(main->isActiveWindow());
+  EXPECT_EQ(rt::guiGetFocus(), kField);
+  userkeys::settle();
+  EXPECT_EQ(gAsked, 0);
+  answering(2, [] { userkeys::key(Qt::Key_Tab); });
+  EXPECT_EQ(gAsked, 1);
+}
+
+// The step that asked is not done while it waits for the database: the field gets the keys back
+// after it, not in the middle of it (the step may still close the field).
+TEST_F(FocusAfterQuestion, TheKeysComeBackAfterTheStepNotInItsDatabaseWait) {
+  gWaitAfterAsking = true;
+  clickInto(kField);
+  userkeys::type("12?");
+  answering(2, [] { userkeys::key(Qt::Key_Tab); });
+  ASSERT_EQ(gAsked, 1);
+  EXPECT_FALSE(gFieldFocusedInStep) << "given back inside the step";
+  EXPECT_EQ(rt::guiGetFocus(), kField);
 }
 
 TEST_F(FocusAfterQuestion, ARefusedDateGetsTheKeysBackAndTheCorrectedDateReplacesIt) {
