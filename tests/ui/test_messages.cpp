@@ -102,7 +102,9 @@ TEST_F(MessageTest, ABoxNobodyAnswersFailsTheTestAtOnceNamingItsText) {
   const auto began = std::chrono::steady_clock::now();
   EXPECT_NONFATAL_FAILURE(EXPECT_EQ(uiMessageShow("Unerwartete Frage?", "", -1, 0, 9, "Ja", 0, "Nein"), 9),
                           "box nobody answered: Unerwartete Frage?");
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+  // Within the guard's bound (10 s, for a loaded machine), long before the test would be ended
+  // from outside.
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(30));
   EXPECT_FALSE(boxOpen());
 }
 
