@@ -203,6 +203,7 @@ struct Hands {
       }
       return false;
     });
+    script.unbounded();
     script.start();
   }
   void routed(const std::function<void()>& action) {

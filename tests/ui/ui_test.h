@@ -144,6 +144,9 @@ class Script {
     binding_ = rt::guiBind(rt::kGuiEventTimer, kScriptWindow, 1, -1, [this] { tick(); });
   }
   bool finished() const { return next_ >= steps_.size(); }
+  // A script whose step answers boxes for as long as the test runs: no bound (the test counts
+  // the boxes it met); on a loaded machine such a test runs longer than the bound.
+  void unbounded() { bounded_ = false; }
   // Lets the program's events run (the script's timer among them) until every step is done or the
   // limit has passed; true when done. A generous bound for a loaded machine, not a pace.
   bool waitFinished(int limitMs = 20000) {
@@ -159,7 +162,7 @@ class Script {
  private:
   void tick() {
     if (finished()) return;
-    if (std::chrono::steady_clock::now() - began_ > std::chrono::seconds(30)) {
+    if (bounded_ && std::chrono::steady_clock::now() - began_ > std::chrono::seconds(30)) {
       ADD_FAILURE() << "script step " << next_ << " did not finish";
       next_ = steps_.size();
       if (boxOpen()) clickBox(1);
@@ -182,6 +185,7 @@ class Script {
   std::vector<Step> steps_;
   std::size_t next_ = 0;
   bool boxWaiting_ = false;
+  bool bounded_ = true;
   std::chrono::steady_clock::time_point boxSince_;
   long long binding_ = 0;
   std::chrono::steady_clock::time_point began_;
