@@ -392,11 +392,17 @@ std::unique_ptr<FocusAfterBoxes>& focusAfterProgress() {
 
 int uiWindowProgress(int operation, const std::string& title) {
   if (operation == 1) {
-    if (!focusAfterProgress()) focusAfterProgress() = std::make_unique<FocusAfterBoxes>(true);
+    // Taken before the window opens (opening it moves the keyboard); dropped when it does not open,
+    // so no later window gives the keyboard back to a field of this moment.
+    const bool captured = !focusAfterProgress();
+    if (captured) focusAfterProgress() = std::make_unique<FocusAfterBoxes>(true);
     loadFixedFonts();
     bool main = rt::guiWindowExists(kUiWinMain);
     unsigned flags = rt::kGuiWindowTitleBar | (main ? 0 : rt::kGuiWindowScreenCentered);
-    if (!rt::guiWindowOpen(kUiWinProgress, -1, -1, 500, 140, "QUV – Verarbeitung", flags)) return 0;
+    if (!rt::guiWindowOpen(kUiWinProgress, -1, -1, 500, 140, "QUV – Verarbeitung", flags)) {
+      if (captured) focusAfterProgress().reset();
+      return 0;
+    }
     if (main) rt::guiWindowCenter(kUiWinProgress, kUiWinMain);
     rt::guiGadgetCreate(rt::GuiKind::Image, kProgressImage, kUiWinProgress, 10, 10, 32, 32);
     rt::guiSetImage(kProgressImage, uiImageGet(&kUiPicProgress, 32, 32));

@@ -232,19 +232,24 @@ class ScheduleReal : public PageKeysReal {
     xinput::XInput hand(realinput::display());
     if (hand.open()) hand.click(at, Qt::LeftButton, Qt::NoModifier);
   }
+  // The first element of section 1 chosen and "07" typed over its first value, not saved.
+  static void typeIntoTheFirstElement(std::string& typed) {
+    realinput::clickRow(list(kComplete), rowOf(kComplete, "Abschnitt 1"));
+    pump();
+    realinput::clickRow(list(kSingle), 0);
+    pump();
+    ASSERT_TRUE(enabled("#STR_WKZTPLAN_WERT1"));
+    clickOn("#STR_WKZTPLAN_WERT1");
+    key(Qt::Key_A, Qt::ControlModifier);
+    typeKeys("07");
+    typed = text("#STR_WKZTPLAN_WERT1");
+    ASSERT_EQ(typed, "07");
+  }
 };
 
 TEST_F(ScheduleReal, ADoubleClickOnAnotherElementAsksOnceAndEscapeAnswersIt) {
-  realinput::clickRow(list(kComplete), rowOf(kComplete, "Abschnitt 1"));
-  pump();
-  realinput::clickRow(list(kSingle), 0);
-  pump();
-  ASSERT_TRUE(enabled("#STR_WKZTPLAN_WERT1"));
-  clickOn("#STR_WKZTPLAN_WERT1");
-  key(Qt::Key_A, Qt::ControlModifier);
-  typeKeys("07");
-  const std::string typed = text("#STR_WKZTPLAN_WERT1");
-  ASSERT_EQ(typed, "07");
+  std::string typed;
+  ASSERT_NO_FATAL_FAILURE(typeIntoTheFirstElement(typed));
   // Escape: one question for the one double click, the element and what was typed stay.
   std::vector<uitest::BoxInfo> boxes =
       answering([] { doubleClickRow(kSingle, 6); }, Qt::Key_Escape);
@@ -280,16 +285,8 @@ TEST_F(ScheduleReal, ADoubleClickOnAnotherElementAsksOnceAndEscapeAnswersIt) {
 // and again, each answered by Escape; the second click of a double click arriving while the
 // question is open (on the spot the first one hit, the box over it or not).
 TEST_F(ScheduleReal, EscapeAnswersTheQuestionOfEveryDoubleClickOnce) {
-  realinput::clickRow(list(kComplete), rowOf(kComplete, "Abschnitt 1"));
-  pump();
-  realinput::clickRow(list(kSingle), 0);
-  pump();
-  ASSERT_TRUE(enabled("#STR_WKZTPLAN_WERT1"));
-  clickOn("#STR_WKZTPLAN_WERT1");
-  key(Qt::Key_A, Qt::ControlModifier);
-  typeKeys("07");
-  const std::string typed = text("#STR_WKZTPLAN_WERT1");
-  ASSERT_EQ(typed, "07");
+  std::string typed;
+  ASSERT_NO_FATAL_FAILURE(typeIntoTheFirstElement(typed));
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE("Doppelklick " + std::to_string(round + 1));
     const std::vector<uitest::BoxInfo> boxes = answering([] { doubleClickRow(kSingle, 6); }, Qt::Key_Escape);
