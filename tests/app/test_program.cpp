@@ -375,7 +375,8 @@ std::string attr(const std::string& value) {
 // reached its bound (10 s; a wait that reaches it takes the cancel's grace on top), so no wait at
 // the end waited for the server.
 TEST(ProgramOnServer, BeendenEndsQuvWhateverTheServerDoes) {
-  const qint64 kStatementBoundMs = 10000;
+  // The program's bound of one wait, the runtime layer's default as in this process.
+  const qint64 kStatementBoundMs = rt::dbWaitBoundMs();
   for (const bool frozen : {true, false}) {
     SCOPED_TRACE(frozen ? "Server angehalten" : "Server heruntergefahren");
     testdb::OwnServer own;
@@ -467,6 +468,7 @@ TEST(ProgramOnServer, BeendenEndsQuvWhateverTheServerDoes) {
     EXPECT_TRUE(ended) << "QUV lief " << took << " ms nach dem Schließen noch";
     EXPECT_LT(took, kStatementBoundMs);
     EXPECT_EQ(quv.exitStatus(), QProcess::NormalExit);
+    // 1: the end the user chose (2 is the end for an update).
     EXPECT_EQ(quv.exitCode(), 1) << quv.readAllStandardError().toStdString();
     EXPECT_FALSE(QFile::exists(data.filePath("quv-crash.txt")));
     // The ordinary end wrote the settings (the file the test gave is replaced by the program's own).
