@@ -681,10 +681,12 @@ int wkprotLoadHeat() {
     p.rangeRead = true;
   }
   commitLanes();
-  const std::int64_t count = wkprotSplitCount(competition);
+  std::int64_t count = 0;
   std::vector<WKPROT_LANE> lanes;
   std::array<std::string, kLanes> clubs;
-  bool read = wkprotQueryHeat(heat, lanes) != 0;
+  // The count of splits says a failure only by none.
+  bool read = pagekit::readWithoutFailure([&] { count = wkprotSplitCount(competition); }) &&
+              wkprotQueryHeat(heat, lanes) != 0;
   for (const WKPROT_LANE& l : lanes)
     if (read && l.iBahn >= 0 && l.iBahn < kLanes && l.iVerein >= 0)
       read = wkprotClubName(l.iVerein, clubs[static_cast<std::size_t>(l.iBahn)]) != 0;
@@ -1948,9 +1950,12 @@ int wkprotFillSplitList() {
   std::vector<WKPROT_SPLIT_ROW> rows;
   // Without a start the list empties; a read that fails leaves the splits shown, the fields with what
   // was typed for their split.
-  if (!pagekit::refill(list, [&] { return competition < 0 || start < 0 || wkprotSplitRows(competition, start, rows) != 0; },
-                       [] {}))
-    return 0;
+  // The count of splits, read on the way, says a failure only by none.
+  const auto read = [&] {
+    bool ok = false;
+    return pagekit::readWithoutFailure([&] { ok = wkprotSplitRows(competition, start, rows) != 0; }) && ok;
+  };
+  if (!pagekit::refill(list, [&] { return competition < 0 || start < 0 || read(); }, [] {})) return 0;
   uiHoldRelease(g(STR_BNZWISCHENZEIT));
   page().splitShown = -1;
   page().splitKept = false;
