@@ -770,6 +770,7 @@ TEST_P(DesksLoadersAwayPageTest, ListsWhoseReadFailsKeepTheirRows) {
        },
        [] {
          for (int tab : {0, 1, 2}) choose("#PAN_WKPROT", tab);
+         choose("#COM_WKPROT_BNVEREIN", static_cast<int>(state("#COM_WKPROT_BNVEREIN")));
        },
        {"#COM_WKPROT_NAVLAUF", "#COM_WKPROT_BNAUSWAHL", "#COM_WKPROT_BNVEREIN", "#COM_WKPROT_BNMELDUNG",
         "#COM_WKPROT_BNMELDSTAFFEL", "#LII_WKPROT_BNMELDSTAFFEL", "#TRE_WKPROT_BNDISQ", "#LII_WKPROT_BNZWISCHEN"},
@@ -834,6 +835,28 @@ TEST_P(DesksLoadersAwayPageTest, ListsWhoseReadFailsKeepTheirRows) {
     for (const char* field : page.texts) EXPECT_EQ(std::vector<std::string>{text(field)}, before[field]) << field;
   }
   ASSERT_TRUE(own_.resume());
+}
+
+// What has nothing to list lists nothing, on either engine: the protocol's lane details on a meet
+// without competitions (no lanes, no reasons) and the start-list editor's lanes for a competition
+// whose session has no pool.
+TEST_P(DesksLoadersAwayPageTest, WhatHasNothingToListListsNothing) {
+  if (skipped()) return;
+  wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, anz, distanz, schwimmart, gens, art, meldegeld)"
+      " VALUES (7, 3, 1, 1, 1, 100, 0, 2, 0, 0)",
+      "INSERT INTO lauf (id, wettkampf, nr, zeit) VALUES (20, 7, 1, 0)"});
+  menu(62);
+  chooseRecord("#COM_WKPROT_NAVVERANSTALTUNG", 3);
+  ASSERT_EQ(rt::guiCountItems(id("#COM_WKPROT_NAVWETTKAMPF")), 0);
+  choose("#PAN_WKPROT", 2);
+  EXPECT_EQ(rt::guiCountItems(id("#COM_WKPROT_BNAUSWAHL")), 0);
+  EXPECT_EQ(rt::guiCountItems(id("#TRE_WKPROT_BNDISQ")), 0);
+
+  menu(55);
+  chooseRecord("#COM_WKMEERGEDIT_VERANSTALTUNG", 2);
+  chooseRecord("#COM_WKMEERGEDIT_WETTKAMPF", 7);
+  EXPECT_EQ(items("#COM_WKMEERGEDIT_STARTLAUF"), (std::vector<std::string>{"< keinem Lauf zugeordnet >", "Lauf 1"}));
+  EXPECT_TRUE(items("#COM_WKMEERGEDIT_STARTBAHN").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DesksLoadersAwayPageTest, testing::Values(Engine::File, Engine::Server),
