@@ -400,11 +400,26 @@ void wkmeergeditFillHeats() {
 
 void wkmeergeditFillLanes() {
   const std::int64_t combo = g(COM_STARTBAHN);
-  rt::guiClearItems(combo);
+  const std::int64_t wk = competition();
+  if (wk < 0) {
+    rt::guiClearItems(combo);
+    return;
+  }
   std::int64_t first = 0, last = -1;
-  if (competition() < 0 || !wkmeergeditQueryLanes(competition(), first, last)) return;
-  addItem(combo, "< keiner Bahn zugeordnet >", -1);
-  for (std::int64_t n = first; n <= last; ++n) addItem(combo, "Bahn " + std::to_string(n), n);
+  bool pool = false;
+  // A competition without a pool has no lanes; a read that fails leaves the lanes shown.
+  if (!pagekit::refill(combo,
+                       [&] {
+                         return pagekit::readWithoutFailure(
+                             [&] { pool = wkmeergeditQueryLanes(wk, first, last) != 0; });
+                       },
+                       [&] {
+                         if (!pool) return;
+                         addItem(combo, "< keiner Bahn zugeordnet >", -1);
+                         for (std::int64_t n = first; n <= last; ++n) addItem(combo, "Bahn " + std::to_string(n), n);
+                       }) ||
+      !pool)
+    return;
   rt::guiSetState(combo, 0);
 }
 
@@ -423,26 +438,30 @@ int fillList(bool fresh) {
   const std::int64_t list = g(LII);
   std::int64_t remembered = 0;
   const bool hadRow = rowKey(-1, remembered);
-  uiListClear(list, 0);
-  page().rows.clear();
-  if (fresh) page().shownKey = kNoRowShown;
   const std::int64_t wk = competition();
-  if (wkpickChosen(g(COM_VERANSTALTUNG)) < 0 || wk < 0) {
+  const bool none = wkpickChosen(g(COM_VERANSTALTUNG)) < 0 || wk < 0;
+  std::vector<WKMEERGEDIT_ROW> rows;
+  // Without a competition the list empties; a read that fails leaves the rows shown, the chosen one
+  // with the fields that show its start.
+  if (!pagekit::refill(list, [&] { return none || wkmeergeditQueryRows(wk, rows) != 0; },
+                       [&] {
+                         for (const WKMEERGEDIT_ROW& r : rows) {
+                           std::string line;
+                           for (int c = 0; c < 5; ++c) line += (c ? "\n" : "") + r.zTexts[c];
+                           const int item = rt::guiAddItem(list, -1, line);
+                           rt::guiSetItemData(list, item, r.iKey);
+                           if (wkmeergeditKeyKind(r.iKey) != WKMEERGEDIT_START)
+                             rt::guiSetItemColor(list, item, rt::kGuiColorBack, kBlue);
+                         }
+                       }))
+    return 0;
+  page().rows = std::move(rows);
+  if (fresh) page().shownKey = kNoRowShown;
+  if (none) {
     // Nothing chosen any more: the controls follow.
     wkmeergeditEnableControls();
     return 0;
   }
-  std::vector<WKMEERGEDIT_ROW> rows;
-  const bool ok = wkmeergeditQueryRows(wk, rows) != 0;
-  for (const WKMEERGEDIT_ROW& r : rows) {
-    std::string line;
-    for (int c = 0; c < 5; ++c) line += (c ? "\n" : "") + r.zTexts[c];
-    const int item = rt::guiAddItem(list, -1, line);
-    rt::guiSetItemData(list, item, r.iKey);
-    if (wkmeergeditKeyKind(r.iKey) != WKMEERGEDIT_START) rt::guiSetItemColor(list, item, rt::kGuiColorBack, kBlue);
-  }
-  page().rows = std::move(rows);
-  if (!ok) return 0;
   if (hadRow) uiSelectByData(list, remembered, -1);
   wkmeergeditMarkConflicts();
   if (fresh) postListChange();

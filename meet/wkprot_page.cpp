@@ -321,6 +321,7 @@ struct Page {
   // The start the lane details show and what they showed of it: status and reason writes compare
   // with that, since another desk may have stored the start meanwhile.
   std::int64_t detailStart = -1;
+  std::int64_t detailLane = -1;  // and its lane (a lane without a start has none)
   WKPROT_START_INFO detailShown;
   bool reasonKept = false;  // the editor holds a reason the user kept unwritten ("Abbrechen")
   bool entryKept = false;   // and the entry time field an entry time
@@ -630,17 +631,27 @@ void clearLane(std::int64_t n) {
 
 }  // namespace
 
-void wkprotClearLanes() {
+namespace {
+
+// A time typed into a lane is taken for the start it was typed for before the lanes are emptied.
+void commitLanes() {
+  for (int n = 0; n < kLanes; ++n) uiHoldCommit(lanePart(n, kField));
+}
+
+// One kept unwritten there ("Abbrechen") goes with its lane, so no later start takes it.
+void emptyLanes() {
   Page& p = page();
-  // A time typed into a lane is taken for the start it was typed for before the lanes are emptied;
-  // one kept unwritten there ("Abbrechen") goes with its lane, so no later start takes it.
-  for (int n = 0; n < kLanes; ++n) {
-    uiHoldCommit(lanePart(n, kField));
-    uiHoldDone(lanePart(n, kField));
-  }
+  for (int n = 0; n < kLanes; ++n) uiHoldDone(lanePart(n, kField));
   p.heat = -1;
   p.competition = -1;
   for (int n = 0; n < kLanes; ++n) clearLane(n);
+}
+
+}  // namespace
+
+void wkprotClearLanes() {
+  commitLanes();
+  emptyLanes();
 }
 
 void wkprotShowLanes(std::int64_t first, std::int64_t last) {
@@ -669,10 +680,19 @@ int wkprotLoadHeat() {
     p.rangeSession = session;
     p.rangeRead = true;
   }
-  wkprotClearLanes();
-  const std::int64_t count = wkprotSplitCount(competition);
+  commitLanes();
+  std::int64_t count = 0;
   std::vector<WKPROT_LANE> lanes;
-  if (!wkprotQueryHeat(heat, lanes)) return 0;
+  std::array<std::string, kLanes> clubs;
+  // The count of splits says a failure only by none.
+  bool read = pagekit::readWithoutFailure([&] { count = wkprotSplitCount(competition); }) &&
+              wkprotQueryHeat(heat, lanes) != 0;
+  for (const WKPROT_LANE& l : lanes)
+    if (read && l.iBahn >= 0 && l.iBahn < kLanes && l.iVerein >= 0)
+      read = wkprotClubName(l.iVerein, clubs[static_cast<std::size_t>(l.iBahn)]) != 0;
+  // A read that fails leaves the lanes as they are, with the times typed there for their starts.
+  if (!read) return 0;
+  emptyLanes();
   p.heat = heat;
   p.competition = competition;
   p.session = session;
@@ -697,13 +717,8 @@ int wkprotLoadHeat() {
     showLaneResult(n, l, competition, count);
     rt::guiDisable(lanePart(n, kField), false);
   }
-  for (int n = 0; n < kLanes; ++n) {
-    const Lane& lane = p.lanes[static_cast<std::size_t>(n)];
-    if (lane.club < 0) continue;
-    std::string name;
-    if (!wkprotClubName(lane.club, name)) return 0;
-    rt::guiSetText(lanePart(n, kClub), name);
-  }
+  for (int n = 0; n < kLanes; ++n)
+    if (p.lanes[static_cast<std::size_t>(n)].club >= 0) rt::guiSetText(lanePart(n, kClub), clubs[static_cast<std::size_t>(n)]);
   if (focusedLane() < 0)
     for (int n = 0; n < kLanes; ++n)
       if (p.lanes[static_cast<std::size_t>(n)].start >= 0) {
@@ -768,9 +783,10 @@ int wkprotShowArrival() {
   const std::int64_t heat = page().heat;
   if (heat < 0) return 0;
   std::vector<std::string> order;
-  const int ok = wkprotArrivalOrder(heat, order);
+  // A read that fails leaves the order shown.
+  if (!wkprotArrivalOrder(heat, order)) return 0;
   rt::guiSetText(g(TXT_EINLAUF), wkprotArrivalText(order));
-  return ok;
+  return 1;
 }
 
 int wkprotShowSplits() {
@@ -1100,6 +1116,9 @@ namespace {
 // Fills the panel from the heat's places; every row's typed lane is emptied.
 int fillArrivalPanel() {
   const std::int64_t heat = chosenHeat();
+  std::vector<WKPROT_ARRIVAL_ROW> rows;
+  // A read that fails leaves the panel as it is, with the order typed there for its heat.
+  if (heat >= 0 && !wkprotArrivalRows(heat, rows)) return 0;
   page().arrivalHeat = heat;
   page().arrivalRows.clear();
   page().arrivalAdjusted = false;
@@ -1113,8 +1132,6 @@ int fillArrivalPanel() {
   for (Id id : {BUT_LFEINLANP, BUT_LFEINLOK, BUT_LFEINLREL}) rt::guiDisable(g(id), true);
   rt::guiSetText(g(TXT_LFEINLHINWEIS), "");
   if (heat < 0) return 0;
-  std::vector<WKPROT_ARRIVAL_ROW> rows;
-  const int ok = wkprotArrivalRows(heat, rows);
   const std::size_t shown = std::min<std::size_t>(rows.size(), kLanes);
   for (std::size_t r = 0; r < shown; ++r) {
     const int row = static_cast<int>(r);
@@ -1129,7 +1146,7 @@ int fillArrivalPanel() {
   if (shown >= 2)
     for (Id id : {BUT_LFEINLANP, BUT_LFEINLREL}) rt::guiDisable(g(id), false);
   page().arrivalRows = std::move(rows);
-  return ok;
+  return 1;
 }
 
 // Applies the typed order to the panel; when it cannot, the German reason (and in `focus` the row
@@ -1319,20 +1336,21 @@ bool timeField(std::int64_t field, std::int64_t& value) {
 int wkprotFillLaneChoice(std::int64_t lane) {
   const std::int64_t combo = g(COM_BNAUSWAHL);
   const std::int64_t remembered = lane == -1 ? rt::guiGetState(combo) : -1;
-  rt::guiClearItems(combo);
   Page& p = page();
-  p.laneItems.clear();
-  p.laneHeat = -1;
-  p.laneCompetition = -1;
   const std::int64_t session = wkpickChosen(g(COM_NAVABSCHNITT));
   const std::int64_t heat = chosenHeat();
-  if (session < 0 || heat < 0) return 0;
+  const bool none = session < 0 || heat < 0;
   std::vector<WKPROT_LANE_ITEM> items;
-  if (!wkprotQueryLaneItems(session, heat, items)) return 0;
-  p.laneHeat = heat;
-  p.laneCompetition = wkpickChosen(g(COM_NAVWETTKAMPF));
-  for (const WKPROT_LANE_ITEM& item : items) addItem(combo, item.zText, item.iStart);
-  page().laneItems = std::move(items);
+  // Without a heat the choice empties; a read that fails leaves the lanes shown, with their heat.
+  if (!pagekit::refill(combo, [&] { return none || wkprotQueryLaneItems(session, heat, items) != 0; },
+                       [&] {
+                         for (const WKPROT_LANE_ITEM& item : items) addItem(combo, item.zText, item.iStart);
+                       }))
+    return 0;
+  p.laneItems = std::move(items);
+  p.laneHeat = none ? -1 : heat;
+  p.laneCompetition = none ? -1 : wkpickChosen(g(COM_NAVWETTKAMPF));
+  if (none) return 0;
   std::int64_t select = -1;
   for (std::size_t i = 0; lane >= 0 && select < 0 && i < page().laneItems.size(); ++i)
     if (page().laneItems[i].iBahn == lane) select = static_cast<std::int64_t>(i);
@@ -1344,10 +1362,21 @@ int wkprotFillLaneChoice(std::int64_t lane) {
 int wkprotLoadLaneStart() {
   // A reason or an entry typed for the start shown so far is written for it before the fields show
   // another.
-  for (Id id : {EDT_BNDISQ, STR_BNMELDEZEIT}) {
-    uiHoldCommit(g(id));
-    uiHoldRelease(g(id));
+  for (Id id : {EDT_BNDISQ, STR_BNMELDEZEIT}) uiHoldCommit(g(id));
+  const WKPROT_LANE_ITEM* item = chosenLaneItem();
+  const std::int64_t start = item ? item->iStart : -1;
+  WKPROT_START_INFO info;
+  if (start >= 0 && !wkprotQueryStartInfo(start, info)) {
+    // A read that fails leaves the details as they are, with what was typed there for their start,
+    // and the choice at their lane: what is saved from them goes to the start they show.
+    const Page& p = page();
+    std::int64_t shown = -1;
+    for (std::size_t i = 0; i < p.laneItems.size(); ++i)
+      if (p.laneItems[i].iBahn == p.detailLane) shown = static_cast<std::int64_t>(i);
+    rt::guiSetState(g(COM_BNAUSWAHL), shown);
+    return 0;
   }
+  for (Id id : {EDT_BNDISQ, STR_BNMELDEZEIT}) uiHoldRelease(g(id));
   page().reasonShown.clear();
   for (Id id : {BUT_BNMELDDEL, LII_BNMELDSTAFFEL, COM_BNMELDSTAFFEL, TRE_BNDISQ, EDT_BNDISQ, DAT_BNUHRZEIT})
     rt::guiDisable(g(id), true);
@@ -1358,15 +1387,13 @@ int wkprotLoadLaneStart() {
   rt::guiSetState(g(COM_BNVEREIN), -1);
   rt::guiSetState(g(COM_BNMELDUNG), -1);
   page().detailStart = -1;
+  page().detailLane = -1;
   page().detailShown = WKPROT_START_INFO{};
   page().reasonKept = false;
   page().entryKept = false;
-  const WKPROT_LANE_ITEM* item = chosenLaneItem();
   if (!item) return 0;
-  const std::int64_t start = item->iStart;
-  WKPROT_START_INFO info;
-  if (start >= 0 && !wkprotQueryStartInfo(start, info)) return 0;
   page().detailStart = start;
+  page().detailLane = item->iBahn;
   page().detailShown = info;
   // The editor shows a reason only with the status "disqualifiziert".
   if (info.iStatus != -1) page().detailShown.zDisqbem.clear();
@@ -1405,23 +1432,26 @@ int wkprotLoadLaneStart() {
 
 int wkprotFillEntryChoices() {
   const std::int64_t entry = g(COM_BNMELDUNG), swimmer = g(COM_BNMELDSTAFFEL);
-  rt::guiClearItems(entry);
-  rt::guiClearItems(swimmer);
-  page().athletes = 0;
-  addItem(swimmer, "< nicht zugeordnet >", -1);
   const std::int64_t club = wkpickChosen(g(COM_BNVEREIN));
   const std::int64_t competition = wkpickChosen(g(COM_NAVWETTKAMPF));
-  if (club < 0 || competition < 0) return 0;
+  const bool none = club < 0 || competition < 0;
   std::vector<WKPROT_ENTRANT> athletes, relays;
-  const int ok = wkprotQueryEntrants(competition, club, athletes, relays);
-  for (const WKPROT_ENTRANT& a : athletes) {
-    addItem(entry, a.zText, a.iId, uiIconGender(a.iGens));
-    addItem(swimmer, a.zText, a.iId, uiIconGender(a.iGens));
-  }
+  // Without a club the choosers empty; a read that fails leaves the entrants shown.
+  if (!pagekit::refill({entry, swimmer},
+                       [&] { return none || wkprotQueryEntrants(competition, club, athletes, relays) != 0; },
+                       [&] {
+                         addItem(swimmer, "< nicht zugeordnet >", -1);
+                         for (const WKPROT_ENTRANT& a : athletes) {
+                           addItem(entry, a.zText, a.iId, uiIconGender(a.iGens));
+                           addItem(swimmer, a.zText, a.iId, uiIconGender(a.iGens));
+                         }
+                       }))
+    return 0;
   page().athletes = static_cast<std::int64_t>(athletes.size());
+  if (none) return 0;
   rt::guiSetState(swimmer, 0);
   for (const WKPROT_ENTRANT& r : relays) addItem(entry, r.zText, r.iId, relayPicture());
-  return ok;
+  return 1;
 }
 
 int wkprotSaveEntry() {
@@ -1577,20 +1607,23 @@ int wkprotDeleteStart() {
 
 int wkprotFillRelaySwimmers() {
   const std::int64_t list = g(LII_BNMELDSTAFFEL);
-  uiListClear(list, 0);
+  const std::int64_t index = rt::guiGetState(g(COM_BNMELDUNG));
+  const std::int64_t competition = wkpickChosen(g(COM_NAVWETTKAMPF));
+  const std::int64_t start = chosenStart();
+  const bool relay = index >= 0 && index >= page().athletes && competition >= 0 && chosenLaneItem();
+  std::vector<WKPROT_SWIMMER_ROW> rows;
+  std::int64_t total = 0;
+  // Without a relay the list empties; a read that fails leaves the swimmers shown, and their age.
+  if (!pagekit::refill(list, [&] { return !relay || wkprotQueryRelaySwimmers(competition, start, rows, total) != 0; },
+                       [] {}))
+    return 0;
   page().relaySwimmers.clear();
   // A lane without a relay shows no age: the one shown belongs to the lane before.
   rt::guiSetText(g(TXT_BNMELDSTAFFELALTER), "");
   rt::guiSetState(g(COM_BNMELDSTAFFEL), 0);
-  const std::int64_t index = rt::guiGetState(g(COM_BNMELDUNG));
   if (index < 0) return 0;
   if (index < page().athletes) return 1;
-  const std::int64_t competition = wkpickChosen(g(COM_NAVWETTKAMPF));
-  const std::int64_t start = chosenStart();
-  if (competition < 0 || !chosenLaneItem()) return 0;
-  std::vector<WKPROT_SWIMMER_ROW> rows;
-  std::int64_t total = 0;
-  if (!wkprotQueryRelaySwimmers(competition, start, rows, total)) return 0;
+  if (!relay) return 0;
   for (const WKPROT_SWIMMER_ROW& r : rows) {
     const std::string line = std::to_string(r.iPosition) + "\n" + r.zName + "\n" +
                              (r.iSportler >= 0 ? std::to_string(r.iJahr) : std::string());
@@ -1643,12 +1676,14 @@ int wkprotAssignRelaySwimmer() {
 
 int wkprotFillDisqReasons() {
   const std::int64_t tree = g(TRE_BNDISQ);
-  rt::guiClearItems(tree);
   const std::int64_t competition = wkpickChosen(g(COM_NAVWETTKAMPF));
-  if (competition < 0) return 0;
   WKPROT_REASON_WK wk;
   bool found = false;
-  if (!wkprotQueryReasonCompetition(competition, wk, found) || !found) return 0;
+  // Without a competition the reasons empty; a read that fails leaves them shown.
+  if (!pagekit::refill(tree, [&] { return competition < 0 || wkprotQueryReasonCompetition(competition, wk, found) != 0; },
+                       [] {}) ||
+      !found)
+    return 0;
   page().treeGender = wk.iGens;
   const std::vector<PG_TEXT_ITEM>& templates = prefsTexts();
   const std::vector<std::vector<std::size_t>> reasons = wkprotDisqReasons(templates, wk);
@@ -1910,19 +1945,25 @@ int wkprotFillSplitList() {
   const std::int64_t list = g(LII_BNZWISCHEN);
   // A split time typed for the row shown so far is written for it before the list is built anew.
   uiHoldCommit(g(STR_BNZWISCHENZEIT));
+  const std::int64_t competition = wkpickChosen(g(COM_NAVWETTKAMPF));
+  const std::int64_t start = chosenStart();
+  std::vector<WKPROT_SPLIT_ROW> rows;
+  // Without a start the list empties; a read that fails leaves the splits shown, the fields with what
+  // was typed for their split.
+  // The count of splits, read on the way, says a failure only by none.
+  const auto read = [&] {
+    bool ok = false;
+    return pagekit::readWithoutFailure([&] { ok = wkprotSplitRows(competition, start, rows) != 0; }) && ok;
+  };
+  if (!pagekit::refill(list, [&] { return competition < 0 || start < 0 || read(); }, [] {})) return 0;
   uiHoldRelease(g(STR_BNZWISCHENZEIT));
   page().splitShown = -1;
   page().splitKept = false;
   for (Id id : {LII_BNZWISCHEN, STR_BNZWISCHENDISTANZ, STR_BNZWISCHENZEIT, BUT_BNZWISCHENOK}) rt::guiDisable(g(id), true);
-  uiListClear(list, 0);
   rt::guiSetText(g(STR_BNZWISCHENDISTANZ), "");
   rt::guiSetText(g(STR_BNZWISCHENZEIT), "");
-  const std::int64_t competition = wkpickChosen(g(COM_NAVWETTKAMPF));
   if (competition < 0) return 0;
-  const std::int64_t start = chosenStart();
   if (start < 0) return 1;
-  std::vector<WKPROT_SPLIT_ROW> rows;
-  if (!wkprotSplitRows(competition, start, rows)) return 0;
   if (rows.empty()) return 1;
   for (const WKPROT_SPLIT_ROW& r : rows) {
     // A row holds its distance, which names its split whatever the row's place after a sort.

@@ -177,16 +177,19 @@ constexpr const char* kFinalHeatTexts[] = {"ein Finale", "A- und B-Finale", "A-,
 int wksetzenFillFinals() {
   const std::int64_t combo = g(COM_FINALE);
   const std::int64_t chosen = wkpickChosen(combo);
-  rt::guiClearItems(combo);
   std::vector<WKFINALE_WETTKAMPF> events;
   const std::int64_t meet = wkpickChosen(g(COM_VERANSTALTUNG));
-  if (meet >= 0 && wkfinaleQueryEvents(meet, events))
-    for (const WKFINALE_WETTKAMPF& w : events)
-      if (w.round()) {
-        const int item = rt::guiAddItem(combo, -1, wkfinaleEventText(w));
-        rt::guiSetItemData(combo, item, w.iId);
-        if (w.iId == chosen) rt::guiSetState(combo, item);
-      }
+  // Without a meet the finals empty; a read that fails leaves them shown, with their choices.
+  if (!pagekit::refill(combo, [&] { return meet < 0 || wkfinaleQueryEvents(meet, events) != 0; },
+                       [&] {
+                         for (const WKFINALE_WETTKAMPF& w : events)
+                           if (w.round()) {
+                             const int item = rt::guiAddItem(combo, -1, wkfinaleEventText(w));
+                             rt::guiSetItemData(combo, item, w.iId);
+                             if (w.iId == chosen) rt::guiSetState(combo, item);
+                           }
+                       }))
+    return 0;
   if (rt::guiCountItems(combo) > 0 && rt::guiGetState(combo) < 0) rt::guiSetState(combo, 0);
   rt::guiDisable(g(BUT_FINALE), rt::guiCountItems(combo) == 0);
   return wksetzenFillFinalChoices();
@@ -194,11 +197,14 @@ int wksetzenFillFinals() {
 
 int wksetzenFillFinalChoices() {
   const std::int64_t quali = g(COM_QUALI), heats = g(COM_FINALLAEUFE), lanes = g(COM_FINALBAHNEN);
-  for (std::int64_t c : {quali, heats, lanes}) rt::guiClearItems(c);
   const std::int64_t final = wkpickChosen(g(COM_FINALE));
   std::vector<WKFINALE_WETTKAMPF> events;
   const std::int64_t meet = wkpickChosen(g(COM_VERANSTALTUNG));
-  if (final < 0 || meet < 0 || !wkfinaleQueryEvents(meet, events)) return 0;
+  const bool none = final < 0 || meet < 0;
+  // Without a final the choosers empty; a read that fails leaves them as they are.
+  if (!pagekit::refill({quali, heats, lanes}, [&] { return none || wkfinaleQueryEvents(meet, events) != 0; }, [] {}) ||
+      none)
+    return 0;
   std::size_t at = 0;
   while (at < events.size() && events[at].iId != final) ++at;
   if (at == events.size()) return 0;

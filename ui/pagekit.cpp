@@ -1,5 +1,7 @@
 #include "ui/pagekit.h"
 
+#include "db/db.h"
+#include "rt/db.h"
 #include "ui/dlg.h"
 #include "ui/ui.h"
 #include "ui/uiList.h"
@@ -81,6 +83,13 @@ int refill(const std::vector<std::int64_t>& controls, const std::function<bool()
 
 int refill(std::int64_t control, const std::function<bool()>& read, const std::function<void()>& fill) {
   return refill(std::vector<std::int64_t>{control}, read, fill);
+}
+
+bool readWithoutFailure(const std::function<void()>& read) {
+  rt::DbConnection* db = dbConnection(dbDatabaseWk().iHandle);
+  const std::uint64_t failures = db ? rt::dbFailureCount(*db) : 0;
+  read();
+  return !db || rt::dbFailureCount(*db) == failures;
 }
 
 void keepOrTakeBack(std::int64_t field, std::string& lastGood, const std::string& fault) {

@@ -88,6 +88,9 @@ bool chooseRecord(std::int64_t list, std::int64_t record);
 int refill(const std::vector<std::int64_t>& controls, const std::function<bool()>& read,
            const std::function<void()>& fill);
 int refill(std::int64_t control, const std::function<bool()>& read, const std::function<void()>& fill);
+// For a read whose "nothing found" looks like a failure: true unless one of its statements on the
+// competition database failed.
+bool readWithoutFailure(const std::function<void()>& read);
 
 // A field changed by the user: with a fault (why its text cannot be stored) the field goes back to
 // its last good text and the fault shows in an error box; without one its text becomes the last

@@ -13,6 +13,7 @@
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -229,17 +230,23 @@ int startNotices() {
 
 bool startMeetCombo() {
   std::int64_t combo = g(COM_WK_VERANST);
-  rt::guiClearItems(combo);
-  int none = rt::guiAddItem(combo, -1, "< keine ausgewählt >");
-  rt::guiSetItemData(combo, none, -1);
-  if (!startDatabaseOpen(DB_COMPETITION)) return false;
-  std::vector<WKPICK_MEET> meets;
-  if (!wkpickQueryMeets(meets, "Veranstaltungsauswahl")) return false;
-  std::vector<std::int64_t> dates;
-  for (const WKPICK_MEET& m : meets) {
-    dates.push_back(m.iDatum);
-    rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, wkpickMeetText(m), uiIconCourse(m.iBahnlaenge)), m.iId);
+  const auto noneItem = [combo] { pagekit::addItem(combo, "< keine ausgewählt >", -1); };
+  if (!startDatabaseOpen(DB_COMPETITION)) {
+    rt::guiClearItems(combo);
+    noneItem();
+    return false;
   }
+  std::vector<WKPICK_MEET> meets;
+  // A read that fails leaves the meets shown.
+  if (!pagekit::refill(combo, [&] { return wkpickQueryMeets(meets, "Veranstaltungsauswahl") != 0; },
+                       [&] {
+                         noneItem();
+                         for (const WKPICK_MEET& m : meets)
+                           pagekit::addItem(combo, wkpickMeetText(m), m.iId, uiIconCourse(m.iBahnlaenge));
+                       }))
+    return false;
+  std::vector<std::int64_t> dates;
+  for (const WKPICK_MEET& m : meets) dates.push_back(m.iDatum);
   const std::int64_t defaultIndex = startDefaultMeet(dates, rt::dateToday());
   startCurrentMeet(combo, defaultIndex, -1);
   return true;

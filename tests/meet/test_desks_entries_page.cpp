@@ -17,6 +17,7 @@
 #include "ui/uiWindow.h"
 #include "desks_page_test.h"
 #include "meet/wkmeldedit_page.h"
+#include "meet/wkprot.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiHold.h"
@@ -704,6 +705,161 @@ TEST_P(DesksEntriesAwayPageTest, AnAthleteChosenWhileTheServerIsAwayShowsOnceItI
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DesksEntriesAwayPageTest, testing::Values(Engine::File, Engine::Server),
+                         engineName);
+
+// The other pages with lists filled from the database: the protocol, the start-list editor, seeding
+// and the start page.
+class DesksLoadersAwayPageTest : public DesksEntriesAwayPageTest {
+ protected:
+  void addPageModules() override {
+    DesksEntriesAwayPageTest::addPageModules();
+    for (const char* m : {"wkprot", "wkmeergedit", "wksetzen", "start"}) addModule(m);
+  }
+  void SetUp() override {
+    wkprotReset();
+    DesksEntriesAwayPageTest::SetUp();
+  }
+  void TearDown() override {
+    wkprotReset();
+    DesksEntriesAwayPageTest::TearDown();
+  }
+  static void chooseRecord(const char* combo, std::int64_t record) {
+    if (pagekit::chosenRecord(id(combo)) == record) return;
+    const int row = pagekit::rowOfRecord(id(combo), record);
+    ASSERT_GE(row, 0) << combo << " " << record;
+    choose(combo, row);
+  }
+};
+
+// With the server stopped, each page opened, read anew for other desks' work and stepped as the user
+// steps it (another tab, the same competition or final chosen again): every list and chooser keeps
+// its rows and its choice, and the fields beside them what they showed.
+TEST_P(DesksLoadersAwayPageTest, ListsWhoseReadFailsKeepTheirRows) {
+  if (skipped()) return;
+  if (GetParam() == Engine::File) return;  // the file's reads do not fail while another program writes
+  // Event 1 in a heat of its own; a relay with splits in another, its team with one swimmer; a final
+  // of event 1.
+  wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, anz, distanz, schwimmart, gens, art, meldegeld, "
+      "zwischenzeiten) VALUES (5, 1, 5, 5, 4, 50, 0, 0, 0, 0, 1)",
+      "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, anz, distanz, schwimmart, gens, art, meldegeld, quali)"
+      " VALUES (6, 2, 6, 6, 1, 100, 0, 2, 5, 0, 1)",
+      "INSERT INTO staffel (id, nr, name, gens, typ, wertmin, wertmax, verein)"
+      " VALUES (1, 1, 'Erste', 0, 0, 20000000, 20200000, 1)",
+      "INSERT INTO lauf (id, wettkampf, nr, zeit) VALUES (1, 1, 1, 0), (10, 5, 1, 0)",
+      "UPDATE start SET lauf = 1, bahn = 3 WHERE id = 1",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
+      " VALUES (5, -1, 1, 5, 10, 3, 15000, 15500, 0)",
+      "INSERT INTO staffelsportler (id, sportler, start, position) VALUES (1, 1, 5, 1)"});
+  const struct {
+    const char* name;
+    std::function<void()> open;
+    std::function<void()> prepare;  // the page as the user left it
+    std::function<void()> step;     // a step that reads its lists anew
+    std::vector<const char*> lists;
+    std::vector<const char*> texts;
+  } pages[] = {
+      {"protocol", [] { menu(62); },
+       [] {
+         chooseRecord("#COM_WKPROT_NAVVERANSTALTUNG", 1);
+         chooseRecord("#COM_WKPROT_NAVABSCHNITT", 1);
+         chooseRecord("#COM_WKPROT_NAVWETTKAMPF", 5);
+         chooseRecord("#COM_WKPROT_NAVLAUF", 10);
+         choose("#PAN_WKPROT", 1);
+         choose("#PAN_WKPROT", 2);
+         chooseRecord("#COM_WKPROT_BNAUSWAHL", 5);
+       },
+       [] {
+         for (int tab : {0, 1, 2}) choose("#PAN_WKPROT", tab);
+         choose("#COM_WKPROT_BNVEREIN", static_cast<int>(state("#COM_WKPROT_BNVEREIN")));
+       },
+       {"#COM_WKPROT_NAVLAUF", "#COM_WKPROT_BNAUSWAHL", "#COM_WKPROT_BNVEREIN", "#COM_WKPROT_BNMELDUNG",
+        "#COM_WKPROT_BNMELDSTAFFEL", "#LII_WKPROT_BNMELDSTAFFEL", "#TRE_WKPROT_BNDISQ", "#LII_WKPROT_BNZWISCHEN"},
+       {"#TXT_WKPROT_BAHN3N", "#STR_WKPROT_BAHN3", "#TXT_WKPROT_EINLAUF", "#TXT_WKPROT_LFEINLP0",
+        "#STR_WKPROT_BNMELDEZEIT", "#TXT_WKPROT_BNMELDSTAFFELALTER"}},
+      {"start lists", [] { menu(55); },
+       [] {
+         chooseRecord("#COM_WKMEERGEDIT_VERANSTALTUNG", 1);
+         chooseRecord("#COM_WKMEERGEDIT_WETTKAMPF", 1);
+         choose("#LII_WKMEERGEDIT_WETTKAMPF", 1);
+       },
+       [] { choose("#COM_WKMEERGEDIT_WETTKAMPF", static_cast<int>(state("#COM_WKMEERGEDIT_WETTKAMPF"))); },
+       {"#LII_WKMEERGEDIT_WETTKAMPF", "#COM_WKMEERGEDIT_STARTLAUF", "#COM_WKMEERGEDIT_STARTBAHN"},
+       {"#STR_WKMEERGEDIT_STARTMELDEZEIT"}},
+      {"seeding", [] { menu(54); }, [] { chooseRecord("#COM_WKSETZEN_VERANSTALTUNG", 1); },
+       [] { choose("#COM_WKSETZEN_FINALE", static_cast<int>(state("#COM_WKSETZEN_FINALE"))); },
+       {"#LII_WKSETZEN_LISTE", "#COM_WKSETZEN_FINALE", "#COM_WKSETZEN_QUALI", "#COM_WKSETZEN_FINALLAEUFE",
+        "#COM_WKSETZEN_FINALBAHNEN"},
+       {}},
+      {"start page",
+       [] {
+         uiContainerShow(-1, 0, -1);
+         pump();
+       },
+       [] {}, [] {}, {"#COM_START_WK_VERANST"}, {}},
+  };
+  auto rowsOf = [](const char* list) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < rt::guiCountItems(id(list)); ++i)
+      rows.push_back(rt::guiGetItemText(id(list), i, 0) + "|" + std::to_string(rt::guiGetItemData(id(list), i)));
+    rows.push_back("chosen " + std::to_string(rt::guiGetState(id(list))));
+    return rows;
+  };
+  std::map<std::string, std::vector<std::string>> before;
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.name);
+    page.open();
+    page.prepare();
+    for (const char* list : page.lists) {
+      before[list] = rowsOf(list);
+      // Rows to keep: every list shows some.
+      EXPECT_GT(before[list].size(), 1u) << list;
+    }
+    for (const char* field : page.texts) before[field] = {text(field)};
+  }
+  EXPECT_EQ(before["#TXT_WKPROT_BAHN3N"], (std::vector<std::string>{"Erste"}));
+  EXPECT_EQ(before["#STR_WKPROT_BNMELDEZEIT"], (std::vector<std::string>{"2:30,00"}));
+  EXPECT_EQ(before["#STR_WKPROT_BAHN3"], (std::vector<std::string>{"2:35,00"}));
+  EXPECT_NE(before["#TXT_WKPROT_EINLAUF"], (std::vector<std::string>{""}));
+  EXPECT_NE(before["#TXT_WKPROT_LFEINLP0"], (std::vector<std::string>{""}));
+  ASSERT_TRUE(own_.halt());
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.name);
+    // The failures held back instead of said in boxes: what is tested is what the lists keep.
+    DbErrorHold held;
+    page.open();
+    uiContainerChangedElsewhere();
+    pump();
+    page.step();
+    EXPECT_FALSE(dbHeldError().empty()) << "no read failed";
+    for (const char* list : page.lists) EXPECT_EQ(rowsOf(list), before[list]) << list;
+    for (const char* field : page.texts) EXPECT_EQ(std::vector<std::string>{text(field)}, before[field]) << field;
+  }
+  ASSERT_TRUE(own_.resume());
+}
+
+// What has nothing to list lists nothing, on either engine: the protocol's lane details on a meet
+// without competitions (no lanes, no reasons) and the start-list editor's lanes for a competition
+// whose session has no pool.
+TEST_P(DesksLoadersAwayPageTest, WhatHasNothingToListListsNothing) {
+  if (skipped()) return;
+  wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, anz, distanz, schwimmart, gens, art, meldegeld)"
+      " VALUES (7, 3, 1, 1, 1, 100, 0, 2, 0, 0)",
+      "INSERT INTO lauf (id, wettkampf, nr, zeit) VALUES (20, 7, 1, 0)"});
+  menu(62);
+  chooseRecord("#COM_WKPROT_NAVVERANSTALTUNG", 3);
+  ASSERT_EQ(rt::guiCountItems(id("#COM_WKPROT_NAVWETTKAMPF")), 0);
+  choose("#PAN_WKPROT", 2);
+  EXPECT_EQ(rt::guiCountItems(id("#COM_WKPROT_BNAUSWAHL")), 0);
+  EXPECT_EQ(rt::guiCountItems(id("#TRE_WKPROT_BNDISQ")), 0);
+
+  menu(55);
+  chooseRecord("#COM_WKMEERGEDIT_VERANSTALTUNG", 2);
+  chooseRecord("#COM_WKMEERGEDIT_WETTKAMPF", 7);
+  EXPECT_EQ(items("#COM_WKMEERGEDIT_STARTLAUF"), (std::vector<std::string>{"< keinem Lauf zugeordnet >", "Lauf 1"}));
+  EXPECT_TRUE(items("#COM_WKMEERGEDIT_STARTBAHN").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DesksLoadersAwayPageTest, testing::Values(Engine::File, Engine::Server),
                          engineName);
 
 }  // namespace desks_entries
