@@ -75,6 +75,10 @@ TEST_F(CloseDuringWaitTest, TheWaitSeesTheCloseAndTheMainLoopGetsItOnce) {
     EXPECT_EQ(sysMessageShow("Datenbankabfrage", "db", -1, 0, 1, "OK"), 1);
     EXPECT_EQ(sysMessageShowCount(), shownBefore + 1);
     EXPECT_FALSE(boxOpen());
+    // A question is still asked.
+    const std::vector<BoxInfo> asked = answeringEveryBox(
+        [] { sysMessageShow("Soll QUV wirklich beendet werden?", "", 4, 0, 1, "Ja", 0, "Nein"); });
+    EXPECT_EQ(asked.size(), 1u);
     EXPECT_FALSE(mainDatabaseWait(rt::DbWaitStep::End));
     // The caller's next statement before the main loop took the close ends at once too.
     EXPECT_FALSE(mainDatabaseWait(rt::DbWaitStep::Begin));
@@ -113,12 +117,24 @@ TEST_F(CloseDuringWaitTest, TheWaitSeesTheCloseAndTheMainLoopGetsItOnce) {
 TEST_F(CloseDuringWaitTest, WithoutACloseTheWaitGoesOn) {
   closeMainWindow();
   EXPECT_EQ(takeCloses(), 1);
+  // Other events of the main window and the close of another window wait in the queue.
+  constexpr long long kOtherWindow = 77;
+  ASSERT_TRUE(rt::guiWindowOpen(kOtherWindow, 0, 0, 100, 100, "", rt::kGuiWindowInvisible));
+  rt::guiPostEvent(rt::kGuiEventSizeWindow, kUiWinMain, 0);
+  rt::guiWindowWidget(kOtherWindow)->close();
+  EXPECT_EQ(rt::guiWindowCloseRequests(kOtherWindow), 1u);
+  EXPECT_FALSE(rt::guiWindowCloseQueued(kUiWinMain));
+  EXPECT_TRUE(rt::guiWindowCloseQueued(kOtherWindow));
   EXPECT_FALSE(mainDatabaseWait(rt::DbWaitStep::Begin));
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(mainDatabaseWait(rt::DbWaitStep::Idle));
   EXPECT_FALSE(mainDatabaseWait(rt::DbWaitStep::End));
   EXPECT_FALSE(rt::dbQuitting());
   EXPECT_FALSE(sysEnding());
+  // Reports are shown as ever.
+  const std::vector<BoxInfo> shown = answeringEveryBox([] { sysMessageShow("Bericht", "", 2, 0, 1, "OK"); });
+  EXPECT_EQ(shown.size(), 1u);
   EXPECT_EQ(takeCloses(), 0);
+  rt::guiWindowClose(kOtherWindow);
 }
 
 // On the server: a statement that waits for a lock another desk holds, the main window closed
@@ -162,4 +178,40 @@ TEST_F(CloseDuringWaitTest, OnTheServerAStatementWaitingForALockEndsAtTheClose) 
   rt::dbClose(*desk);
   rt::dbClose(*other);
   testdb::dropServerSchema(server);
+}
+
+// Through the main procedure: the close that ended a wait reaches the main loop, which asks the
+// quit's question with the reports shown again; a user who answers "Nein" gets the ordinary waits
+// back, and the next close ends the program.
+TEST_F(UiTest, AfterACloseThatEndedAWaitTheQuitsQuestionIsAskedAndAUserWhoStaysWaitsAsEver) {
+  mainSetDatabaseSteps([] { return 1; }, [] {});
+  prefsInt("Exit-Frage", 1, 1);
+  bool endingAtTheQuestion = true, stayed = false;
+  Script script;
+  script.add([&] {
+    if (!rt::guiWindowExists(kUiWinMain)) return false;
+    EXPECT_FALSE(mainDatabaseWait(rt::DbWaitStep::Begin));
+    rt::guiWindowWidget(kUiWinMain)->close();
+    EXPECT_TRUE(mainDatabaseWait(rt::DbWaitStep::Idle));
+    EXPECT_FALSE(mainDatabaseWait(rt::DbWaitStep::End));
+    return true;
+  });
+  script.add([&] {
+    if (!boxOpen()) return false;
+    endingAtTheQuestion = sysEnding();
+    clickBox(2);
+    return true;
+  });
+  script.add([&] {
+    if (boxOpen() || rt::dbQuitting()) return false;
+    stayed = rt::guiWindowExists(kUiWinMain) && !sysEnding();
+    prefsInt("Exit-Frage", 1, 0);
+    rt::guiPostEvent(rt::kGuiEventCloseWindow, kUiWinMain, 0);
+    return true;
+  });
+  script.start();
+  EXPECT_EQ(runMain(), 1);
+  EXPECT_FALSE(endingAtTheQuestion);
+  EXPECT_TRUE(stayed);
+  rt::dbSetQuitting(false);
 }
