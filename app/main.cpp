@@ -17,6 +17,7 @@
 #include "db/db.h"
 #include "online/http.h"
 #include "rt/db.h"
+#include "rt/gui/closing.h"
 #include "rt/gui/gui.h"
 #include "rt/net.h"
 #include "rt/sys_crash.h"

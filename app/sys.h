@@ -120,12 +120,6 @@ std::int64_t sysMessageShow(const std::string& text, const std::string& key, std
                             std::int64_t value3 = -1, const std::string& label3 = "");
 // How many times sysMessageShow was called: a step that failed can tell whether it has said why.
 std::int64_t sysMessageShowCount();
-// Set while the program ends because the user closed it during a wait for the database server: a
-// message with one button (a report, nothing to decide) then is not shown, since it would hold the
-// end; it goes to the error output (a database failure is in the protocol file too). Questions are
-// still asked.
-void sysSetEnding(bool ending);
-bool sysEnding();
 // Asks before stored data is deleted or overwritten. The first button deletes (deleteValue), the
 // second keeps the data (keepValue) and is the default, so that a Return keeps the data.
 std::int64_t sysMessageAskDelete(const std::string& text, const std::string& key, std::int64_t kind,

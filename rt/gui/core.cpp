@@ -47,6 +47,7 @@
 
 #include "rt/draw/draw.h"
 #include "rt/draw/drawqt.h"
+#include "rt/gui/closing.h"
 #include "rt/gui/gui_qt.h"
 #include "rt/gui/internal.h"
 

@@ -112,12 +112,6 @@ void guiPumpWithoutInput();
 void guiPostEvent(long long kind, long long window, long long object, long long type = 0, long long data = 0);
 // Number of queued events (tests, diagnostics).
 std::size_t guiPendingEvents();
-// How often the window system asked to close the window (the window manager's close, Alt+F4, the
-// title bar's X): a wait that holds input back sees a close that came meanwhile, also when its event
-// was taken from the queue and dropped there.
-std::uint64_t guiWindowCloseRequests(long long window);
-// Whether a close of the window waits in the event queue.
-bool guiWindowCloseQueued(long long window);
 
 // Binds a procedure; -1 in window, object or type matches any value. Procedures run when a
 // matching event is taken from the queue, in binding order. Returns a binding id.

@@ -8,6 +8,8 @@
 
 #include "app/main.h"
 #include "app/sys.h"
+#include "app/sysend.h"
+#include "rt/gui/closing.h"
 #include "rt/gui/gui_qt.h"
 #include "tests/db/db_server.h"
 #include "ui_test.h"
