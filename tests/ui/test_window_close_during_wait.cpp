@@ -92,6 +92,8 @@ TEST_F(CloseDuringWaitTest, TheWaitSeesTheCloseAndTheMainLoopGetsItOnce) {
     EXPECT_EQ(takeCloses(), 1);
     mainCloseTaken();
     EXPECT_FALSE(sysEnding());
+    // The report went to the error output only: nothing of it is shown later.
+    EXPECT_TRUE(answeringEveryBox([] { sysMessageShow("Datenbankabfrage", "db", -1, 0, 1, "OK"); }).empty());
     // The quit's own statements wait again without being cancelled (but shortly).
     EXPECT_FALSE(mainDatabaseWait(rt::DbWaitStep::Begin));
     EXPECT_FALSE(mainDatabaseWait(rt::DbWaitStep::Idle));
@@ -133,7 +135,10 @@ TEST_F(CloseDuringWaitTest, WithoutACloseTheWaitGoesOn) {
   EXPECT_FALSE(rt::dbQuitting());
   EXPECT_FALSE(sysEnding());
   // Reports are shown as ever.
-  const std::vector<BoxInfo> shown = answeringEveryBox([] { sysMessageShow("Bericht", "", 2, 0, 1, "OK"); });
+  const std::vector<BoxInfo> shown = answeringEveryBox([] {
+    sysMessageAdd("bericht", "Der Bericht.", 2);
+    sysMessageShow("Bericht", "bericht", -1, 0, 1, "OK");
+  });
   EXPECT_EQ(shown.size(), 1u);
   EXPECT_EQ(takeCloses(), 0);
   rt::guiWindowClose(kOtherWindow);
