@@ -17,6 +17,7 @@
 #include "db/db.h"
 #include "online/http.h"
 #include "rt/db.h"
+#include "rt/gui/closing.h"
 #include "rt/gui/gui.h"
 #include "rt/net.h"
 #include "rt/sys_crash.h"
@@ -49,6 +50,13 @@ void databasesClose() {
     dbFree();
 }
 
+// The user's close of the main window during a wait for the server: the closes asked for when the
+// wait began; a close that ended a wait and has not reached the main loop yet (the waiting window's
+// own loop drops events that are not its own, so it is posted again); a close ended a wait.
+std::uint64_t gClosesAtWaitBegin = 0;
+bool gCloseOnItsWay = false;
+bool gCloseEndedWait = false;
+
 }  // namespace
 
 bool mainDatabaseWait(rt::DbWaitStep step) {
@@ -57,15 +65,42 @@ bool mainDatabaseWait(rt::DbWaitStep step) {
   static std::unique_ptr<SysWait> wait;
   switch (step) {
     case rt::DbWaitStep::Begin:
+      gClosesAtWaitBegin = rt::guiWindowCloseRequests(kUiWinMain);
       wait = std::make_unique<SysWait>("Warten auf den Datenbankserver");
       return false;
-    case rt::DbWaitStep::Idle:
-      return rt::netIdle();
+    case rt::DbWaitStep::Idle: {
+      const bool cancelled = rt::netIdle();
+      const bool closed = gCloseOnItsWay || rt::guiWindowCloseRequests(kUiWinMain) != gClosesAtWaitBegin ||
+                          rt::guiWindowCloseQueued(kUiWinMain);
+      if (!closed) return cancelled;
+      // The user ends the program: the wait ends as "Abbrechen" ends it, every later wait within
+      // half a second, and no report of the failed statement holds the end.
+      gCloseOnItsWay = true;
+      gCloseEndedWait = true;
+      rt::dbSetQuitting(true);
+      sysSetEnding(true);
+      return true;
+    }
     case rt::DbWaitStep::End:
       wait.reset();
+      if (gCloseOnItsWay && !rt::guiWindowCloseQueued(kUiWinMain))
+        rt::guiPostEvent(rt::kGuiEventCloseWindow, kUiWinMain, 0);
       return false;
   }
   return false;
+}
+
+void mainCloseTaken() {
+  // The cancelled statement's reports are over; the quit's own questions and reports are shown.
+  gCloseOnItsWay = false;
+  sysSetEnding(false);
+}
+
+void mainCloseAnswered(bool ending) {
+  // A close that ended a wait for the server, and the user stays (the quit's question answered
+  // "Nein", or what was typed could not be stored): the waits are the ordinary ones again.
+  if (!ending && gCloseEndedWait) rt::dbSetQuitting(false);
+  gCloseEndedWait = false;
 }
 
 void mainSetDatabaseSteps(std::function<int()> init, std::function<void()> free) {
@@ -96,6 +131,8 @@ bool mainRegister() {
 
 void mainProgram() {
   gExitCode = 0;
+  gCloseOnItsWay = false;
+  gCloseEndedWait = false;
   sysInstallErrorHandler();
   SYS_POS();
   sysRegisterModules();
@@ -114,7 +151,10 @@ void mainProgram() {
   SYS_POS();
   do {
     UI_EVENT* event = uiEventWait();
+    const bool close = event && event->ev == kUiEventCloseWindow && event->wi == kUiWinMain;
+    if (close) mainCloseTaken();
     uiEventCloseWindow(event);
+    if (close) mainCloseAnswered(sysExit(-1) > 0);
     uiEventDispatch(event);
     uiEventMenu(event);
     uiEventFree(event);
@@ -137,6 +177,7 @@ void mainProgram() {
 
 int mainEntry() {
   rt::dbSetQuitting(false);
+  sysSetEnding(false);
   // The user's conventions for everything but numbers, which keep the decimal point.
   std::setlocale(LC_ALL, "");
   if (!rt::guiInit()) {

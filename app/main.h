@@ -21,6 +21,11 @@ bool mainRegister();
 // The wait for the database server as the program shows it (installed by mainRegister): the window
 // of the network waits with "Abbrechen"; true when the user chose it.
 bool mainDatabaseWait(rt::DbWaitStep step);
+// The main loop around its close of the main window. A close that ended a wait for the server kept
+// the failed statement's reports from holding the end (sysSetEnding) up to the main loop's close,
+// and made every later wait short; the user who stays (`ending` false) gets the ordinary waits back.
+void mainCloseTaken();
+void mainCloseAnswered(bool ending);
 
 // Replaces the start-up and shutdown of the databases (dbInit, dbFree); empty functions restore
 // them. Tests use it to run the program without databases or with a failing start.

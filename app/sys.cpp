@@ -189,6 +189,7 @@ constexpr const char* kInstanceName = "{3B9D2E71-0C4A-4F86-A1D5-96E7C2B08F43}";
 std::string gVersion;
 std::int64_t gVersionNumber = 0;
 std::int64_t gExitState = 0;
+bool gEnding = false;  // see sysSetEnding
 int gInstanceHandle = -1;
 
 struct Country {
@@ -435,6 +436,10 @@ void sysMessageAdd(const std::string& key, const std::string& rawText, std::int6
     b->add(text);
     return;
   }
+  if (gEnding) {
+    std::cerr << "QUV – " << kindWord(kind) << ": " << text << "\n";
+    return;
+  }
   if (seams().add)
     seams().add(key, text, kind);
   else
@@ -457,6 +462,10 @@ std::int64_t sysMessageShow(const std::string& text, const std::string& key, std
                             std::int64_t value2, const std::string& label2, std::int64_t value3,
                             const std::string& label3) {
   ++messagesShown();
+  if (gEnding && value2 < 0 && value3 < 0) {
+    if (key.empty()) std::cerr << "QUV – " << kindWord(kind) << ": " << text << "\n";
+    return value1;
+  }
   if (seams().show)
     return seams().show(text, key, kind, onlyIfProblems, value1, label1, value2, label2, value3, label3);
   return defaultShow(text, key, kind, onlyIfProblems, value1, label1, value2, label2, value3, label3);
@@ -611,6 +620,14 @@ std::int64_t sysExit(int mode) {
 
 void sysExitReset() {
   gExitState = 0;
+}
+
+void sysSetEnding(bool ending) {
+  gEnding = ending;
+}
+
+bool sysEnding() {
+  return gEnding;
 }
 
 // ---------------------------------------------------------------------------------------------

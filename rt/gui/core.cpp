@@ -47,6 +47,7 @@
 
 #include "rt/draw/draw.h"
 #include "rt/draw/drawqt.h"
+#include "rt/gui/closing.h"
 #include "rt/gui/gui_qt.h"
 #include "rt/gui/internal.h"
 
@@ -103,6 +104,14 @@ State& st() {
 
 std::mutex g_queueMutex;
 std::deque<GuiEvent> g_queue;
+
+// The closes the window system asked for, by window; counted on the GUI thread only.
+std::map<long long, std::uint64_t>& closeRequests() {
+  static std::map<long long, std::uint64_t> counts;
+  return counts;
+}
+
+void closeRequested(long long window) { ++closeRequests()[window]; }
 
 class Hub;
 Hub* g_hub = nullptr;
@@ -421,6 +430,7 @@ class GuiWindow : public QMainWindow {
       return;
     }
     e->ignore();
+    closeRequested(number_);
     queue(kGuiEventCloseWindow, number_, 0);
   }
   void resizeEvent(QResizeEvent* e) override {
@@ -1032,6 +1042,18 @@ void guiPumpWithoutInput() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   --gPumpsWithoutInput;
   blocker->active = false;
+}
+
+std::uint64_t guiWindowCloseRequests(long long window) {
+  const auto it = closeRequests().find(window);
+  return it == closeRequests().end() ? 0 : it->second;
+}
+
+bool guiWindowCloseQueued(long long window) {
+  std::lock_guard<std::mutex> lock(g_queueMutex);
+  for (const GuiEvent& e : g_queue)
+    if (e.kind == kGuiEventCloseWindow && e.window == window) return true;
+  return false;
 }
 
 GuiEvent guiCurrentEvent() { return st().current; }
