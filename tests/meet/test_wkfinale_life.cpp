@@ -609,11 +609,12 @@ class WkfinaleModelTest : public WkfinaleLifeTest {
       RC_ASSERT(mark > field(reserves[i - 1], 1));
       if (!m.swapped) RC_ASSERT(field(reserves[i], 2) >= field(reserves[i - 1], 2));
     }
-    // A start withdrawn stays withdrawn with the mark it had: no command makes it a reserve.
+    // No command makes a withdrawn start a reserve: it keeps the mark it had or, put into a lane by
+    // hand, none.
     const std::map<std::int64_t, std::string> marksAfter = marks();
     for (const auto& [id, was] : marksBefore)
       if (was.rfind("-3|", 0) == 0 && marksAfter.count(id) && marksAfter.at(id).rfind("-3|", 0) == 0)
-        RC_ASSERT(marksAfter.at(id) == was);
+        RC_ASSERT(marksAfter.at(id) == was || marksAfter.at(id) == "-3|0");
     // One start per lane.
     RC_ASSERT(q("SELECT lauf, bahn FROM start WHERE lauf >= 0 AND bahn >= 0 GROUP BY lauf, bahn HAVING COUNT(*) > 1")
                   .empty());
