@@ -206,19 +206,27 @@ TEST_F(ReserveSwapTest, MovingALaneSwapsAndAReserveDoesNotMove) {
                                                     "S06=E1", "S07=E2"}));
 }
 
-// The mark's write failing undoes the whole swap: both starts where they were, with their marks.
+// The mark's write or the lane's failing undoes the whole swap: both starts where they were, with
+// their marks.
 TEST_F(ReserveSwapTest, AFailedSwapChangesNothing) {
-  wk({"CREATE TRIGGER no_mark BEFORE UPDATE ON start WHEN NEW.ersatz = 1 AND OLD.ersatz = 0 BEGIN SELECT RAISE(ABORT, "
-      "'kein Ersatz'); END"});
-  const std::vector<std::string> before = q("SELECT * FROM start ORDER BY id");
-  EXPECT_EQ(wkmeergeditWriteStart(startOf("S06"), heat, 4, 3060, WkcoreTaken::Swap), 0);
-  EXPECT_EQ(q("SELECT * FROM start ORDER BY id"), before);
-  bool said = false;
-  for (const auto& box : shown)
-    for (const DbCapturedMessage& m : box.messages)
-      said = said || m.text.find("nicht gespeichert") != std::string::npos;
-  EXPECT_TRUE(said);
-  wk({"DROP TRIGGER no_mark"});
+  for (const char* trigger :
+       {"CREATE TRIGGER no_write BEFORE UPDATE ON start WHEN NEW.ersatz = 1 AND OLD.ersatz = 0 BEGIN SELECT "
+        "RAISE(ABORT, 'kein Ersatz'); END",
+        "CREATE TRIGGER no_write BEFORE UPDATE ON start WHEN NEW.bahn = 4 AND OLD.bahn = -1 BEGIN SELECT "
+        "RAISE(ABORT, 'keine Bahn'); END"}) {
+    SCOPED_TRACE(trigger);
+    shown.clear();
+    wk({trigger});
+    const std::vector<std::string> before = q("SELECT * FROM start ORDER BY id");
+    EXPECT_EQ(wkmeergeditWriteStart(startOf("S06"), heat, 4, 3060, WkcoreTaken::Swap), 0);
+    EXPECT_EQ(q("SELECT * FROM start ORDER BY id"), before);
+    bool said = false;
+    for (const auto& box : shown)
+      for (const DbCapturedMessage& m : box.messages)
+        said = said || m.text.find("nicht gespeichert") != std::string::npos;
+    EXPECT_TRUE(said);
+    wk({"DROP TRIGGER no_write"});
+  }
 }
 
 // A final ranked per birth year (JG 2010, JG 2011; 4 lanes each, two reserves each) filled from
@@ -301,6 +309,7 @@ TEST_F(PerAgeSwapTest, AReserveSwapsOnlyInsideItsRanking) {
     std::vector<std::string> marks;  // empty: as filled
     std::string holder;              // what the question says of the holder
     std::string refusal;             // a part of the swap's refusal; empty: none
+    std::string setup = {};          // a statement run first; "{who}" the start moved
   };
   const std::vector<Case> cases = {
       {"a 2010 reserve onto a 2011 finalist's lane: refused, nothing changes", "S09", "S02", "", WkcoreTaken::Swap, 0,
@@ -332,11 +341,38 @@ TEST_F(PerAgeSwapTest, AReserveSwapsOnlyInsideItsRanking) {
        {}, "", ""},
       {"refused without a swap: the lane's holder named, nothing changes", "S09", "S02", "", WkcoreTaken::Refuse, -1,
        {}, {}, "", "Der 1. Ersatz (JG 2010) tauscht nur"},
+      // The withdrawn holder takes the start's place: a lane, else it is left without one.
+      {"a finalist onto withdrawn S03's lane: the two exchange lanes", "S01", "S03", "S03", WkcoreTaken::Swap, 1,
+       {"S01@1/4", "S02@2/3", "S03@1/3", "S04@2/4", "S05@1/2", "S06@2/2", "S07@1/5", "S08@2/5", "S09=E1", "S10=E1",
+        "S11=E2", "S12=E2"},
+       {}, "", ""},
+      {"a start in a heat without lane onto withdrawn S03's lane: S03 is left without one", "S01", "S03", "S03",
+       WkcoreTaken::Swap, 1,
+       {"S01@1/4", "S02@2/3", "S03-", "S04@2/4", "S05@1/2", "S06@2/2", "S07@1/5", "S08@2/5", "S09=E1", "S10=E1",
+        "S11=E2", "S12=E2"},
+       {}, "bleibt abgemeldet und ohne Bahn", "", "UPDATE start SET bahn = -1 WHERE id = {who}"},
+      {"a start with a lane but no heat onto withdrawn S03's lane: S03 is left without heat", "S01", "S03", "S03",
+       WkcoreTaken::Swap, 1,
+       {"S01@1/4", "S02@2/3", "S03-", "S04@2/4", "S05@1/2", "S06@2/2", "S07@1/5", "S08@2/5", "S09=E1", "S10=E1",
+        "S11=E2", "S12=E2"},
+       {}, "bleibt abgemeldet und ohne Bahn", "", "UPDATE start SET lauf = -1 WHERE id = {who}"},
+      // A mark beside a lane (an older meet's) goes with the lane to the start; the holder takes none.
+      {"a finalist onto a 2010 lane that carries a mark: the mark goes with the lane", "S03", "S01", "",
+       WkcoreTaken::Swap, 1,
+       {"S01@1/4", "S02@2/3", "S03=E1@1/3", "S04@2/4", "S05@1/2", "S06@2/2", "S07@1/5", "S08@2/5", "S09=E1", "S10=E1",
+        "S11=E2", "S12=E2"},
+       {"DUPLICATEJG 2010:1=S03", "JG 2010:2=S11", "JG 2011:1=S10", "JG 2011:2=S12"}, "", "",
+       "UPDATE start SET ersatz = 1 WHERE sportler = 1 AND wettkampf = 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     restore();
     if (!c.withdrawn.empty()) wk({"UPDATE start SET status = -3 WHERE id = " + std::to_string(startOf(c.withdrawn))});
+    if (!c.setup.empty()) {
+      std::string sql = c.setup;
+      if (sql.find("{who}") != std::string::npos) sql.replace(sql.find("{who}"), 5, std::to_string(startOf(c.who)));
+      wk({sql});
+    }
     shown.clear();
     const auto [lauf, bahn] = placeOf(c.onto);
     WKMEERGEDIT_SWAP swap;
@@ -365,15 +401,39 @@ TEST_F(PerAgeSwapTest, AReserveSwapsOnlyInsideItsRanking) {
 }
 
 // Moving a start a lane up or down onto a start of the other ranking carrying a mark (an older meet's
-// mark beside a lane) is refused too.
+// mark beside a lane) is refused too, whichever of the two carries it; the box names the mark.
 TEST_F(PerAgeSwapTest, AMoveTakesNoMarkIntoTheOtherRanking) {
   wk({"UPDATE start SET lauf = (SELECT lauf FROM start WHERE id = " + std::to_string(startOf("S01")) +
           "), bahn = 6, ersatz = 0 WHERE id = " + std::to_string(startOf("S02")),
       "UPDATE start SET ersatz = 2 WHERE id = " + std::to_string(startOf("S07"))});
-  EXPECT_EQ(wkmeergeditMoveStart(startOf("S07"), true), 0);  // lane 5 -> 6, S02's
-  EXPECT_EQ(q("SELECT bahn || '|' || ersatz FROM start WHERE id IN (" + std::to_string(startOf("S07")) + ", " +
-              std::to_string(startOf("S02")) + ") ORDER BY sportler"),
-            (std::vector<std::string>{"6|0", "5|2"}));
+  const std::string places = "SELECT bahn || '|' || ersatz FROM start WHERE id IN (" + std::to_string(startOf("S07")) +
+                             ", " + std::to_string(startOf("S02")) + ") ORDER BY sportler";
+  const std::string refusal = "Der 2. Ersatz (JG 2010) tauscht nur mit einem Start der Wertung JG 2010; der andere "
+                              "Start zählt in der Wertung JG 2011.";
+  for (const auto& [who, down] : {std::pair<const char*, bool>{"S07", true}, {"S02", false}}) {
+    SCOPED_TRACE(who);
+    shown.clear();
+    EXPECT_EQ(wkmeergeditMoveStart(startOf(who), down), 0);  // S07 on lane 5, S02 on 6
+    EXPECT_EQ(q(places), (std::vector<std::string>{"6|0", "5|2"}));
+    std::string said;
+    for (const auto& box : shown)
+      for (const DbCapturedMessage& m : box.messages) said += m.text;
+    EXPECT_NE(said.find(refusal), std::string::npos) << said;
+  }
+}
+
+// A failed read of the final's rankings: the swap is neither planned nor done, nothing changes.
+TEST_F(PerAgeSwapTest, AFailedReadOfTheRankingsSwapsNothing) {
+  wk({"ALTER TABLE standardwertung RENAME TO standardwertung_weg"});
+  const std::vector<std::string> before = q("SELECT * FROM start ORDER BY id");
+  WKMEERGEDIT_SWAP swap;
+  EXPECT_EQ(wkmeergeditQuerySwap(startOf("S09"), startOf("S01"), swap), 0);
+  std::vector<WKFINALE_RESERVE> reserves;
+  EXPECT_EQ(wkfinaleQueryReserves(2, reserves), 0);
+  const auto [lauf, bahn] = placeOf("S01");
+  EXPECT_EQ(wkmeergeditWriteStart(startOf("S09"), lauf, bahn, 3060, WkcoreTaken::Swap), 0);
+  EXPECT_EQ(q("SELECT * FROM start ORDER BY id"), before);
+  wk({"ALTER TABLE standardwertung_weg RENAME TO standardwertung"});
 }
 
 }  // namespace meergeditreserve
