@@ -420,6 +420,11 @@ TEST_F(PerAgeSwapTest, AMoveTakesNoMarkIntoTheOtherRanking) {
       for (const DbCapturedMessage& m : box.messages) said += m.text;
     EXPECT_NE(said.find(refusal), std::string::npos) << said;
   }
+  // A move inside a ranking says nothing.
+  shown.clear();
+  EXPECT_EQ(wkmeergeditMoveStart(startOf("S01"), true), 1);  // lane 3 -> 4, S03 to 3
+  EXPECT_EQ(finalState()[0], "S01@1/4");
+  EXPECT_TRUE(shown.empty());
 }
 
 // A failed read of the final's rankings: the swap is neither planned nor done, nothing changes.
