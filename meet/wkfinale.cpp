@@ -456,36 +456,73 @@ std::int64_t wkfinaleReserveGroup(const WKPLATZ_ROUND& final, const WKPLATZ_STAR
   return -1;
 }
 
-int wkfinaleQueryReserves(std::int64_t competition, std::vector<WKFINALE_RESERVE>& reserves) {
-  reserves.clear();
+namespace {
+
+// The competition as the places code reads it (its rankings and starts); false when it holds no
+// start the condition takes, or after a failure (`ok` false then).
+bool readFinal(std::int64_t competition, const std::string& startsWhere, std::vector<WKPLATZ_ROUND>& rounds,
+               bool& ok) {
+  ok = false;
   dbSelect(DB_COMPETITION);
-  if (!dbExecute("SELECT a.veranstaltung, (SELECT COUNT(*) FROM start s WHERE s.wettkampf = w.id AND s.ersatz > 0)"
-                 " FROM wettkampf w INNER JOIN abschnitt a ON w.abschnitt = a.id WHERE w.id = ?",
+  if (!dbExecute("SELECT a.veranstaltung, (SELECT COUNT(*) FROM start s WHERE s.wettkampf = w.id AND " + startsWhere +
+                     ") FROM wettkampf w INNER JOIN abschnitt a ON w.abschnitt = a.id WHERE w.id = ?",
                  "", 0, -1, {competition}))
-    return 0;
+    return false;
   std::int64_t meet = -1, count = 0;
   if (dbNextRow()) {
     meet = dbGetLong(0);
     count = dbGetLong(1);
   }
   dbFinishQuery();
-  if (meet < 0 || count == 0) return 1;
+  ok = true;
+  if (meet < 0 || count == 0) return false;
   WKPLATZ_FILTER filter;
   filter.Wettkaempfe = {competition};
+  if (!wkplatzQueryPlaces(meet, rounds, filter)) {
+    ok = false;
+    return false;
+  }
+  return !rounds.empty();
+}
+
+std::string groupName(const WKPLATZ_ROUND& final, std::int64_t g) {
+  return g >= 0 ? wkerglisteRanking(final.Rankings[static_cast<std::size_t>(g)]) : "";
+}
+
+}  // namespace
+
+int wkfinaleQueryReserves(std::int64_t competition, std::vector<WKFINALE_RESERVE>& reserves) {
+  reserves.clear();
   std::vector<WKPLATZ_ROUND> rounds;
-  if (!wkplatzQueryPlaces(meet, rounds, filter)) return 0;
-  if (rounds.empty()) return 1;
+  bool ok = false;
+  if (!readFinal(competition, "s.ersatz > 0", rounds, ok)) return ok ? 1 : 0;
   const WKPLATZ_ROUND& final = rounds.front();
   for (const WKPLATZ_START& s : final.Starts) {
     if (!s.reserve() || s.iStatus == -3) continue;
     const std::int64_t g = wkfinaleReserveGroup(final, s);
-    const std::string ranking = g >= 0 ? wkerglisteRanking(final.Rankings[static_cast<std::size_t>(g)]) : "";
-    reserves.push_back({s.iStart, s.iErsatz, std::max<std::int64_t>(g, 0), wkfinaleReserveText(s.iErsatz, ranking)});
+    reserves.push_back(
+        {s.iStart, s.iErsatz, std::max<std::int64_t>(g, 0), wkfinaleReserveText(s.iErsatz, groupName(final, g))});
   }
   std::stable_sort(reserves.begin(), reserves.end(), [](const WKFINALE_RESERVE& a, const WKFINALE_RESERVE& b) {
     return a.iGruppe != b.iGruppe ? a.iGruppe < b.iGruppe : a.iErsatz != b.iErsatz ? a.iErsatz < b.iErsatz
                                                                                    : a.iStart < b.iStart;
   });
+  return 1;
+}
+
+int wkfinaleQueryGroups(std::int64_t competition, const std::vector<std::int64_t>& starts,
+                        std::vector<WKFINALE_GROUP>& groups) {
+  groups.assign(starts.size(), {});
+  std::vector<WKPLATZ_ROUND> rounds;
+  bool ok = false;
+  if (!readFinal(competition, "1 = 1", rounds, ok)) return ok ? 1 : 0;
+  const WKPLATZ_ROUND& final = rounds.front();
+  for (std::size_t i = 0; i < starts.size(); ++i)
+    for (const WKPLATZ_START& s : final.Starts)
+      if (s.iStart == starts[i]) {
+        groups[i].iGruppe = wkfinaleReserveGroup(final, s);
+        groups[i].zName = groupName(final, groups[i].iGruppe);
+      }
   return 1;
 }
 

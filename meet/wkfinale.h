@@ -185,3 +185,12 @@ std::int64_t wkfinaleReserveGroup(const WKPLATZ_ROUND& final, const WKPLATZ_STAR
 // The reserves of the competition (starts with start.ersatz > 0 and no lane) by ranking and mark,
 // read with the final's rankings. 1, or 0 after a reported failure.
 int wkfinaleQueryReserves(std::int64_t competition, std::vector<WKFINALE_RESERVE>& reserves);
+// The ranking of each start of the competition its reserve marks count in (wkfinaleReserveGroup)
+// with the ranking's name; -1 and "" for a final ranked as a whole, a start no ranking fits or one
+// not in the competition. 1, or 0 after a reported failure.
+struct WKFINALE_GROUP {
+  std::int64_t iGruppe = -1;
+  std::string zName;
+};
+int wkfinaleQueryGroups(std::int64_t competition, const std::vector<std::int64_t>& starts,
+                        std::vector<WKFINALE_GROUP>& groups);

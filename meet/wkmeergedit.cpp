@@ -257,6 +257,43 @@ int wkmeergeditEnterStart(const WKMEERGEDIT_STARTROW& s, std::int64_t meldezeit)
   return dbExecute("UPDATE start SET ersatz = ? WHERE id = ?", "", 1, -1, {s.iErsatz, s.iId}) ? 1 : 0;
 }
 
+int wkmeergeditQuerySwap(std::int64_t start, std::int64_t holder, WKMEERGEDIT_SWAP& swap) {
+  swap = {};
+  std::vector<std::int64_t> s, h;
+  const std::string sql =
+      "SELECT wettkampf, lauf, bahn, COALESCE(status, 0), COALESCE(ersatz, 0) FROM start WHERE id = ?";
+  if (!firstRow(sql, {start}, s, 5) || !firstRow(sql, {holder}, h, 5)) return 0;
+  const std::int64_t mine = std::max<std::int64_t>(s[4], 0), theirs = std::max<std::int64_t>(h[4], 0);
+  swap.bWithdrawn = h[3] == -3;
+  if (swap.bWithdrawn) {
+    // A withdrawn holder never swims again, so it is no reserve: it takes the start's place and keeps
+    // its own mark; the start, given its lane, swims.
+    swap.iHolderMark = theirs;
+    if (s[1] < 0 || s[2] < 0) swap.zHolder = "bleibt abgemeldet und ohne Bahn";
+    return 1;
+  }
+  swap.iStartMark = theirs;
+  swap.iHolderMark = mine;
+  if (mine == theirs) return 1;
+  std::vector<WKFINALE_GROUP> g;
+  if (!wkfinaleQueryGroups(s[0], {start, holder}, g)) return 0;
+  if (g[0].iGruppe != g[1].iGruppe) {
+    // Each ranking of a final per age group counts its reserves: a mark taken into another would
+    // give that one the same mark twice.
+    const bool own = mine > 0;
+    const std::string& marked = own ? g[0].zName : g[1].zName;
+    const std::string& other = own ? g[1].zName : g[0].zName;
+    swap.zRefusal = "Der " + wkfinaleReserveText(own ? mine : theirs, marked) + " tauscht nur mit einem Start " +
+                    (marked.empty() ? "ohne Wertung des Finales" : "der Wertung " + marked) +
+                    "; der andere Start zählt " +
+                    (other.empty() ? "in keiner Wertung des Finales" : "in der Wertung " + other) +
+                    ". Die Plätze bleiben, wie sie sind.";
+    return 1;
+  }
+  if (mine > 0) swap.zHolder = "ist dann " + wkfinaleReserveText(mine, g[0].zName);
+  return 1;
+}
+
 namespace {
 
 // The reserve mark of a start (0 none); false when it is gone or the query failed.
@@ -272,22 +309,42 @@ bool writeMark(std::int64_t start, std::int64_t mark) {
                           kX, mark) == 1;
 }
 
-// Places the start through the one rule of the lanes. A swap exchanges the two starts' places and
-// reserve marks: a reserve swapped onto a taken lane leaves its holder its own place, a reserve of
-// the final, so no start loses its place. Without a swap a start given a whole lane swims, so a
-// reserve's mark goes. 1 placed, 0 the lane taken (Refuse), -1 failed.
-int placeWithMark(std::int64_t start, std::int64_t lauf, std::int64_t bahn, WkcoreTaken taken, std::int64_t& full) {
-  std::int64_t mine = 0, theirs = 0;
+// Places the start through the one rule of the lanes. A swap exchanges the places and the reserve
+// marks as wkmeergeditQuerySwap plans them: a reserve swapped onto a taken lane leaves its holder its
+// own place, a reserve of the final, so no start loses its place; a withdrawn holder stays what it
+// is. Without a swap a start given a whole lane swims, so a reserve's mark goes. 1 placed, 0 the lane
+// taken (Refuse), -2 the swap refused (`refusal` says why; nothing written), -1 failed.
+int placeWithMark(std::int64_t start, std::int64_t lauf, std::int64_t bahn, WkcoreTaken taken, std::int64_t& full,
+                  std::string& refusal) {
+  std::int64_t mine = 0;
   if (!markOf(start, mine)) return -1;
-  const int placed = wkcorePlaceStart(start, lauf, bahn, taken, &full);
-  if (placed != 1) return placed;
-  if (full >= 0) {
-    if (!markOf(full, theirs)) return -1;
-    if (mine == theirs) return 1;
-    return writeMark(start, theirs) && writeMark(full, mine) ? 1 : -1;
+  // The holder first, so that the swap is planned before anything is written.
+  int placed = wkcorePlaceStart(start, lauf, bahn, WkcoreTaken::Refuse, &full);
+  if (placed == 0 && taken == WkcoreTaken::Swap) {
+    const std::int64_t holder = full;
+    std::int64_t theirs = 0;
+    WKMEERGEDIT_SWAP plan;
+    if (!markOf(holder, theirs) || !wkmeergeditQuerySwap(start, holder, plan)) return -1;
+    if (!plan.zRefusal.empty()) {
+      refusal = plan.zRefusal;
+      return -2;
+    }
+    placed = wkcorePlaceStart(start, lauf, bahn, WkcoreTaken::Swap, &full);
+    if (placed != 1) return placed;
+    if (full != holder) return -1;  // the lane changed hands meanwhile: the plan is another one's
+    const bool ok = (plan.iStartMark == mine || writeMark(start, plan.iStartMark)) &&
+                    (plan.iHolderMark == theirs || writeMark(holder, plan.iHolderMark));
+    return ok ? 1 : -1;
   }
+  if (placed != 1) return placed;
   if (lauf < 0 || bahn < 0 || mine == 0) return 1;
   return writeMark(start, 0) ? 1 : -1;
+}
+
+// A swap the marks' ranking refuses: said once the unit is closed, nothing written.
+void sayRefused(const std::string& refusal) {
+  sysMessageAdd(kKey, refusal, 2);
+  sysMessageShow(kTitle, kKey, 2, 0, 1, "OK");
 }
 
 }  // namespace
@@ -300,12 +357,17 @@ int wkmeergeditWriteStart(std::int64_t start, std::int64_t lauf, std::int64_t ba
   // Heat and lane go through the one rule of the lanes; a full lane writes nothing at all.
   std::int64_t full = -1;
   int placed = 0;
+  std::string refusal;
   const int done = inOneUnit([&] {
-    placed = placeWithMark(start, lauf, bahn, taken, full);
-    if (placed != 1) return placed == 0;
+    placed = placeWithMark(start, lauf, bahn, taken, full, refusal);
+    if (placed != 1) return placed == 0 || placed == -2;
     return wkcoreWriteStart(DB_WRITE_UPDATE, kX, start, kX, kX, kX, kX, meldezeit, kX, kX, kX, kX, keep, kX) != 0;
   });
   if (!done) return 0;
+  if (placed == -2) {
+    sayRefused(refusal);
+    return 0;
+  }
   if (placed == 0) {
     if (holder) *holder = full;
     return -1;
@@ -367,5 +429,13 @@ int wkmeergeditMoveStart(std::int64_t start, bool down) {
   if ((!down && bahn <= first) || (down && bahn >= last)) return 0;
   const std::int64_t target = down ? bahn + 1 : bahn - 1;
   std::int64_t full = -1;
-  return inOneUnit([&] { return placeWithMark(start, heat, target, WkcoreTaken::Swap, full) == 1; });
+  std::string refusal;
+  int placed = 0;
+  if (!inOneUnit([&] {
+        placed = placeWithMark(start, heat, target, WkcoreTaken::Swap, full, refusal);
+        return placed == 1 || placed == -2;
+      }))
+    return 0;
+  if (placed == -2) sayRefused(refusal);
+  return placed == 1 ? 1 : 0;
 }

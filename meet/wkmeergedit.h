@@ -82,6 +82,18 @@ int wkmeergeditEnterStart(const WKMEERGEDIT_STARTROW& start, std::int64_t meldez
 // is charged).
 int wkmeergeditWriteStart(std::int64_t start, std::int64_t lauf, std::int64_t bahn, std::int64_t meldezeit,
                           WkcoreTaken taken = WkcoreTaken::Refuse, std::int64_t* holder = nullptr);
+// What a swap of the start with the holder of the lane it is given does to their reserve marks, for
+// the question before it. A withdrawn holder takes no mark and stays withdrawn (the start, now in a
+// lane, loses its own). A mark stays in its ranking of a final per age group: a swap that would take
+// one into another is refused. zHolder: what becomes of the holder ("ist dann 1. Ersatz (JG 2010)",
+// "bleibt abgemeldet und ohne Bahn"), empty for a plain exchange; zRefusal: why the swap is refused,
+// empty when it may be done. 1, or 0 when a start is gone or a read failed.
+struct WKMEERGEDIT_SWAP {
+  std::string zHolder, zRefusal;
+  bool bWithdrawn = false;                    // the holder is withdrawn
+  std::int64_t iStartMark = 0, iHolderMark = 0;  // the marks after the swap
+};
+int wkmeergeditQuerySwap(std::int64_t start, std::int64_t holder, WKMEERGEDIT_SWAP& swap);
 int wkmeergeditRemoveStart(std::int64_t start);
 // A new heat before (after false) or after the heat, copying its time, double-lane mark and pause.
 int wkmeergeditAddHeat(std::int64_t competition, std::int64_t heat, bool after);

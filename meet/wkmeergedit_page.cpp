@@ -307,16 +307,21 @@ int saveStartFor(std::int64_t start) {
   if (placed != -1) return placed;
   // The lane of that heat was taken as stored at the write: the two starts swap their places, or the
   // start stays where it is.
-  std::string who = "ein anderer Start", reserve;
-  for (const WKMEERGEDIT_ROW& r : page().rows) {
+  std::string who = "ein anderer Start";
+  for (const WKMEERGEDIT_ROW& r : page().rows)
     if (r.iKey == wkmeergeditKey(WKMEERGEDIT_START, holder) && !r.zTexts[1].empty()) who = r.zTexts[1];
-    if (r.iKey == wkmeergeditKey(WKMEERGEDIT_START, start) && r.iErsatz > 0) reserve = r.zTexts[0];
+  // A reserve's place is its mark: the holder takes it (a withdrawn one stays withdrawn), and the
+  // question says so; a mark that would leave its ranking is refused before anything is asked.
+  WKMEERGEDIT_SWAP swap;
+  if (!wkmeergeditQuerySwap(start, holder, swap)) return 0;
+  if (!swap.zRefusal.empty()) {
+    sysMessageShow(swap.zRefusal, "", kUiMsgError, 0, 1, "OK");
+    return 0;
   }
-  // A reserve's place is its mark: the holder takes it, and says so before the swap.
   const std::string text =
       "Auf Bahn " + std::to_string(bahn) + " von " + values[0].mine + " startet schon " + who +
       ". Sollen die beiden Starts ihre Plätze tauschen?" +
-      (reserve.empty() ? "" : " " + who + " ist dann " + reserve + ".") + " Sonst bleibt der Start, wo er ist.";
+      (swap.zHolder.empty() ? "" : " " + who + " " + swap.zHolder + ".") + " Sonst bleibt der Start, wo er ist.";
   if (sysMessageShow(text, "", kUiMsgQuestion, 0, 1, "Tauschen", 0, "Abbrechen") != 1) return 0;
   return wkmeergeditWriteStart(start, lauf, bahn, zeit, WkcoreTaken::Swap) == 1 ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/misc.h"
+#include "db/db.h"
 #include "db/wkcore.h"
 #include "meet/wkergliste.h"
 #include "meet/wkpick.h"
@@ -25,6 +26,21 @@ std::string swimmers(const WKPLATZ_START& s) {
     out += (out.empty() ? "" : ", ") + name;
   }
   return out;
+}
+
+// The events' additions ("Namenszusatz") by event id, those that are not blank. False after a failure.
+bool readAdditions(std::int64_t meet, std::map<std::int64_t, std::string>& additions) {
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT w.id, w.zusatz FROM wettkampf w INNER JOIN abschnitt a ON w.abschnitt = a.id"
+                 " WHERE a.veranstaltung = ? AND w.zusatz IS NOT NULL",
+                 "", 0, -1, {meet}))
+    return false;
+  while (dbNextRow()) {
+    const std::string text = dbGetString(1);
+    if (text.find_first_not_of(" \t") != std::string::npos) additions[dbGetLong(0)] = text;
+  }
+  dbFinishQuery();
+  return true;
 }
 
 bool wanted(int choice, const WKPLATZ_RANKING& w) {
@@ -53,7 +69,9 @@ int wkukdexpCollect(const WKUKDEXP_AUFTRAG& a, std::vector<WKURKUNDE_WERTE>& urk
   urkunden.clear();
   std::map<std::string, std::string> h;
   std::vector<WKPLATZ_ROUND> rounds;
-  if (!wkcoreReadMeetHeader(a.iMeet, h, -1) || !wkerglisteRead(a.iMeet, a.Wettkaempfe, rounds, a.iVerein)) {
+  std::map<std::int64_t, std::string> additions;
+  if (!wkcoreReadMeetHeader(a.iMeet, h, -1) || !wkerglisteRead(a.iMeet, a.Wettkaempfe, rounds, a.iVerein) ||
+      !readAdditions(a.iMeet, additions)) {
     error = "Die Ergebnisse der Veranstaltung konnten nicht gelesen werden.";
     return 0;
   }
@@ -66,8 +84,11 @@ int wkukdexpCollect(const WKUKDEXP_AUFTRAG& a, std::vector<WKURKUNDE_WERTE>& urk
   const std::string ort = h["Ort"].empty() ? h["Anlage"] : h["Ort"];
   for (const WKPLATZ_ROUND& r : rounds) {
     // A final's certificate names its round, as the result list does: "50m Rücken weiblich (Finale)";
-    // a timed final keeps its plain name.
-    const std::string event = r.zName + wkpickRoundSuffix(r.iArt);
+    // a timed final keeps its plain name. The event's addition follows, as the start list prints it
+    // under the name, so two events of one name read apart.
+    const auto addition = additions.find(r.iWettkampf);
+    const std::string event =
+        r.zName + wkpickRoundSuffix(r.iArt) + (addition == additions.end() ? "" : ", " + addition->second);
     std::vector<bool> given(r.Starts.size(), false);  // per start, for one certificate per start
     for (const WKPLATZ_RANKING& w : r.Rankings) {
       if (!w.certificates() || !wanted(a.iWertungen, w)) continue;

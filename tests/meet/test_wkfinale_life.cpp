@@ -13,6 +13,7 @@
 
 #include "../db/writers_test.h"
 #include "meet/wkfinale.h"
+#include "meet/wkmeergedit.h"
 #include "meet/wkmeldab.h"
 #include "meet/wksetzen.h"
 
@@ -372,7 +373,8 @@ TEST_F(WkfinaleLifeTest, ARefillWritesOnlyWhatChanges) {
 
 // One command of the host (or the timing): what, on which start or swimmer, and the answers to
 // the boxes it may show. HeatTie gives a swimmer of the heats another's time; SwimOffResult records
-// (or takes back) a time of a swim-off.
+// (or takes back) a time of a swim-off; EditorSwap gives a reserve the lane of a start of the final
+// in the start-list editor ("Tauschen").
 struct LifeCommand {
   enum Kind {
     Fill,
@@ -385,6 +387,7 @@ struct LifeCommand {
     SeedFinal,
     HeatTie,
     SwimOffResult,
+    EditorSwap,
     Count
   };
   int kind = Fill;
@@ -395,7 +398,7 @@ struct LifeCommand {
 void showValue(const LifeCommand& c, std::ostream& os) {
   static const char* const names[] = {"Fill",        "WithdrawStart", "WithdrawSwimmer", "EnterStart",
                                       "HeatResult",  "FinalResult",   "SeedMeet",        "SeedFinal",
-                                      "HeatTie",     "SwimOffResult"};
+                                      "HeatTie",     "SwimOffResult", "EditorSwap"};
   os << names[c.kind] << "(" << c.a << ", " << c.b << ", ask";
   for (int x : c.ask) os << " " << x;
   os << ")";
@@ -427,10 +430,12 @@ struct Arbitrary<LifeCommand> {
 namespace {
 
 // The model: who the host withdrew from the final (they never swim in it again unless entered
-// again), whether the final was filled (the heats' results are then fixed).
+// again), whether the final was filled (the heats' results are then fixed), whether the host has
+// swapped reserves by hand since the final was last filled (their marks then follow no heat time).
 struct LifeModel {
   std::set<std::int64_t> withdrawn;
   bool filled = false;
+  bool swapped = false;
 };
 
 class WkfinaleModelTest : public WkfinaleLifeTest {
@@ -528,6 +533,29 @@ class WkfinaleModelTest : public WkfinaleLifeTest {
         wk({"UPDATE start SET endzeit = " + str(2900 + c.b) + " WHERE id = " + str(start)});
         break;
       }
+      case LifeCommand::EditorSwap: {
+        // A reserve waiting (withdrawn or not) given the lane of any start of the final holding one.
+        const std::int64_t start = pick(ids("SELECT id FROM start WHERE wettkampf = 2 AND COALESCE(ersatz, 0) > 0"
+                                            " AND (lauf < 0 OR bahn < 0) ORDER BY id"));
+        const std::vector<std::int64_t> lanes =
+            ids("SELECT id FROM start WHERE wettkampf = 2 AND lauf >= 0 AND bahn >= 0 ORDER BY id");
+        if (start < 0 || lanes.empty()) break;
+        const std::int64_t holder = lanes[static_cast<std::size_t>(c.b) % lanes.size()];
+        named.insert({start, holder});
+        const std::vector<std::string> was = q("SELECT * FROM start ORDER BY id");
+        const std::int64_t lauf = std::stoll(q("SELECT lauf FROM start WHERE id = " + str(holder))[0]);
+        const std::int64_t bahn = std::stoll(q("SELECT bahn FROM start WHERE id = " + str(holder))[0]);
+        const std::int64_t zeit = std::stoll(q("SELECT meldezeit FROM start WHERE id = " + str(start))[0]);
+        const int done = wkmeergeditWriteStart(start, lauf, bahn, zeit, WkcoreTaken::Swap);
+        // Done, or refused with its reason and nothing written.
+        RC_ASSERT(done == 1 || done == 0);
+        if (done == 0) {
+          RC_ASSERT(q("SELECT * FROM start ORDER BY id") == was);
+          RC_ASSERT(told().find(" tauscht nur mit einem Start ") != std::string::npos);
+        }
+        m.swapped = m.swapped || done == 1;
+        break;
+      }
       case LifeCommand::SeedMeet:
       case LifeCommand::SeedFinal: {
         answers["Läufe setzen"].push_back(c.ask.empty() ? 1 : c.ask.front());
@@ -548,21 +576,45 @@ class WkfinaleModelTest : public WkfinaleLifeTest {
   void walk(const struct LifeWalk& w);
 
   // The invariants of a round.
-  void check(const LifeModel& m, const std::map<std::int64_t, std::string>& before, const std::set<std::int64_t>& named) {
+  // The final's starts: id -> "status|ersatz".
+  static std::map<std::int64_t, std::string> marks() {
+    std::map<std::int64_t, std::string> out;
+    for (const std::string& r : q("SELECT id || '#' || status || '|' || COALESCE(ersatz, 0) FROM start WHERE wettkampf = 2"))
+      out[std::stoll(r.substr(0, r.find('#')))] = r.substr(r.find('#') + 1);
+    return out;
+  }
+
+  // The invariants of a round. The walk's swimmers are born in 2010 (an open final) or in 2010 and
+  // 2011 (a final per birth year), so a ranking of the final is a birth year.
+  void check(const LifeModel& m, const std::map<std::int64_t, std::string>& before, const std::set<std::int64_t>& named,
+             const std::map<std::int64_t, std::string>& marksBefore) {
     // Every swimmer once in each event: the final, each swim-off.
     RC_ASSERT(q("SELECT wettkampf, sportler FROM start GROUP BY wettkampf, sportler HAVING COUNT(*) > 1").empty());
-    // The reserves waiting (not withdrawn) carry distinct marks 1, 2, in the order of their heat times.
+    // The reserves waiting (not withdrawn) of each ranking carry distinct marks 1, 2, in the order of
+    // their heat times unless the host swapped them by hand.
     const std::vector<std::string> reserves =
-        q("SELECT f.ersatz || '|' || h.endzeit FROM start f JOIN start h ON h.wettkampf = 1 AND h.sportler = f.sportler"
-          " WHERE f.wettkampf = 2 AND COALESCE(f.ersatz, 0) > 0 AND f.status <> -3 ORDER BY f.ersatz");
+        q("SELECT (p.datum / 10000) || '|' || f.ersatz || '|' || h.endzeit FROM start f JOIN start h ON h.wettkampf = 1"
+          " AND h.sportler = f.sportler JOIN sportler p ON p.id = f.sportler"
+          " WHERE f.wettkampf = 2 AND COALESCE(f.ersatz, 0) > 0 AND f.status <> -3 ORDER BY p.datum / 10000, f.ersatz");
+    const auto field = [](const std::string& r, int k) {
+      std::stringstream in(r);
+      std::string x;
+      for (int i = 0; i <= k; ++i) std::getline(in, x, '|');
+      return std::stoll(x);
+    };
     for (std::size_t i = 0; i < reserves.size(); ++i) {
-      const std::int64_t mark = std::stoll(reserves[i].substr(0, reserves[i].find('|')));
+      const std::int64_t mark = field(reserves[i], 1);
       RC_ASSERT(mark >= 1 && mark <= 2);
-      if (i == 0) continue;
-      RC_ASSERT(mark > std::stoll(reserves[i - 1].substr(0, reserves[i - 1].find('|'))));
-      RC_ASSERT(std::stoll(reserves[i].substr(reserves[i].find('|') + 1)) >=
-                std::stoll(reserves[i - 1].substr(reserves[i - 1].find('|') + 1)));
+      if (i == 0 || field(reserves[i], 0) != field(reserves[i - 1], 0)) continue;
+      RC_ASSERT(mark > field(reserves[i - 1], 1));
+      if (!m.swapped) RC_ASSERT(field(reserves[i], 2) >= field(reserves[i - 1], 2));
     }
+    // No command makes a withdrawn start a reserve: it keeps the mark it had or, put into a lane by
+    // hand, none.
+    const std::map<std::int64_t, std::string> marksAfter = marks();
+    for (const auto& [id, was] : marksBefore)
+      if (was.rfind("-3|", 0) == 0 && marksAfter.count(id) && marksAfter.at(id).rfind("-3|", 0) == 0)
+        RC_ASSERT(marksAfter.at(id) == was || marksAfter.at(id) == "-3|0");
     // One start per lane.
     RC_ASSERT(q("SELECT lauf, bahn FROM start WHERE lauf >= 0 AND bahn >= 0 GROUP BY lauf, bahn HAVING COUNT(*) > 1")
                   .empty());
@@ -582,26 +634,37 @@ class WkfinaleModelTest : public WkfinaleLifeTest {
         RC_ASSERT(it->second == was);
       }
     // The finalists are the best counted results of the heats: nobody placed better than a
-    // swimming finalist is left without a start in the final.
+    // swimming finalist of the same ranking is left without a start in the final.
     const std::vector<std::string> better =
         q("SELECT h.sportler FROM start h WHERE h.wettkampf = 1 AND h.status = 0 AND h.endzeit > 0"
           " AND NOT EXISTS (SELECT 1 FROM start f WHERE f.wettkampf = 2 AND f.sportler = h.sportler)"
           " AND EXISTS (SELECT 1 FROM start f JOIN start fh ON fh.wettkampf = 1 AND fh.sportler = f.sportler"
           " WHERE f.wettkampf = 2 AND f.status = 0 AND COALESCE(f.ersatz, 0) = 0 AND f.lauf >= 0 AND f.bahn >= 0"
-          " AND fh.status = 0 AND fh.endzeit > h.endzeit)");
+          " AND fh.status = 0 AND fh.endzeit > h.endzeit AND " + sameYear("f.sportler", "h.sportler") + ")");
     RC_ASSERT(better.empty());
+  }
+
+  // Two swimmers of one ranking: born in the same year.
+  static std::string sameYear(const std::string& a, const std::string& b) {
+    return "(SELECT datum / 10000 FROM sportler WHERE id = " + a + ") = (SELECT datum / 10000 FROM sportler WHERE id = " +
+           b + ")";
+  }
+
+  // Whether the last command's fill wrote the final (its plan, reserve marks included).
+  bool wroteFinal() const {
+    bool wrote = false;
+    for (const auto& box : shown)
+      for (const DbCapturedMessage& msg : box.messages)
+        wrote = wrote || (msg.text.find(" wurde mit ") != std::string::npos &&
+                          msg.text.find(" Qualifizierten aus ") != std::string::npos);
+    return wrote;
   }
 
   // Right after a fill that wrote the final: a tie at the cut was not decided by the name. Of two
   // swimmers of the heats with the same counted time, one swimming in the final and one not (nor
   // withdrawn from it), the latest swim-off that holds both placed the one in the final better.
   void checkTies() {
-    bool wrote = false;
-    for (const auto& box : shown)
-      for (const DbCapturedMessage& msg : box.messages)
-        wrote = wrote || (msg.text.find(" wurde mit ") != std::string::npos &&
-                          msg.text.find(" Qualifizierten aus ") != std::string::npos);
-    if (!wrote) return;
+    if (!wroteFinal()) return;
     const std::vector<std::string> pairs =
         q("SELECT a.sportler || '|' || b.sportler FROM start a JOIN start b ON b.wettkampf = 1 AND b.endzeit = a.endzeit"
           " AND b.sportler <> a.sportler AND b.status = 0"
@@ -609,7 +672,8 @@ class WkfinaleModelTest : public WkfinaleLifeTest {
           " AND EXISTS (SELECT 1 FROM start f WHERE f.wettkampf = 2 AND f.sportler = a.sportler AND f.status = 0"
           " AND COALESCE(f.ersatz, 0) = 0 AND f.lauf >= 0 AND f.bahn >= 0)"
           " AND NOT EXISTS (SELECT 1 FROM start f WHERE f.wettkampf = 2 AND f.sportler = b.sportler"
-          " AND (f.status = -3 OR (COALESCE(f.ersatz, 0) = 0 AND f.lauf >= 0 AND f.bahn >= 0)))");
+          " AND (f.status = -3 OR (COALESCE(f.ersatz, 0) = 0 AND f.lauf >= 0 AND f.bahn >= 0)))"
+          " AND " + sameYear("a.sportler", "b.sportler"));
     for (const std::string& p : pairs) {
       const std::string a = p.substr(0, p.find('|')), b = p.substr(p.find('|') + 1);
       const std::vector<std::string> off =
@@ -629,10 +693,12 @@ class WkfinaleModelTest : public WkfinaleLifeTest {
 };
 
 // The meet of a random walk: the pool's lanes, the final's, the swimmers, and equal times from the
-// swimmer tieFrom on (0-based; tieSize 1: none).
+// swimmer tieFrom on (0-based; tieSize 1: none). perAge: the swimmers are born alternately in 2010
+// and 2011 (S01 2010), the final ranked per birth year, tieFrom and tieSize counted among 2010's.
 struct LifeWalk {
   std::int64_t lanes, finalLanes, n, tieFrom, tieSize;
   std::vector<LifeCommand> commands;
+  bool perAge = false;
 };
 
 void WkfinaleModelTest::walk(const LifeWalk& w) {
@@ -640,15 +706,22 @@ void WkfinaleModelTest::walk(const LifeWalk& w) {
       "DELETE FROM verein", "DELETE FROM wettkampf", "DELETE FROM abschnitt", "DELETE FROM veranstaltung",
       "DELETE FROM anlage"});
   std::vector<LifeSwimmer> field = fieldOf(static_cast<int>(w.n));
-  for (std::int64_t i = w.tieFrom; i < w.tieFrom + w.tieSize && i < w.n; ++i)
-    field[static_cast<std::size_t>(i)].zeit = field[static_cast<std::size_t>(w.tieFrom)].zeit;
-  build({w.lanes, field, {}, {}});
+  const std::int64_t step = w.perAge ? 2 : 1;
+  for (std::int64_t i = w.tieFrom; i < w.tieFrom + w.tieSize && i * step < w.n; ++i)
+    field[static_cast<std::size_t>(i * step)].zeit = field[static_cast<std::size_t>(w.tieFrom * step)].zeit;
+  if (w.perAge)
+    for (std::size_t i = 1; i < field.size(); i += 2) field[i].year = 2011;
+  build({w.lanes, field, w.perAge ? std::vector<std::pair<std::int64_t, std::int64_t>>{{2010, 2010}, {2011, 2011}}
+                                  : std::vector<std::pair<std::int64_t, std::int64_t>>{},
+         {}});
   wk({"UPDATE wettkampf SET finalbahnen = " + str(w.finalLanes) + " WHERE id = 2"});
   LifeModel m;
   for (const LifeCommand& c : w.commands) {
     const std::map<std::int64_t, std::string> before = swum();
+    const std::map<std::int64_t, std::string> marksBefore = marks();
     const std::set<std::int64_t> named = run(c, m, w.n);
-    check(m, before, named);
+    if (c.kind == LifeCommand::Fill && wroteFinal()) m.swapped = false;
+    check(m, before, named, marksBefore);
     if (c.kind == LifeCommand::Fill) checkTies();
   }
 }
@@ -656,10 +729,12 @@ void WkfinaleModelTest::walk(const LifeWalk& w) {
 TEST_F(WkfinaleModelTest, ARoundThroughRandomCommandsKeepsItsInvariants) {
   const bool ok = rc::check("a round's life", [this] {
     LifeWalk w;
-    // A pool of 5 to 7 lanes, a final of up to two lanes fewer (free lanes let tied swimmers all in).
+    // A pool of 5 to 7 lanes, a final of up to two lanes fewer (free lanes let tied swimmers all in);
+    // every third walk a final per birth year, of twice the swimmers.
     w.lanes = *anyIn<std::int64_t>(5, 8);
     w.finalLanes = *anyIn<std::int64_t>(std::max<std::int64_t>(4, w.lanes - 2), w.lanes + 1);
-    w.n = *anyIn<std::int64_t>(w.finalLanes + 1, w.finalLanes + 8);
+    w.perAge = *anyIn<int>(0, 3) == 0;
+    w.n = *anyIn<std::int64_t>(w.finalLanes + 1, w.finalLanes + 8) * (w.perAge ? 2 : 1);
     // Equal times about the cut: from the place before the last qualifying one, 1 (no tie) to 4 alike.
     w.tieFrom = *anyIn<std::int64_t>(w.finalLanes - 2, w.finalLanes);
     w.tieSize = *anyIn<std::int64_t>(1, 5);
@@ -673,6 +748,15 @@ TEST_F(WkfinaleModelTest, ARoundThroughRandomCommandsKeepsItsInvariants) {
 TEST_F(WkfinaleModelTest, TheSequencesTheWalkFoundStayMended) {
   using C = LifeCommand;
   const std::vector<std::pair<const char*, LifeWalk>> rows = {
+      // S01 withdrawn from the final, the 1st reserve given S01's lane in the start-list editor:
+      // S01 took the reserve's mark (a withdrawn swimmer read as a reserve). Now S01 leaves the lane
+      // withdrawn and without mark.
+      {"a reserve swapped onto a withdrawn holder made it a reserve",
+       {5, 4, 8, 2, 1, {{C::Fill, 0, 0, {}}, {C::WithdrawStart, 0, 0, {}}, {C::EditorSwap, 0, 0, {}}}}},
+      // A final per birth year: the 1st reserve of 2010 given a 2011 finalist's lane. The finalist
+      // became 1st reserve too, and 2011 had two. Now the swap is refused.
+      {"a reserve swapped across the rankings of a final per age group",
+       {5, 4, 12, 2, 1, {{C::Fill, 0, 0, {}}, {C::EditorSwap, 0, 4, {}}}, true}},
       // S04 and S05 tied for the last place swim off; then a heat time corrected ties S01 with them
       // for the last two places. The swim-off, which S01 never swam, decided the new tie: S01 became
       // a reserve by it. Now the tie is asked anew (the unanswered box sets a swim-off of all three).

@@ -473,6 +473,47 @@ TEST_P(WkmeergeditPageTest, AReserveSwappedOntoATakenLaneLeavesTheHolderItsPlace
   EXPECT_EQ((again[0].heading + again[0].list).find("ist dann"), std::string::npos) << again[0].list;
 }
 
+// A reserve (Ernst) given the lane of withdrawn Berg: the question says Berg stays withdrawn and
+// without lane, and "Tauschen" leaves him so, without a mark. In a final per age group, Ernst (JG
+// 2011) given the lane of Berg (JG 2010) is refused before anything is asked.
+TEST_P(WkmeergeditPageTest, AReserveSwapLeavesAWithdrawnHolderWithdrawnAndItsMarkInItsRanking) {
+  const std::string placed = "SELECT (start.id - " + n(GetParam()) + ") || ' ' || COALESCE(lauf.nr, -1) || ' ' ||"
+                             " start.bahn || ' ' || COALESCE(start.ersatz, 0) || ' ' || start.status FROM start"
+                             " LEFT JOIN lauf ON lauf.id = start.lauf WHERE start.id IN (" + n(at(102)) + ", " +
+                             n(at(104)) + ") ORDER BY start.id";
+  wk({"UPDATE start SET ersatz = 1 WHERE id = " + n(at(104)), "UPDATE start SET status = -3 WHERE id = " + n(at(102))});
+  choose("#COM_WKMEERGEDIT_WETTKAMPF", 0);
+  row("Ernst, Fritz");
+  pickIndex("#COM_WKMEERGEDIT_STARTLAUF", 1);
+  pickIndex("#COM_WKMEERGEDIT_STARTBAHN", 4);
+  const std::vector<uitest::BoxInfo> boxes = acting([] { click("#BUT_WKMEERGEDIT_STARTSPEICHERN"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list)
+                .find("Sollen die beiden Starts ihre Plätze tauschen? Berg, Carl bleibt abgemeldet und ohne Bahn."),
+            std::string::npos)
+      << boxes[0].heading << boxes[0].list;
+  EXPECT_EQ(q(placed), (std::vector<std::string>{"102 -1 -1 0 -3", "104 1 4 0 0"}));
+
+  wk({"UPDATE start SET lauf = " + n(at(11)) + ", bahn = 4, status = 0 WHERE id = " + n(at(102)),
+      "UPDATE start SET lauf = -1, bahn = -1, ersatz = 1 WHERE id = " + n(at(104)),
+      "INSERT INTO standardwertung (id, wettkampf, sortpos, typ, wertmin, wertmax, name) VALUES (" + n(at(1)) + ", " +
+          n(at(1)) + ", 1, 0, 20100000, 20100000, 'JG 2010'), (" + n(at(2)) + ", " + n(at(1)) +
+          ", 2, 0, 20110000, 20110000, 'JG 2011')"});
+  choose("#COM_WKMEERGEDIT_WETTKAMPF", 0);
+  row("Ernst, Fritz");
+  pickIndex("#COM_WKMEERGEDIT_STARTLAUF", 1);
+  pickIndex("#COM_WKMEERGEDIT_STARTBAHN", 4);
+  const std::vector<uitest::BoxInfo> refused = acting([] { click("#BUT_WKMEERGEDIT_STARTSPEICHERN"); }, {1});
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_NE((refused[0].heading + refused[0].list)
+                .find("Der 1. Ersatz (JG 2011) tauscht nur mit einem Start der Wertung JG 2011; der andere Start "
+                      "zählt in der Wertung JG 2010."),
+            std::string::npos)
+      << refused[0].heading << refused[0].list;
+  EXPECT_EQ(refused[0].labels, (std::vector<std::string>{"OK"}));
+  EXPECT_EQ(q(placed), (std::vector<std::string>{"102 1 4 0 0", "104 -1 -1 1 0"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Ids, WkmeergeditPageTest, testing::Values(0, 70000),
                          [](const testing::TestParamInfo<std::int64_t>& info) {
                            return info.param == 0 ? std::string("Small") : std::string("Above70000");

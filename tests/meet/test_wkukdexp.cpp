@@ -5,8 +5,10 @@
 // and the reads that fail.
 #include "meet/wkukdexp.h"
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
+#include <set>
 
 #include "../db/writers_test.h"
 #include "wkplatz_fixture.h"
@@ -202,21 +204,27 @@ TEST_F(WkukdexpTexts, CertificatesNameTheMeetsDaysAndPlace) {
 }
 
 // "{wettkampf}" names the round as the result list does, one row per round kind; a timed final keeps
-// its plain name, as certificates named it before rounds.
-TEST_F(WkukdexpTexts, CertificatesNameTheRound) {
+// its plain name, as certificates named it before rounds. The event's addition follows, as the start
+// list prints it under the name; an empty one (or blanks) adds nothing.
+TEST_F(WkukdexpTexts, CertificatesNameTheRoundAndTheAddition) {
   for (const std::string& s : placesFixture()) wk({s});
   const struct {
     int art;
+    const char* zusatz;
     const char* wettkampf;
-  } cases[] = {{0, "50m Brust männlich"},
-               {1, "50m Brust männlich (Vorlauf)"},
-               {2, "50m Brust männlich (Zwischenlauf)"},
-               {3, "50m Brust männlich (Nachschwimmen)"},
-               {4, "50m Brust männlich (Ausschwimmen)"},
-               {5, "50m Brust männlich (Finale)"}};
+  } cases[] = {{0, "", "50m Brust männlich"},
+               {1, "", "50m Brust männlich (Vorlauf)"},
+               {2, "", "50m Brust männlich (Zwischenlauf)"},
+               {3, "", "50m Brust männlich (Nachschwimmen)"},
+               {4, "", "50m Brust männlich (Ausschwimmen)"},
+               {5, "", "50m Brust männlich (Finale)"},
+               {0, "Pokalwertung", "50m Brust männlich, Pokalwertung"},
+               {1, "Masters", "50m Brust männlich (Vorlauf), Masters"},
+               {5, "Masters", "50m Brust männlich (Finale), Masters"},
+               {5, "  ", "50m Brust männlich (Finale)"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.art);
-    wk({"UPDATE wettkampf SET art = " + std::to_string(c.art) + " WHERE id = 13"});
+    SCOPED_TRACE(std::to_string(c.art) + " " + c.zusatz);
+    wk({"UPDATE wettkampf SET art = " + std::to_string(c.art) + ", zusatz = '" + c.zusatz + "' WHERE id = 13"});
     std::vector<WKURKUNDE_WERTE> out;
     std::string meetName, error;
     ASSERT_EQ(wkukdexpCollect(with(places(1, 0), [](WKUKDEXP_AUFTRAG& a) { a.Wettkaempfe = {13}; }), out, meetName,
@@ -226,6 +234,17 @@ TEST_F(WkukdexpTexts, CertificatesNameTheRound) {
     ASSERT_FALSE(out.empty());
     for (const WKURKUNDE_WERTE& v : out) EXPECT_EQ(v.at("wettkampf"), c.wettkampf);
   }
+  // One event's addition stays its own: another event of the meet prints none.
+  wk({"UPDATE wettkampf SET art = 0, zusatz = 'Masters' WHERE id = 13"});
+  std::vector<WKURKUNDE_WERTE> out;
+  std::string meetName, error;
+  ASSERT_EQ(wkukdexpCollect(places(1, 1), out, meetName, error), 1) << error;
+  std::set<std::string> names;
+  for (const WKURKUNDE_WERTE& v : out) names.insert(v.at("wettkampf"));
+  EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                          [](const std::string& n) { return n.find("Masters") != std::string::npos; }),
+            1)
+      << ::testing::PrintToString(names);
 }
 
 }  // namespace
