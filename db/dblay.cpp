@@ -605,9 +605,9 @@ void widenWholeNumbers(rt::DbConnection& db, const DB_DATABASE& d) {
   if (plan.empty()) return;
 
   auto waits = [&](const char* why) {
-    sayWidening(std::string(kWideHead) + "haben noch 32 Bit. " + why +
-                " Sie werden auf 64 Bit erweitert, sobald QUV die Datenbank öffnet, während kein anderer "
-                "Arbeitsplatz mit ihr arbeitet. " + kTooLarge + "bis dahin abgelehnt.");
+    sayWidening(std::string(kWideHead) +
+                "haben noch 32 Bit; sie werden auf 64 Bit erweitert, wenn QUV die Datenbank öffnet, während kein "
+                "anderer Arbeitsplatz mit ihr arbeitet. " + why + " " + kTooLarge + "bis dahin abgelehnt.");
   };
   auto failed = [&](const std::string& reason) {
     sayWidening(std::string(kWideHead) + "konnten nicht auf 64 Bit erweitert werden: " +
