@@ -20,6 +20,7 @@ constexpr std::int64_t kTwelveDigits = 123456789012;
 constexpr const char* kDone = "wurden auf 64 Bit erweitert";
 constexpr const char* kWaits = "haben noch 32 Bit";
 constexpr const char* kFailed = "konnten nicht auf 64 Bit erweitert werden";
+const std::vector<std::string> kLeftNarrow = {"sportler.nation1"};
 
 class DbServerWidenTest : public DbTest {
  protected:
@@ -35,7 +36,8 @@ class DbServerWidenTest : public DbTest {
   }
 
   // The layout as an earlier QUV made it on the server: every whole number `integer` (start.status
-  // `smallint`), the version row, the id guard's triggers, and a few rows.
+  // `smallint`), the version row, the id guard's triggers, and a few rows. Widened, only
+  // sportler.nation1 stays narrow.
   void makeOldLayout() {
     std::string error;
     raw_ = rt::dbOpenServer(server_, &error);
@@ -48,6 +50,9 @@ class DbServerWidenTest : public DbTest {
         std::string type = c.zType;
         if (type.rfind("INTEGER", 0) == 0)
           type.replace(0, 7, t.zName == "start" && c.zName == "status" ? "int2" : "int4");
+        // A text of the layout the server holds as a whole number (made by hand) is none of the
+        // layout's whole numbers: it stays as it is.
+        if (t.zName == "sportler" && c.zName == "nation1") type = "int4";
         sql += c.zName + " " + type + ",";
       }
       sql.back() = ')';
@@ -173,15 +178,16 @@ TEST_F(DbServerWidenTest, OldIntegerColumnsAreWidenedOnOpeningWithTheirDataAndTh
 
   ASSERT_EQ(startDatabases(), 1);
   renewRaw();
-  EXPECT_EQ(narrowColumns(), std::vector<std::string>{});
+  EXPECT_EQ(narrowColumns(), kLeftNarrow);
   for (const auto& [table, column] : {std::pair{"sportler", "dsvid"}, {"sportler", "id"}, {"start", "status"},
                                       {"zwischenzeit", "zeit"}, {"veranstaltung", "verantwortlicher"}})
     EXPECT_EQ(typeOf(table, column), "bigint") << table << "." << column;
   EXPECT_EQ(typeOf("sportler", "name"), "text");
-  EXPECT_EQ(typeOf("sportler", "nation1"), "text");
+  EXPECT_EQ(typeOf("sportler", "nation2"), "text");
+  EXPECT_EQ(typeOf("sportler", "nation1"), "integer");
   EXPECT_EQ(everything(), before);
   EXPECT_EQ(idTriggers(), triggers);
-  const std::string done = "(" + std::to_string(narrow.size()) + " Spalten in ";
+  const std::string done = "(" + std::to_string(narrow.size() - 1) + " Spalten in ";
   EXPECT_TRUE(said(kDone) && said(done)) << testing::PrintToString(saidOfWidening());
   EXPECT_TRUE(inProtocol(kDone));
   EXPECT_FALSE(said(kWaits) || said(kFailed));
@@ -262,7 +268,7 @@ TEST_F(DbServerWidenTest, AnotherDeskInTheWayLeavesThirtyTwoBitsUntilALaterOpeni
     other.reset();
     reopen();
     EXPECT_TRUE(said(kDone)) << testing::PrintToString(saidOfWidening());
-    EXPECT_EQ(narrowColumns(), std::vector<std::string>{});
+    EXPECT_EQ(narrowColumns(), kLeftNarrow);
     EXPECT_EQ(everything(), before);
     EXPECT_TRUE(storesTwelveDigits());
   }
