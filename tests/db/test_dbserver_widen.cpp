@@ -352,7 +352,7 @@ TEST(DbServerWidenTypes, WholeNumbersOfTheLayoutAreBigintOnTheServer) {
   } cases[] = {
       {"INTEGER", true}, {"INTEGER  NOT NULL", true}, {"integer", true}, {"LONG", true}, {"COUNTER", true},
       {"YESNO", false},  {"BIT", false},              {"TEXT", false},    {"FLOAT  ", false}, {"INTEGERX", false},
-      {"BIGINTEGER", false},
+      {"BIGINTEGER", false}, {"bigintx", false},
   };
   for (const auto& c : cases) EXPECT_EQ(dblayWholeNumberOnServer(c.declared), c.wide) << c.declared;
 }
@@ -369,6 +369,8 @@ TEST_F(DbServerPreparedTest, APreparedStatementReadsAColumnWidenedMeanwhile) {
   exec(*db_, "ALTER TABLE t ALTER COLUMN n TYPE bigint");
   exec(*db_, "UPDATE t SET n = ? WHERE id = ?", {kTwelveDigits, 1});
   EXPECT_EQ(rows(*db_, "SELECT n FROM t WHERE id = ?", {1}), std::vector<std::string>{"123456789012"});
+  // Only a change of the layout makes them go: the statements since are kept prepared.
+  EXPECT_GT(std::stoi(rows(*db_, "SELECT COUNT(*) FROM pg_prepared_statements").at(0)), 1);
 }
 
 }  // namespace
