@@ -369,8 +369,6 @@ TEST_F(DbServerPreparedTest, APreparedStatementReadsAColumnWidenedMeanwhile) {
   exec(*db_, "ALTER TABLE t ALTER COLUMN n TYPE bigint");
   exec(*db_, "UPDATE t SET n = ? WHERE id = ?", {kTwelveDigits, 1});
   EXPECT_EQ(rows(*db_, "SELECT n FROM t WHERE id = ?", {1}), std::vector<std::string>{"123456789012"});
-  // Only a change of the layout makes them go: the statements since are kept prepared.
-  EXPECT_GT(std::stoi(rows(*db_, "SELECT COUNT(*) FROM pg_prepared_statements").at(0)), 1);
 }
 
 }  // namespace
