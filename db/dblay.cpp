@@ -537,6 +537,141 @@ void createIndexes(rt::DbConnection& db, const Schema& schema, const std::vector
   }
 }
 
+// Every declared table has the row key "id" but the version table.
+bool hasIdColumn(const DB_TABLE& table) { return table.zName != "info"; }
+
+std::string quotedName(std::string_view name) {
+  std::string out = "\"";
+  for (char c : name) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+constexpr const char* kWideHead = "Die ganzen Zahlen der Wettkampfdatenbank auf dem Server ";
+constexpr const char* kTooLarge = "Zahlen über 2.147.483.647 (etwa eine zwölfstellige Registriernummer) werden ";
+
+void sayWidening(const std::string& text) {
+  dbLog(text, 0);
+  sysStatus(text);
+}
+
+// A server database made before whole numbers became 64 bits holds the layout's whole numbers as
+// integer (or smallint): they are widened to the layout's bigint when the desk opens it. The
+// change rewrites the tables under an exclusive lock and makes the statements other desks keep
+// prepared fail, so it is made only while no other desk works on the database and no table is in
+// use; then the desk works on with 32 bits and a later opening tries again.
+void widenWholeNumbers(rt::DbConnection& db, const DB_DATABASE& d) {
+  if (rt::dbEngine(db) != rt::DbEngine::Server) return;
+  std::string error;
+  std::unordered_set<std::string> narrow;  // "table.column", as the server names them
+  {
+    const std::uint64_t failures = rt::dbFailureCount(db);
+    rt::DbQuery q = rt::dbQuery(db,
+                                "SELECT cl.relname, a.attname FROM pg_class cl JOIN pg_attribute a ON a.attrelid = cl.oid"
+                                " WHERE cl.relnamespace = to_regnamespace(current_schema())::oid AND cl.relkind = 'r'"
+                                " AND a.attnum > 0 AND NOT a.attisdropped"
+                                " AND a.atttypid IN ('int2'::regtype, 'int4'::regtype)",
+                                {}, &error);
+    while (q && rt::dbNext(q)) narrow.insert(rt::dbGetText(q, 0) + "." + rt::dbGetText(q, 1));
+    if (rt::dbFailureCount(db) != failures) {
+      sayWidening(std::string(kWideHead) + "können nicht geprüft werden: " + error);
+      return;
+    }
+  }
+  // The names come from the layout; the server holds them in lower case, as they were created.
+  struct Widen {
+    std::string table;
+    std::vector<std::string> columns;
+    bool id = false;  // the row key is one of them
+  };
+  std::vector<Widen> plan;
+  std::size_t columns = 0;
+  for (const DB_TABLE& t : d.mTables) {
+    Widen w{Schema::lowerAscii(t.zName), {}};
+    auto take = [&](const std::string& column) {
+      const std::string name = Schema::lowerAscii(column);
+      if (narrow.count(w.table + "." + name)) w.columns.push_back(name);
+    };
+    if (hasIdColumn(t)) take("id");
+    w.id = !w.columns.empty();
+    for (const DB_COLUMN& c : t.mColumns)
+      if (dblayWholeNumberOnServer(c.zType)) take(c.zName);
+    if (w.columns.empty()) continue;
+    columns += w.columns.size();
+    plan.push_back(std::move(w));
+  }
+  if (plan.empty()) return;
+
+  auto waits = [&](const char* why) {
+    sayWidening(std::string(kWideHead) +
+                "haben noch 32 Bit; sie werden auf 64 Bit erweitert, wenn QUV die Datenbank öffnet, während kein "
+                "anderer Arbeitsplatz mit ihr arbeitet. " + why + " " + kTooLarge + "bis dahin abgelehnt.");
+  };
+  auto failed = [&](const std::string& reason) {
+    sayWidening(std::string(kWideHead) + "konnten nicht auf 64 Bit erweitert werden: " +
+                (reason.empty() ? std::string("unbekannter Datenbankfehler.") : reason) +
+                " Die Datenbank bleibt, wie sie war. " + kTooLarge + "weiter abgelehnt.");
+  };
+  if (!rt::dbBegin(db, &error)) {
+    failed(error);
+    return;
+  }
+  // Each step in the one transaction: a failure takes back what the steps before it changed.
+  auto step = [&](const std::string& sql) {
+    if (rt::dbExec(db, sql, {}, &error)) return true;
+    const bool locked = rt::dbLastErrorKind(db) == rt::DbError::Locked;
+    rt::dbRollback(db);
+    if (locked)
+      waits("Ein anderer Arbeitsplatz oder ein anderes Programm benutzt gerade ihre Tabellen.");
+    else
+      failed(error);
+    return false;
+  };
+  // Taken without waiting: a desk reading a table is never held up by a lock waiting behind it.
+  std::string tables;
+  for (const Widen& w : plan) tables += (tables.empty() ? "" : ", ") + quotedName(w.table);
+  if (!step("LOCK TABLE " + tables + " IN ACCESS EXCLUSIVE MODE NOWAIT")) return;
+  // Desks that have the database open keep statements prepared for the narrow columns.
+  {
+    rt::DbQuery q = rt::dbQuery(db, "SELECT COUNT(*) FROM quv_other_desks()", {}, &error);
+    const bool read = q && rt::dbNext(q);
+    const std::int64_t others = read ? rt::dbGetInt64(q, 0) : 0;
+    q = rt::DbQuery();
+    if (!read || others > 0) {
+      rt::dbRollback(db);
+      if (read)
+        waits("Gerade arbeiten andere Arbeitsplätze mit ihr.");
+      else
+        failed(error);
+      return;
+    }
+  }
+  for (const Widen& w : plan) {
+    // The guard's trigger on changed ids names the id column; the guard makes it again below.
+    if (w.id && !(step("DROP TRIGGER IF EXISTS quv_ids_moved ON " + quotedName(w.table)) &&
+                  step("DROP TRIGGER IF EXISTS quv_ids_retire ON " + quotedName(w.table))))
+      return;
+    std::string sql = "ALTER TABLE " + quotedName(w.table);
+    for (std::size_t i = 0; i < w.columns.size(); ++i)
+      sql += std::string(i ? "," : "") + " ALTER COLUMN " + quotedName(w.columns[i]) + " TYPE bigint";
+    if (!step(sql)) return;
+  }
+  if (!rt::dbServerGuardIds(db, &error)) {
+    rt::dbRollback(db);
+    failed(error);
+    return;
+  }
+  // A commit that fails has ended the transaction: nothing of it is kept.
+  if (!rt::dbCommit(db, &error)) {
+    failed(error);
+    return;
+  }
+  sayWidening(std::string(kWideHead) + "wurden auf 64 Bit erweitert (" + std::to_string(columns) + " Spalten in " +
+              std::to_string(plan.size()) + " Tabellen).");
+}
+
 int sync(const SyncKind& k) {
   DB_DATABASE& d = k.record();
   sysStatus(k.status);
@@ -588,6 +723,7 @@ int sync(const SyncKind& k) {
     return 0;
   }
   createIndexes(*db, schema, k.indexes);
+  widenWholeNumbers(*db, d);
   // On a server the ids other desks' deletes free are noted from the first opening on.
   // The desk says it works on this database, so that its replacement can name the desks first.
   std::string guardError;
@@ -844,10 +980,17 @@ std::int64_t dblayStoredVersion(const std::string& wert) {
 std::string dblayCreateSql(const DB_TABLE& table) {
   std::string sql = "CREATE TABLE " + table.zName + " (";
   // The primary key is the row key itself; UNIQUE would add a second index on it.
-  if (table.zName != "info") sql += "id INTEGER PRIMARY KEY NOT NULL,";
+  if (hasIdColumn(table)) sql += std::string("id ") + I + " PRIMARY KEY NOT NULL,";
   for (const DB_COLUMN& c : table.mColumns) sql += c.zName + " " + c.zType + ",";
   if (sql.back() == ',') sql.pop_back();
   return sql + ")";
+}
+
+bool dblayWholeNumberOnServer(const std::string& declaredType) {
+  // Asked of the rewrite that makes the server's columns, so the two never differ.
+  const std::string made = rt::dbRewriteServer("ALTER TABLE t ADD c " + declaredType);
+  const std::string head = "ALTER TABLE t ADD c bigint";
+  return made.compare(0, head.size(), head) == 0 && (made.size() == head.size() || made[head.size()] == ' ');
 }
 
 const DB_TABLE* dblayTable(const DB_DATABASE& database, const std::string& name) {

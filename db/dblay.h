@@ -52,6 +52,9 @@ int migrateDB_WK_v011_v012();
 std::int64_t dblayStoredVersion(const std::string& wert);
 // The CREATE TABLE statement of a declared table.
 std::string dblayCreateSql(const DB_TABLE& table);
+// Whether a declared column type is a whole number the server holds in 64 bits (bigint), as the file
+// does: "INTEGER" is, "YESNO" is not.
+bool dblayWholeNumberOnServer(const std::string& declaredType);
 // The declared table of that name, or nullptr.
 const DB_TABLE* dblayTable(const DB_DATABASE& database, const std::string& name);
 

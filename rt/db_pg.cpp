@@ -755,6 +755,14 @@ bool run(Link& link, std::string_view accessSql, const DbParams& params, std::un
   }
   const char* changed = PQcmdTuples(res);
   link.changes = changed && *changed ? std::atoll(changed) : 0;
+  if (isWordAt(sql, "ALTER")) {
+    // A changed column makes the server refuse a prepared statement whose rows it changes ("cached
+    // plan must not change result type"): they are prepared anew.
+    link.prepared.clear();
+    std::string ignored;
+    exec(link, "DEALLOCATE ALL", ignored);
+    link.kind = DbError::None;
+  }
   if (rows && st == PGRES_TUPLES_OK) {
     auto r = std::make_unique<Rows>();
     r->res = res;
