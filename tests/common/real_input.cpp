@@ -83,13 +83,27 @@ constexpr int kHandOverMs = 30000;
 // Keys go where the server's keyboard focus is: to a window of the program, and while a box blocks
 // the other windows, to the box. Waits until the window manager has handed the focus so (a key sent
 // before would reach a blocked window, or none, and be lost).
+// The toolkit learns of a focus gone elsewhere only after a delay: the server's own focus must be
+// on the toolkit's window too.
 void keyboardHere() {
   waitUntil(
       [] {
         QWidget* modal = QApplication::activeModalWidget();
-        return QGuiApplication::focusWindow() != nullptr && (!modal || modal->isActiveWindow());
+        QWindow* focus = QGuiApplication::focusWindow();
+        // An open popup (a combo box's list) takes the keys by a grab, wherever the focus is.
+        return focus != nullptr && (!modal || modal->isActiveWindow()) &&
+               (QApplication::activePopupWidget() != nullptr ||
+                g_driver->keyboardWindow() == static_cast<unsigned long>(focus->winId()));
       },
       kHandOverMs);
+}
+
+// On a busy machine the toolkit learns late where the window manager put a window that was just
+// shown (its frame around it): until then a click at the toolkit's point hits the frame or another
+// window, and never arrives. Waits until the server shows the control's window at the point.
+void windowAtThePoint(QWidget* widget, QPoint at) {
+  const auto shown = static_cast<unsigned long>(widget->window()->winId());
+  waitUntil([&] { return g_driver->windowAt(widget->mapToGlobal(at)) == shown; }, 5000);
 }
 }  // namespace
 
@@ -134,14 +148,16 @@ void activate(QWidget* window) {
 
 void click(QWidget* widget, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
   ASSERT_NE(widget, nullptr);
-  const QPoint global = widget->mapToGlobal(at);
   if (!real()) {
+    const QPoint global = widget->mapToGlobal(at);
     QCursor::setPos(global);
     QTest::mouseClick(widget, button, modifiers, at);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return;
   }
   ASSERT_TRUE(widget->isVisible()) << "a click on a hidden control";
+  windowAtThePoint(widget, at);
+  const QPoint global = widget->mapToGlobal(at);
   if (g_sinceClick.isValid() && (global - g_lastClick).manhattanLength() <= QApplication::startDragDistance()) {
     const int interval = QApplication::doubleClickInterval() + 50;
     waitUntil([interval] { return g_sinceClick.elapsed() > interval; }, interval + 1000);

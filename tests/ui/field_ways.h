@@ -323,6 +323,9 @@ class FieldWays : public uitest::UiTest {
           reach(h, kind, in);
           const bool refused = in == In::AfterRefusalClick || in == In::AfterRefusalTyped;
           ASSERT_EQ(h.boxes.size(), refused ? 1u : 0u) << what;
+          // After a box the keyboard comes back with the main window's activation, which a busy
+          // window manager hands over late.
+          if (refused) realinput::waitUntil([&] { return rt::guiGetFocus() == kind.field; }, 30000);
           ASSERT_EQ(rt::guiGetFocus(), kind.field) << what << ": the field has the keyboard";
           // A second click puts the caret: what is typed then is edited in, so only the way out is
           // walked.
