@@ -27,15 +27,18 @@ namespace {
 
 Driver* g_driver = nullptr;
 
-// Counts the button and key releases the toolkit gets from the window system: the sign that an
-// input sent through the server has arrived.
+// Counts the button and key presses and releases the toolkit gets from the window system: the sign
+// that an input sent through the server has arrived.
 class Arrivals : public QObject {
  public:
-  int buttons = 0, keys = 0;
+  int buttons = 0, keys = 0;                // releases
+  int buttonsDown = 0, keysDown = 0;        // presses
   bool eventFilter(QObject* target, QEvent* e) override {
     if (e->spontaneous() && target->isWindowType()) {
       if (e->type() == QEvent::MouseButtonRelease) ++buttons;
       if (e->type() == QEvent::KeyRelease) ++keys;
+      if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) ++buttonsDown;
+      if (e->type() == QEvent::KeyPress) ++keysDown;
     }
     return false;
   }
@@ -63,17 +66,27 @@ void pollOnce() {
   loop.exec();
 }
 
-// Waits until every release an input sent has reached the toolkit, counted from the mark taken
-// before it was sent, then handles what they posted.
-bool arrived(const Driver::Sent& before, const Driver::Sent& sent) {
+struct Mark {
+  int buttons = 0, keys = 0, buttonsDown = 0, keysDown = 0;
+};
+
+// Counted from the mark taken before the input was sent; then handles what it posted. An input
+// arrived when its presses did. Its releases are waited for a little more but not required: a press
+// that opens a box (or closes one) blocks the window its release goes to, or leaves the release to
+// a window the window manager is still handing the keyboard to.
+bool arrived(const Mark& before, const Driver::Sent& sent) {
   Arrivals& a = arrivals();
-  const bool all = waitUntil([&] { return a.buttons >= before.buttons + sent.buttons && a.keys >= before.keys + sent.keys; });
+  const bool pressed = waitUntil([&] {
+    return a.buttonsDown >= before.buttonsDown + sent.buttons && a.keysDown >= before.keysDown + sent.keys;
+  });
+  waitUntil([&] { return a.buttons >= before.buttons + sent.buttons && a.keys >= before.keys + sent.keys; }, 2000);
   QCoreApplication::processEvents(QEventLoop::AllEvents);
-  return all;
+  return pressed;
 }
 
-Driver::Sent mark() {
-  return {arrivals().buttons, arrivals().keys};
+Mark mark() {
+  const Arrivals& a = arrivals();
+  return {a.buttons, a.keys, a.buttonsDown, a.keysDown};
 }
 
 // The limit for the window system to hand the keyboard on (a box opening or closing); a loaded
@@ -83,13 +96,33 @@ constexpr int kHandOverMs = 30000;
 // Keys go where the server's keyboard focus is: to a window of the program, and while a box blocks
 // the other windows, to the box. Waits until the window manager has handed the focus so (a key sent
 // before would reach a blocked window, or none, and be lost).
+// The toolkit learns of a focus gone elsewhere only after a delay: the server's own focus must be
+// on the toolkit's window too.
 void keyboardHere() {
-  waitUntil(
-      [] {
+  const auto here = [] {
         QWidget* modal = QApplication::activeModalWidget();
-        return QGuiApplication::focusWindow() != nullptr && (!modal || modal->isActiveWindow());
-      },
-      kHandOverMs);
+        QWindow* focus = QGuiApplication::focusWindow();
+        // An open popup (a combo box's list) takes the keys by a grab, wherever the focus is.
+        return focus != nullptr && (!modal || modal->isActiveWindow()) &&
+               (QApplication::activePopupWidget() != nullptr ||
+                g_driver->keyboardWindow() == static_cast<unsigned long>(focus->winId()));
+  };
+  if (waitUntil(here, 5000)) return;
+  // The test's window manager now and then gives the keyboard to no window after a box closed (on
+  // a busy machine it focuses the box after it has gone): the user clicks into the window then.
+  QWidget* window = QApplication::activeModalWidget();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (!window && w->isVisible() && w->inherits("QMainWindow")) window = w;
+  if (window && !QGuiApplication::focusWindow()) activate(window);
+  waitUntil(here, kHandOverMs);
+}
+
+// On a busy machine the toolkit learns late where the window manager put a window that was just
+// shown (its frame around it): until then a click at the toolkit's point hits the frame or another
+// window, and never arrives. Waits until the server shows the control's window at the point.
+void windowAtThePoint(QWidget* widget, QPoint at) {
+  const auto shown = static_cast<unsigned long>(widget->window()->winId());
+  waitUntil([&] { return g_driver->windowAt(widget->mapToGlobal(at)) == shown; }, 5000);
 }
 }  // namespace
 
@@ -134,19 +167,21 @@ void activate(QWidget* window) {
 
 void click(QWidget* widget, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
   ASSERT_NE(widget, nullptr);
-  const QPoint global = widget->mapToGlobal(at);
   if (!real()) {
+    const QPoint global = widget->mapToGlobal(at);
     QCursor::setPos(global);
     QTest::mouseClick(widget, button, modifiers, at);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return;
   }
   ASSERT_TRUE(widget->isVisible()) << "a click on a hidden control";
+  windowAtThePoint(widget, at);
+  const QPoint global = widget->mapToGlobal(at);
   if (g_sinceClick.isValid() && (global - g_lastClick).manhattanLength() <= QApplication::startDragDistance()) {
     const int interval = QApplication::doubleClickInterval() + 50;
     waitUntil([interval] { return g_sinceClick.elapsed() > interval; }, interval + 1000);
   }
-  const Driver::Sent before = mark();
+  const Mark before = mark();
   const Driver::Sent sent = g_driver->click(global, button, modifiers);
   ASSERT_GT(sent.buttons, 0) << "the X server " << display() << " took no click";
   g_lastClick = global;
@@ -234,7 +269,7 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     return;
   }
   keyboardHere();
-  const Driver::Sent before = mark();
+  const Mark before = mark();
   const Driver::Sent sent = g_driver->key(key, modifiers);
   ASSERT_GT(sent.keys, 0) << "the X server " << display() << " knows no key " << key;
   ASSERT_TRUE(arrived(before, sent)) << "the key " << key << " did not arrive";
@@ -288,7 +323,7 @@ void type(const QString& text) {
       continue;
     }
     keyboardHere();
-    const Driver::Sent before = mark();
+    const Mark before = mark();
     const Driver::Sent sent = g_driver->character(c);
     ASSERT_GT(sent.keys, 0) << "the X server " << display() << " has no key for " << QString(c).toStdString();
     ASSERT_TRUE(arrived(before, sent)) << "the character " << QString(c).toStdString() << " did not arrive";

@@ -75,6 +75,10 @@ class Driver {
   virtual Sent click(QPoint global, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) = 0;
   virtual Sent key(Qt::Key key, Qt::KeyboardModifiers modifiers) = 0;
   virtual Sent character(QChar c) = 0;
+  // The window the server shows at a point of the screen (the deepest one), and the window that has
+  // the server's keyboard focus; 0 where the driver cannot tell.
+  virtual unsigned long windowAt(QPoint) const { return 0; }
+  virtual unsigned long keyboardWindow() const { return 0; }
 };
 void install(Driver* driver);
 

@@ -105,4 +105,22 @@ realinput::Driver::Sent XInput::character(QChar c) {
   return tap(keysymOf(c), Qt::NoModifier);
 }
 
+unsigned long XInput::windowAt(QPoint global) const {
+  if (!dpy_) return 0;
+  const Window root = DefaultRootWindow(dpy_);
+  Window at = root, child = None;
+  int x = 0, y = 0;
+  // Down from the root through the window manager's frame to the deepest window at the point.
+  while (XTranslateCoordinates(dpy_, root, at, global.x(), global.y(), &x, &y, &child) && child != None) at = child;
+  return at == root ? 0 : at;
+}
+
+unsigned long XInput::keyboardWindow() const {
+  if (!dpy_) return 0;
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(dpy_, &focus, &revert);
+  return focus == None || focus == PointerRoot ? 0 : focus;
+}
+
 }  // namespace xinput

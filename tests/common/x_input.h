@@ -20,6 +20,8 @@ class XInput : public realinput::Driver {
   Sent click(QPoint global, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) override;
   Sent key(Qt::Key key, Qt::KeyboardModifiers modifiers) override;
   Sent character(QChar c) override;
+  unsigned long windowAt(QPoint global) const override;
+  unsigned long keyboardWindow() const override;
 
  private:
   // The key of the symbol pressed and released with the modifiers (Shift added where the symbol

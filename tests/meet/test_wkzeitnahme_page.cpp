@@ -3,6 +3,7 @@
 // messages; and the live tab's switch refusing a missing folder.
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <algorithm>
@@ -317,6 +318,18 @@ class WkzeitnahmeServerPageTest : public WkzeitnahmePageTest {
     });
   }
 
+  // Ticks until the page says the server is back. A look that waited long for the halted server
+  // makes the next looks wait a while before they try again (15 s): on a busy machine the first
+  // ticks after the restart still find it away.
+  void ticksUntilBack(void (*tick)()) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!saidPart("Die Verbindung zum Datenbankserver steht wieder") && waited.elapsed() < 60000) {
+      ticks(tick, 1);
+      QTest::qWait(100);
+    }
+  }
+
   testdb::OwnServer own;
   rt::DbServer server;
   std::vector<std::string> said;
@@ -342,7 +355,8 @@ TEST_F(WkzeitnahmeServerPageTest, AFileThatCameInWhileTheServerWasAwayIsTakenOnc
   // The lists keep what they showed.
   EXPECT_TRUE(items("#LII_WKZEITNAHME_LAEUFE").empty());
   ASSERT_TRUE(own.resume());
-  ticks(&wkzeitnahmePageTick, 3);
+  ticksUntilBack(&wkzeitnahmePageTick);
+  ticks(&wkzeitnahmePageTick, 2);
   EXPECT_TRUE(saidPart("Die Verbindung zum Datenbankserver steht wieder"));
   EXPECT_EQ(text("#TXT_WKZEITNAHME_STAND"), "Der Ordner wird beobachtet.");
   EXPECT_EQ(row(1), "12543|0");
@@ -383,7 +397,7 @@ TEST_F(WkzeitnahmeServerPageTest, TheLivePagesPauseAndCatchUpAfterTheServerIsBac
     ASSERT_TRUE(rt::dbExec(*other, "UPDATE start SET endzeit = 12100 WHERE id = 3"));
     ASSERT_TRUE(rt::dbExec(*other, "UPDATE start SET endzeit = 12543 WHERE id = 1"));
   }
-  ticks(&wklivePageTick, 1);
+  ticksUntilBack(&wklivePageTick);
   std::string after;
   ASSERT_TRUE(rt::fsReadFile(live + "wettkampf-1.html", after));
   EXPECT_NE(after.find("<td class=\"r\">1.</td>"), std::string::npos) << after;

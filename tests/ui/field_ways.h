@@ -210,10 +210,13 @@ struct Hands {
     if (!realinput::real()) userkeys::reactivate();
     action();
     uitest::pumpPages();
-    // A box closed: the main window has the keyboard again before the next action.
-    if (realinput::real())
-      realinput::waitUntil([] { return QApplication::activeWindow() == rt::guiWindowWidget(kUiWinMain); }, 30000);
-    else
+    // A box closed: the main window has the keyboard again before the next action. On a busy
+    // machine the test's window manager now and then gives it to no window after a box (it focuses
+    // the box late, after it has gone): the user clicks into the window then, and so does the test.
+    if (realinput::real()) {
+      if (!realinput::waitUntil([] { return QApplication::activeWindow() == rt::guiWindowWidget(kUiWinMain); }, 5000))
+        realinput::activate(rt::guiWindowWidget(kUiWinMain));
+    } else
       userkeys::reactivate();
     uitest::pumpPages();
   }
@@ -323,7 +326,14 @@ class FieldWays : public uitest::UiTest {
           reach(h, kind, in);
           const bool refused = in == In::AfterRefusalClick || in == In::AfterRefusalTyped;
           ASSERT_EQ(h.boxes.size(), refused ? 1u : 0u) << what;
-          ASSERT_EQ(rt::guiGetFocus(), kind.field) << what << ": the field has the keyboard";
+          // After a box the keyboard comes back with the main window's activation, which a busy
+          // window manager hands over late.
+          if (refused) realinput::waitUntil([&] { return rt::guiGetFocus() == kind.field; }, 30000);
+          ASSERT_EQ(rt::guiGetFocus(), kind.field) << what << ": the field has the keyboard; " << uitest::focusReport()
+                                                   << ", Feld des Hauptfensters: "
+                                                   << (rt::guiWindowWidget(kUiWinMain)->focusWidget()
+                                                           ? rt::guiWindowWidget(kUiWinMain)->focusWidget()->metaObject()->className()
+                                                           : "-");
           // A second click puts the caret: what is typed then is edited in, so only the way out is
           // walked.
           const bool typeOver = in != In::SecondClick;
