@@ -66,6 +66,15 @@ class WkmeergeditPageTest : public MeetPageTest, public testing::WithParamInterf
       if (names[i] == name) return choose(kList, static_cast<int>(i));
     ADD_FAILURE() << name;
   }
+  // The start of `name` given lane 4 of heat 1 of the first event and saved; the boxes on the way,
+  // answered with `answers`.
+  std::vector<uitest::BoxInfo> saveOnLane4OfHeat1(const std::string& name, std::vector<int> answers) {
+    choose("#COM_WKMEERGEDIT_WETTKAMPF", 0);
+    row(name);
+    pickIndex("#COM_WKMEERGEDIT_STARTLAUF", 1);
+    pickIndex("#COM_WKMEERGEDIT_STARTBAHN", 4);
+    return acting([] { click("#BUT_WKMEERGEDIT_STARTSPEICHERN"); }, std::move(answers));
+  }
   static std::string chosenItem(const std::string& combo) {
     const long long s = state(combo);
     return s < 0 ? std::string() : items(combo)[static_cast<std::size_t>(s)];
@@ -482,11 +491,7 @@ TEST_P(WkmeergeditPageTest, AReserveSwapLeavesAWithdrawnHolderWithdrawnAndItsMar
                              " LEFT JOIN lauf ON lauf.id = start.lauf WHERE start.id IN (" + n(at(102)) + ", " +
                              n(at(104)) + ") ORDER BY start.id";
   wk({"UPDATE start SET ersatz = 1 WHERE id = " + n(at(104)), "UPDATE start SET status = -3 WHERE id = " + n(at(102))});
-  choose("#COM_WKMEERGEDIT_WETTKAMPF", 0);
-  row("Ernst, Fritz");
-  pickIndex("#COM_WKMEERGEDIT_STARTLAUF", 1);
-  pickIndex("#COM_WKMEERGEDIT_STARTBAHN", 4);
-  const std::vector<uitest::BoxInfo> boxes = acting([] { click("#BUT_WKMEERGEDIT_STARTSPEICHERN"); }, {1});
+  const std::vector<uitest::BoxInfo> boxes = saveOnLane4OfHeat1("Ernst, Fritz", {1});
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE((boxes[0].heading + boxes[0].list)
                 .find("Sollen die beiden Starts ihre Plätze tauschen? Berg, Carl bleibt abgemeldet und ohne Bahn."),
@@ -499,11 +504,7 @@ TEST_P(WkmeergeditPageTest, AReserveSwapLeavesAWithdrawnHolderWithdrawnAndItsMar
       "INSERT INTO standardwertung (id, wettkampf, sortpos, typ, wertmin, wertmax, name) VALUES (" + n(at(1)) + ", " +
           n(at(1)) + ", 1, 0, 20100000, 20100000, 'JG 2010'), (" + n(at(2)) + ", " + n(at(1)) +
           ", 2, 0, 20110000, 20110000, 'JG 2011')"});
-  choose("#COM_WKMEERGEDIT_WETTKAMPF", 0);
-  row("Ernst, Fritz");
-  pickIndex("#COM_WKMEERGEDIT_STARTLAUF", 1);
-  pickIndex("#COM_WKMEERGEDIT_STARTBAHN", 4);
-  const std::vector<uitest::BoxInfo> refused = acting([] { click("#BUT_WKMEERGEDIT_STARTSPEICHERN"); }, {1});
+  const std::vector<uitest::BoxInfo> refused = saveOnLane4OfHeat1("Ernst, Fritz", {1});
   ASSERT_EQ(refused.size(), 1u);
   EXPECT_NE((refused[0].heading + refused[0].list)
                 .find("Der 1. Ersatz (JG 2011) tauscht nur mit einem Start der Wertung JG 2011; der andere Start "

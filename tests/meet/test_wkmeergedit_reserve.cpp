@@ -13,18 +13,23 @@ namespace meergeditreserve {
 // lanes filled from them: S01-S05 in heat 1 (lanes 3, 4, 2, 5, 1), S06 1st and S07 2nd reserve.
 class ReserveSwapTest : public WritersTest {
  protected:
-  void SetUp() override {
-    WritersTest::SetUp();
-    if (IsSkipped() || HasFailure()) return;
+  // The pool, the meet, its two sessions, the heats (event 1, two heats) and the final (event 2) of
+  // `finalLanes` lanes, one club.
+  void meet(int finalLanes) {
     wk({"INSERT INTO anlage (id, name, erstebahn, letztebahn) VALUES (1, 'Becken', 1, 6)",
         "INSERT INTO veranstaltung (id, name) VALUES (1, 'Meisterschaft')",
         "INSERT INTO abschnitt (id, veranstaltung, nr, datum, anlage) VALUES (1, 1, 1, 20240601, 1),"
         " (2, 1, 2, 20240601, 1)",
         "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art, sortierung,"
         " sortierungrf, status, finalbahnen) VALUES (1, 1, 3, 1, '50m Rücken weiblich', 1, 50, 3, 0, 1, 0, 0, 2, 0),"
-        " (2, 2, 3, 1, '50m Rücken weiblich', 1, 50, 3, 0, 5, 0, 0, 0, 5)",
+        " (2, 2, 3, 1, '50m Rücken weiblich', 1, 50, 3, 0, 5, 0, 0, 0, " + std::to_string(finalLanes) + ")",
         "INSERT INTO verein (id, veranstaltung, name) VALUES (1, 1, 'SV Nord')",
         "INSERT INTO lauf (id, wettkampf, nr) VALUES (1, 1, 1), (2, 1, 2)"});
+  }
+  void SetUp() override {
+    WritersTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    meet(5);
     for (int i = 1; i <= 9; ++i) {
       const std::string n = std::to_string(i);
       wk({"INSERT INTO sportler (id, name, vorname, gens, datum, verein) VALUES (" + n + ", 'S0" + n +
@@ -237,17 +242,9 @@ class PerAgeSwapTest : public ReserveSwapTest {
   void SetUp() override {
     WritersTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    wk({"INSERT INTO anlage (id, name, erstebahn, letztebahn) VALUES (1, 'Becken', 1, 6)",
-        "INSERT INTO veranstaltung (id, name) VALUES (1, 'Meisterschaft')",
-        "INSERT INTO abschnitt (id, veranstaltung, nr, datum, anlage) VALUES (1, 1, 1, 20240601, 1),"
-        " (2, 1, 2, 20240601, 1)",
-        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art, sortierung,"
-        " sortierungrf, status, finalbahnen) VALUES (1, 1, 3, 1, '50m Rücken weiblich', 1, 50, 3, 0, 1, 0, 0, 2, 0),"
-        " (2, 2, 3, 1, '50m Rücken weiblich', 1, 50, 3, 0, 5, 0, 0, 0, 4)",
-        "INSERT INTO standardwertung (id, wettkampf, sortpos, typ, wertmin, wertmax, name) VALUES"
-        " (1, 2, 1, 0, 20100000, 20100000, 'JG 2010'), (2, 2, 2, 0, 20110000, 20110000, 'JG 2011')",
-        "INSERT INTO verein (id, veranstaltung, name) VALUES (1, 1, 'SV Nord')",
-        "INSERT INTO lauf (id, wettkampf, nr) VALUES (1, 1, 1), (2, 1, 2)"});
+    meet(4);
+    wk({"INSERT INTO standardwertung (id, wettkampf, sortpos, typ, wertmin, wertmax, name) VALUES"
+        " (1, 2, 1, 0, 20100000, 20100000, 'JG 2010'), (2, 2, 2, 0, 20110000, 20110000, 'JG 2011')"});
     for (int i = 1; i <= 12; ++i) {
       const std::string n = std::to_string(i);
       wk({"INSERT INTO sportler (id, name, vorname, gens, datum, verein) VALUES (" + n + ", 'S" + (i < 10 ? "0" : "") +
