@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,9 @@ class DesksAwayBoxesTest : public DesksPageTest {
         "(1, 1, -1, 1, 1, 2, 6000, 0, 0), (2, 2, -1, 1, 1, 4, 6000, 0, 0)"});
   }
   void TearDown() override {
-    if (halted_) EXPECT_TRUE(own_.resume());
+    if (halted_) {
+      EXPECT_TRUE(own_.resume());
+    }
     wkmeldeditReset();
     wkprotReset();
     DesksPageTest::TearDown();
@@ -131,23 +134,34 @@ class DesksAwayBoxesTest : public DesksPageTest {
   bool halted_ = false;
 };
 
-// One refresh of a page that reads many times: one box; every failed read is in the protocol file.
-TEST_P(DesksAwayBoxesTest, OneRefreshOfAPageSaysTheServerIsAwayInOneBox) {
+// One refresh of a page, one opening of a page: one box, however many reads fail; every failed read
+// is in the protocol file.
+TEST_P(DesksAwayBoxesTest, OneActionOnAPageSaysTheServerIsAwayInOneBox) {
   if (skipped()) return;
   const struct {
     const char* name;
-    void (*show)();
-  } pages[] = {{"entries", &showAdler}, {"protocol", &showProtocol}};
-  for (const auto& page : pages) {
-    SCOPED_TRACE(page.name);
-    page.show();
+    void (*show)();  // before the server goes
+    void (*act)();   // while it is away
+    std::size_t failures;  // at least, each one a box before
+  } rows[] = {
+      {"entries read anew", &showAdler, [] { uiContainerChangedElsewhere(); }, 5},
+      {"protocol read anew", &showProtocol, [] { uiContainerChangedElsewhere(); }, 1},
+      {"protocol opened", [] { menu(48); }, [] { menu(62); }, 3},
+      {"entries opened", [] { menu(48); }, [] { menu(49); }, 10},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.show();
     away();
     nextAction();
     const std::size_t before = protocolErrors();
-    const std::vector<uitest::BoxInfo> boxes = refreshed();
+    const std::vector<uitest::BoxInfo> boxes = uitest::answeringEveryBox([&row] {
+      row.act();
+      pump();
+    });
+    EXPECT_GE(protocolErrors() - before, row.failures);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(said(boxes[0]).find(kLost), std::string::npos) << said(boxes[0]);
-    EXPECT_GT(protocolErrors(), before + 1) << "no second read failed";
     back();
   }
 }
@@ -191,7 +205,13 @@ TEST_P(DesksAwayBoxesTest, ATimersRefreshSaysItInTheStatusLineOnly) {
   {
     uitest::Script stray;
     refuseBoxes(stray);
-    EXPECT_TRUE(realinput::waitUntil([&ticks] { return ticks >= 3; }, 60000));
+    // The ticks run as the program's main loop routes them.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ticks < 3 && std::chrono::steady_clock::now() < end) {
+      QTest::qWait(20);
+      pump();
+    }
+    EXPECT_GE(ticks, 3);
   }
   sysTimerStop(kTimer);
   pump();
