@@ -3,8 +3,10 @@
 // protocol file. The next action that fails says it again; a timer's refresh says it in the status
 // line only; a failure of another kind keeps its box. On the server only: the file is never away.
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -245,34 +247,57 @@ TEST_P(DesksAwayBoxesTest, AFailureOfAnotherKindInTheSameActionKeepsItsBox) {
   EXPECT_NE(said(boxes[1]).find(rt::dbErrorText(rt::DbError::Refused)), std::string::npos) << said(boxes[1]);
 }
 
-// The key that answers the box is no action of its own: the rest of the action it answered says
-// nothing more.
-TEST_P(DesksAwayBoxesTest, TheKeyThatAnswersTheBoxBeginsNoAction) {
+// The key or click that answers the box is no action of its own: the rest of the action it answered
+// says nothing more. Nor is a key in a requester the action opened.
+TEST_P(DesksAwayBoxesTest, AnAnswerToABoxOrARequesterBeginsNoAction) {
   if (skipped()) return;
   showAdler();
   away();
-  nextAction();
-  std::vector<uitest::BoxInfo> boxes;
-  // Each box once, told from the next by its window (one opening as the last closes has the same texts).
-  QPointer<QWidget> answered;
-  uitest::Script script;
-  script.add([&boxes, &answered] {
-    QWidget* box = rt::guiWindowWidget(kUiWinMessage);
-    if (uitest::boxOpen() && box && box != answered && QApplication::focusWidget()) {
-      boxes.push_back(uitest::readBox());
-      answered = box;
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  const struct {
+    const char* name;
+    void (*answer)();
+  } ways[] = {
+      {"Return", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }},
+      {"click on OK", [] { realinput::click(rt::guiGadgetWidget(327)); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    nextAction();
+    std::vector<uitest::BoxInfo> boxes;
+    // Each box once, told from the next by its window (one opening as the last closes has the same
+    // texts).
+    QPointer<QWidget> answered;
+    uitest::Script script;
+    script.add([&] {
+      QWidget* box = rt::guiWindowWidget(kUiWinMessage);
+      if (uitest::boxOpen() && box && box != answered && QApplication::focusWidget()) {
+        boxes.push_back(uitest::readBox());
+        answered = box;
+        way.answer();
+      }
+      return false;
+    });
+    script.start();
+    const unsigned long long before = rt::guiActionSerial();
+    for (int refresh = 0; refresh < 2; ++refresh) {
+      uiContainerChangedElsewhere();
+      pump();
     }
-    return false;
-  });
-  script.start();
-  const unsigned long long before = rt::guiActionSerial();
-  for (int refresh = 0; refresh < 2; ++refresh) {
-    uiContainerChangedElsewhere();
-    pump();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(rt::guiActionSerial(), before);
   }
-  ASSERT_EQ(boxes.size(), 1u);
+  // A modal requester answered with keys: the window behind it stays enabled.
+  const unsigned long long before = rt::guiActionSerial();
+  QDialog requester(rt::guiWindowWidget(kUiWinMain));
+  requester.setModal(true);
+  QTimer::singleShot(0, &requester, [&requester] {
+    QTest::keyClick(&requester, Qt::Key_A);
+    requester.reject();
+  });
+  requester.exec();
   EXPECT_EQ(rt::guiActionSerial(), before);
+  // The main window's own key: the next action.
+  nextAction();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DesksAwayBoxesTest, testing::Values(Engine::Server), engineName);
