@@ -24,6 +24,7 @@
 #include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
+#include "ui/uiStored.h"
 #include "ui/uiWindow.h"
 
 namespace desks_away_boxes {
@@ -245,6 +246,33 @@ TEST_P(DesksAwayBoxesTest, AFailureOfAnotherKindInTheSameActionKeepsItsBox) {
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_NE(said(boxes[0]).find(kLost), std::string::npos) << said(boxes[0]);
   EXPECT_NE(said(boxes[1]).find(rt::dbErrorText(rt::DbError::Refused)), std::string::npos) << said(boxes[1]);
+}
+
+// A write through the compare that fails, and the page read anew after it in the same action: the
+// write's failure says it, the reads after it say nothing more.
+TEST_P(DesksAwayBoxesTest, AFailedCompareAndWriteCountsForItsAction) {
+  if (skipped()) return;
+  showAdler();
+  away();
+  nextAction();
+  const std::vector<uitest::BoxInfo> boxes = uitest::answeringEveryBox([] {
+    std::vector<UiStoredValue> values{{"Meldezeit", "6000", "6500", ""}};
+    const UiStoredResult written = uiStoredWrite(
+        "", values,
+        [](std::vector<std::string>& stored) {
+          dbSelect(DB_COMPETITION);
+          if (!dbExecute("SELECT meldezeit FROM start WHERE id = 1")) return false;
+          if (dbNextRow()) stored = {std::to_string(dbGetLong(0))};
+          dbFinishQuery();
+          return !stored.empty();
+        },
+        [](bool) { return dbExecute("UPDATE start SET meldezeit = 6500 WHERE id = 1", "", 1) == 1; });
+    EXPECT_NE(written, UiStoredResult::Written);
+    uiContainerChangedElsewhere();
+    pump();
+  });
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(said(boxes[0]).find(kLost), std::string::npos) << said(boxes[0]);
 }
 
 // The key or click that answers the box is no action of its own: the rest of the action it answered
