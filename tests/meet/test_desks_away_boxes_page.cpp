@@ -151,6 +151,12 @@ TEST_P(DesksAwayBoxesTest, OneActionOnAPageSaysTheServerIsAwayInOneBox) {
       {"protocol read anew", &showProtocol, [] { uiContainerChangedElsewhere(); }, 1},
       {"protocol opened", [] { menu(48); }, [] { menu(62); }, 3},
       {"entries opened", [] { menu(48); }, [] { menu(49); }, 10},
+      {"statements without rows", &showAdler,
+       [] {
+         dbSelect(DB_COMPETITION);
+         for (int i = 0; i < 2; ++i) dbExecute("UPDATE start SET status = 0 WHERE id = 1", "", 1);
+       },
+       2},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
