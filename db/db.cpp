@@ -58,6 +58,11 @@ struct State {
   // While imports hold the reports: how many holds live, and the last failure since the last drop.
   int holds = 0;
   std::string held;
+  rt::DbError heldKind = rt::DbError::None;
+  // The user's action whose failure said last that the server cannot be reached (dbErrorReport).
+  std::function<DbUserAction()> userAction;
+  bool awaySaid = false;
+  std::uint64_t awaySaidIn = 0;
   const std::int64_t* trace = nullptr;
   // Row cache: the cells are kept between rows and only marked empty.
   std::vector<Cell> cells;
@@ -91,8 +96,9 @@ void trace(const std::string& statement) {
 }
 
 // Reports a failed statement: the engine's text, or a general one when it gave none.
-int failStatement(const std::string& context, const std::string& engineText) {
-  dbErrorReport(context + (engineText.empty() ? std::string(kUnknownError) : engineText), 1);
+int failStatement(const std::string& context, const std::string& engineText,
+                  rt::DbError kind = rt::DbError::Other) {
+  dbErrorReport(context + (engineText.empty() ? std::string(kUnknownError) : engineText), kind);
   return 0;
 }
 
@@ -209,11 +215,12 @@ int dbExecute(const std::string& statement, const std::string& context, int mode
   if (mode == 0) {
     c->pending = rt::DbQuery();
     rt::DbQuery q = rt::dbQuery(*c->db, statement, params, &error);
-    if (!q) return failStatement(context, error);
+    if (!q) return failStatement(context, error, rt::dbLastErrorKind(*c->db));
     c->pending = std::move(q);
     return 1;
   }
-  if (!rt::dbExec(*c->db, statement, params, &error)) return failStatement(context, error);
+  if (!rt::dbExec(*c->db, statement, params, &error))
+    return failStatement(context, error, rt::dbLastErrorKind(*c->db));
   return 1;
 }
 
@@ -298,7 +305,7 @@ std::int64_t dbNewId(const std::string& table) {
   c->pending = rt::DbQuery();
   std::string error;
   std::int64_t id = rt::dbNewId(*c->db, table, &error);
-  if (id < 0) failStatement("", error);
+  if (id < 0) failStatement("", error, rt::dbLastErrorKind(*c->db));
   return id < 0 ? -1 : id;
 }
 
@@ -551,18 +558,51 @@ void dbFree() {
 // ---------------------------------------------------------------------------------------------
 // Error report and protocol file
 
-std::string dbErrorReport(const std::string& text, int show) {
-  if (show) {
-    st().lastError = text;
-    dbLog("ERROR : " + text, 0);
-    if (st().holds > 0) {
-      st().held = text;
-      return st().lastError;
+namespace {
+// Failures that say the server cannot be reached now, nothing about the statement: each statement
+// of the action that follows fails the same way.
+bool serverUnreachable(rt::DbError kind) {
+  return kind == rt::DbError::Lost || kind == rt::DbError::Timeout || kind == rt::DbError::ServerAway ||
+         kind == rt::DbError::Cancelled;
+}
+
+void showFailure(const std::string& text, rt::DbError kind) {
+  State& s = st();
+  if (serverUnreachable(kind) && s.userAction) {
+    const DbUserAction now = s.userAction();
+    if (now.background) {
+      sysStatus(text);
+      return;
     }
-    sysMessageAdd("db", "Datenbankfehler: " + text, 2);
-    sysMessageShow("Datenbankabfrage", "db", -1, 0, 1, "OK", -1, "", -1, "");
+    if (s.awaySaid && s.awaySaidIn == now.serial) return;
+    // Taken before the box: a failure while it is open belongs to the same action.
+    s.awaySaid = true;
+    s.awaySaidIn = now.serial;
   }
-  return st().lastError;
+  sysMessageAdd("db", "Datenbankfehler: " + text, 2);
+  sysMessageShow("Datenbankabfrage", "db", -1, 0, 1, "OK", -1, "", -1, "");
+}
+}  // namespace
+
+std::string dbErrorReport(const std::string& text, int show) {
+  return show ? dbErrorReport(text, rt::DbError::Other) : st().lastError;
+}
+
+std::string dbErrorReport(const std::string& text, rt::DbError kind) {
+  State& s = st();
+  s.lastError = text;
+  dbLog("ERROR : " + text, 0);
+  if (s.holds > 0) {
+    s.held = text;
+    s.heldKind = kind;
+  } else {
+    showFailure(text, kind);
+  }
+  return s.lastError;
+}
+
+void dbSetUserActionSource(std::function<DbUserAction()> source) {
+  st().userAction = std::move(source);
 }
 
 DbErrorHold::DbErrorHold() {
@@ -583,9 +623,9 @@ void dbDropHeldError() {
 
 void dbShowHeldError() {
   if (st().held.empty()) return;
-  sysMessageAdd("db", "Datenbankfehler: " + st().held, 2);
-  sysMessageShow("Datenbankabfrage", "db", -1, 0, 1, "OK", -1, "", -1, "");
+  const std::string held = std::move(st().held);
   st().held.clear();
+  showFailure(held, st().heldKind);
 }
 
 bool dbDataConflict(const std::string& text) {
@@ -662,4 +702,7 @@ void dbReset() {
   s.protocolFile = kDefaultProtocolFile;
   s.lastError.clear();
   s.held.clear();
+  s.heldKind = rt::DbError::None;
+  s.awaySaid = false;
+  s.awaySaidIn = 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -165,6 +166,20 @@ void dbFree();
 // With show set: protocol line "ERROR : " + text and the box "Datenbankabfrage" with
 // "Datenbankfehler: " + text, and the text is remembered. Returns the last remembered error.
 std::string dbErrorReport(const std::string& text, int show = 1);
+// The same for a failure of a known kind (rt::dbLastErrorKind). A server that cannot be reached
+// (the connection lost, no answer within the bound, refused, the wait cancelled) is said once per
+// action of the user: the further such failures of the same action go to the protocol file only,
+// and the next action that fails says it again. Background work says it in the status line, in no
+// box (the look at the server says there for as long as it is away). Every other kind: as above.
+std::string dbErrorReport(const std::string& text, rt::DbError kind);
+// Which action of the user a failure belongs to, installed by the window layer: the count of the
+// user's actions so far (rt::guiActionSerial) and whether background work runs (a timer's tick).
+// Without it (a program without windows) every failure is said.
+struct DbUserAction {
+  std::uint64_t serial = 0;
+  bool background = false;
+};
+void dbSetUserActionSource(std::function<DbUserAction()> source);
 // While one lives, a failed statement shows no box: its text goes to the protocol file and is held
 // (dbHeldError), so an import can tell a data conflict of one record (dbDataConflict) from a
 // failure of the database and say either in its own words. Holds nest.

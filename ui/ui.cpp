@@ -461,6 +461,8 @@ void uiRegister() {
   sysSetStatusHandler([](const std::string& text) { uiStatusSet(text, -2, 0); });
   sysSetStatusProgressHandler(&uiStatusSet);
   sysSetDataChangeHandler(&uiDataChangeAnnounce);
+  // A server that cannot be reached is said once per action of the user, never by background work.
+  dbSetUserActionSource([] { return DbUserAction{rt::guiActionSerial(), rt::guiInBackground()}; });
   // Timers of data code (the periodic backup) run on the main window.
   sysSetTimerHandlers(
       [](std::int64_t timer, std::int64_t ms, std::function<void()> tick) {

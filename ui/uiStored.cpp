@@ -38,8 +38,9 @@ void sayFailure(rt::DbConnection* db, std::unique_ptr<DbErrorHold>& hold, std::u
   }
   if (!db || rt::dbFailureCount(*db) == failures) return;
   const std::string why = rt::dbLastError(*db);
+  const rt::DbError kind = rt::dbLastErrorKind(*db);
   hold.reset();
-  dbErrorReport(why);
+  dbErrorReport(why, kind);
 }
 
 Round writeRound(std::vector<UiStoredValue>& values, bool& gone,
@@ -64,10 +65,11 @@ Round writeRound(std::vector<UiStoredValue>& values, bool& gone,
   // A read that failed (the server gone) is no record deleted meanwhile: nothing is asked or written.
   if (db && rt::dbFailureCount(*db) != failures) {
     const std::string why = dbHeldError().empty() ? rt::dbLastError(*db) : dbHeldError();
+    const rt::DbError kind = rt::dbLastErrorKind(*db);
     end(false);
     dbDropHeldError();
     hold.reset();
-    dbErrorReport(why);
+    dbErrorReport(why, kind);
     return Round::Failed;
   }
   if (gone) stored.assign(values.size(), "");

@@ -90,6 +90,8 @@ struct State {
   // The user's presses of keys (not the modifiers alone) and buttons, counted; the field typed into
   // last and the count its last key had.
   unsigned long long inputs = 0;
+  // The same presses without the answers to a box (guiActionSerial).
+  unsigned long long actions = 0;
   long long typedField = -1;
   unsigned long long typedAt = 0;
   // The gadget whose focus went with its window's activation (to another program, or to none when
@@ -234,6 +236,16 @@ class Hub : public QObject {
     s.lastPressEvent = e;
     s.lastPressReceiver = w;
     ++s.inputs;
+    if (!held()) ++s.actions;
+  }
+
+  // A box, the progress window or a requester holds the program: a window of it is disabled for
+  // it, or a modal one is open.
+  static bool held() {
+    if (QApplication::activeModalWidget()) return true;
+    for (const auto& [number, rec] : st().windows)
+      if (rec.window && !rec.window->isEnabled()) return true;
+    return false;
   }
 
   // A key pressed: counted; a key that edits a field's text makes it the field typed into.
@@ -245,6 +257,7 @@ class Hub : public QObject {
       default: break;
     }
     ++s.inputs;
+    if (!held()) ++s.actions;
     const bool edits = e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete ||
                        (!e->text().isEmpty() && e->text()[0].isPrint() &&
                         !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
@@ -833,6 +846,8 @@ long long guiTypedField() {
   // The field's last key, then at most the one key or click that left it or asked.
   return s.typedField >= 0 && s.inputs - s.typedAt <= 1 ? s.typedField : -1;
 }
+
+unsigned long long guiActionSerial() { return st().actions; }
 
 void guiSetNameResolver(GuiNameResolver resolver) { st().nameResolver = std::move(resolver); }
 void guiSetProcResolver(GuiProcResolver resolver) { st().procResolver = std::move(resolver); }

@@ -304,6 +304,11 @@ class GuiBackground {
   GuiBackground& operator=(const GuiBackground&) = delete;
 };
 bool guiInBackground();
+// The user's actions so far: presses of keys and mouse buttons (a modifier alone not), except those
+// while a box, the progress window or a requester holds the program (a window of it disabled, or a
+// modal one open): they answer within the action that opened it. An action lasts until the next
+// press counted, whatever event loops run meanwhile.
+unsigned long long guiActionSerial();
 // How many focus calls background work made (and were not done) since the start (tests).
 long long guiBackgroundFocusCalls();
 void guiSetTooltip(long long gadget, const std::string& text);
