@@ -429,6 +429,20 @@ std::string oneStop(std::string text) {
 }
 }  // namespace
 
+namespace {
+void addLine(const std::string& key, const std::string& text, std::int64_t kind) {
+  if (seams().add)
+    seams().add(key, text, kind);
+  else
+    defaultAdd(key, text, kind);
+}
+
+std::map<std::string, std::vector<std::pair<std::string, std::int64_t>>>& endingLines() {
+  static std::map<std::string, std::vector<std::pair<std::string, std::int64_t>>> lines;
+  return lines;
+}
+}  // namespace
+
 void sysMessageAdd(const std::string& key, const std::string& rawText, std::int64_t kind) {
   const std::string text = oneStop(rawText);
   if (SysBackground* b = tBackground) {
@@ -436,14 +450,16 @@ void sysMessageAdd(const std::string& key, const std::string& rawText, std::int6
     b->add(text);
     return;
   }
-  if (gEnding) {
+  if (gEnding && key.empty()) {
     std::cerr << "QUV – " << kindWord(kind) << ": " << text << "\n";
     return;
   }
-  if (seams().add)
-    seams().add(key, text, kind);
-  else
-    defaultAdd(key, text, kind);
+  if (gEnding) {
+    // Kept until its box: a report's lines go to the error output, a question shows them.
+    endingLines()[key].emplace_back(text, kind);
+    return;
+  }
+  addLine(key, text, kind);
 }
 
 namespace {
@@ -464,7 +480,15 @@ std::int64_t sysMessageShow(const std::string& text, const std::string& key, std
   ++messagesShown();
   if (gEnding && value2 < 0 && value3 < 0) {
     if (key.empty()) std::cerr << "QUV – " << kindWord(kind) << ": " << text << "\n";
+    if (auto it = endingLines().find(key); it != endingLines().end()) {
+      for (const auto& [line, lineKind] : it->second) std::cerr << "QUV – " << kindWord(lineKind) << ": " << line << "\n";
+      endingLines().erase(it);
+    }
     return value1;
+  }
+  if (auto it = endingLines().find(key); it != endingLines().end()) {
+    for (const auto& [line, lineKind] : it->second) addLine(key, line, lineKind);
+    endingLines().erase(it);
   }
   if (seams().show)
     return seams().show(text, key, kind, onlyIfProblems, value1, label1, value2, label2, value3, label3);
@@ -624,6 +648,12 @@ void sysExitReset() {
 
 void sysSetEnding(bool ending) {
   gEnding = ending;
+  if (ending) return;
+  // Lines of a box not shown yet: its box shows them as any other.
+  auto& kept = endingLines();
+  for (const auto& [key, lines] : kept)
+    for (const auto& [line, kind] : lines) addLine(key, line, kind);
+  kept.clear();
 }
 
 bool sysEnding() {

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -901,6 +902,7 @@ struct DbConnection : std::enable_shared_from_this<DbConnection> {
   bool overtaken = false;
   // Failed statements and steps, ever: a caller tells a read that failed from one that found nothing.
   std::uint64_t failures = 0;
+  std::array<std::uint64_t, static_cast<std::size_t>(DbError::InputOutput) + 1> failuresOf{};
   // Counts outermost transactions begun by dbBegin.
   std::uint64_t txSerial = 0;
 
@@ -975,6 +977,7 @@ struct DbConnection : std::enable_shared_from_this<DbConnection> {
     if (kind == DbError::None) kind = text == lastError && lastKind != DbError::None ? lastKind : DbError::Other;
     if (kind == DbError::Overtaken) overtaken = true;
     ++failures;
+    ++failuresOf[static_cast<std::size_t>(kind)];
     lastKind = kind;
     lastError = std::move(text);
     if (error) *error = lastError;
@@ -1232,6 +1235,10 @@ DbError dbLastErrorKind(const DbConnection& db) { return db.lastError.empty() ? 
 bool dbOvertaken(const DbConnection& db) { return db.overtaken; }
 
 std::uint64_t dbFailureCount(const DbConnection& db) { return db.failures; }
+
+std::uint64_t dbFailureCount(const DbConnection& db, DbError kind) {
+  return db.failuresOf[static_cast<std::size_t>(kind)];
+}
 
 std::int64_t dbChanges(const DbConnection& db) {
   if (db.pg) return db.pg->changes;

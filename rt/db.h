@@ -90,16 +90,19 @@ int dbWaitBoundMs();
 void dbSetQuitting(bool quitting);
 bool dbQuitting();
 // While one lives, the waits of this thread call no hook and last at most `ms` (a look of a timer
-// whether the server is back must not hold the desk). Nested: the shortest.
+// whether the server is back must not hold the desk); a server that leaves the cancel at the bound
+// unanswered for `graceMs` (0: the usual 2 s) is given up. A connection lost while one lives is
+// not made again before the outermost ends. Nested: the shortest.
 class DbQuietWaits {
  public:
-  explicit DbQuietWaits(int ms);
+  explicit DbQuietWaits(int ms, int graceMs = 0);
   ~DbQuietWaits();
   DbQuietWaits(const DbQuietWaits&) = delete;
   DbQuietWaits& operator=(const DbQuietWaits&) = delete;
 
  private:
   int previous_;
+  int previousGrace_;
 };
 
 enum class DbEngine { File, Server };
@@ -141,6 +144,8 @@ bool dbOvertaken(const DbConnection& db);
 // How many statements or steps of the connection have failed so far: a read that found nothing is
 // told from one that failed by the count before and after it.
 std::uint64_t dbFailureCount(const DbConnection& db);
+// The same for the failures of one kind.
+std::uint64_t dbFailureCount(const DbConnection& db, DbError kind);
 
 // A value bound to a positional "?" parameter.
 struct DbValue {

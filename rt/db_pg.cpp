@@ -145,6 +145,11 @@ DbWaitHook* ownHook() {
 }
 
 thread_local int tQuietMs = 0;
+thread_local int tQuietGraceMs = 0;
+// During the outermost quiet scope of this thread a server left a wait unanswered or a connection
+// could not be made: none is made again in it (each attempt would wait anew, statement after
+// statement).
+thread_local bool tQuietLost = false;
 
 int boundMs() {
   int ms = gBoundMs.load();
@@ -266,6 +271,7 @@ void noteResult(Link& link, const PGresult* res, std::string& error, DbError can
 
 // Gives the connection up after a wait the server left unanswered: the lost connection.
 void abandon(Link& link) {
+  if (tQuietMs > 0) tQuietLost = true;
   if (link.conn) PQfinish(link.conn);
   link.conn = nullptr;
   connectionLost(link);
@@ -303,7 +309,8 @@ PGresult* collect(Link& link, bool sent, DbError& cancelled) {
     }
     cancelled = o == Waiting::Cancelled ? DbError::Cancelled : DbError::Timeout;
     sendCancel(c);
-    deadline = Clock::now() + std::chrono::milliseconds(gQuitting.load() ? kQuitBoundMs / 2 : kGraceMs);
+    const int grace = tQuietGraceMs > 0 ? std::min(kGraceMs, tQuietGraceMs) : kGraceMs;
+    deadline = Clock::now() + std::chrono::milliseconds(gQuitting.load() ? kQuitBoundMs / 2 : grace);
   };
   for (;;) {
     const int f = PQflush(c);
@@ -637,14 +644,16 @@ bool reconnectIfLost(Link& link, std::string& error) {
   link.conn = nullptr;
   link.locked.clear();
   link.idTransaction = false;
-  // At the program's end nothing connects again: the end waits for no server.
-  if (gQuitting.load()) {
+  // At the program's end nothing connects again: the end waits for no server. Nor does a quiet
+  // look that has lost a connection already.
+  if (gQuitting.load() || (tQuietMs > 0 && tQuietLost)) {
     link.lost = true;
     noteFailure(link, DbError::Lost, "", error);
     return false;
   }
   if (!open(link, error)) {
     link.lost = true;
+    if (tQuietMs > 0) tQuietLost = true;
     // Why it could not connect goes to the protocol; the user reads the one sentence of the lost connection.
     noteFailure(link, DbError::Lost, error + (link.detail.empty() ? "" : " " + link.detail), error);
     return false;
@@ -892,11 +901,17 @@ void dbSetWaitBoundMs(int ms) { pg::gBoundMs = std::max(100, ms); }
 int dbWaitBoundMs() { return pg::gBoundMs.load(); }
 void dbSetQuitting(bool quitting) { pg::gQuitting = quitting; }
 
-DbQuietWaits::DbQuietWaits(int ms) : previous_(pg::tQuietMs) {
+DbQuietWaits::DbQuietWaits(int ms, int graceMs) : previous_(pg::tQuietMs), previousGrace_(pg::tQuietGraceMs) {
   const int own = std::max(1, ms);
   pg::tQuietMs = previous_ > 0 ? std::min(previous_, own) : own;
+  if (graceMs > 0) pg::tQuietGraceMs = previousGrace_ > 0 ? std::min(previousGrace_, graceMs) : graceMs;
+  if (previous_ == 0) pg::tQuietLost = false;
 }
-DbQuietWaits::~DbQuietWaits() { pg::tQuietMs = previous_; }
+DbQuietWaits::~DbQuietWaits() {
+  pg::tQuietMs = previous_;
+  pg::tQuietGraceMs = previousGrace_;
+  if (previous_ == 0) pg::tQuietLost = false;
+}
 bool dbQuitting() { return pg::gQuitting.load(); }
 
 }  // namespace rt

@@ -72,6 +72,10 @@ struct WindowState {
   std::deque<Box> waitingBoxes;
   std::deque<Box> laterBoxes;  // asked for by background work, shown at the user's next command
   std::vector<long long> bindings;
+  // The look for other desks' work: a refresh that a slow server cut short is read again at the next
+  // look, which then waits twice as long (up to the ordinary bound).
+  bool lookAgain = false;
+  int lookBoundMs = 0;
 };
 
 WindowState& st() {
@@ -837,10 +841,22 @@ void uiWindowDesksTick() {
   rt::DbConnection* wk = dbConnection(dbDatabaseWk().iHandle);
   if (!wk || rt::dbTransactionDepth(*wk) > 0) return;
   // The look is nobody's command: a slow server opens no waiting window over the field the user
-  // types in (it would take the keyboard and drop the keys). The keys wait in the queue meanwhile.
-  rt::DbQuietWaits quiet(rt::dbWaitBoundMs());
-  if (!rt::dbChangedElsewhere(*wk)) return;
+  // types in (it would take the keyboard and drop the keys). The keys wait in the queue meanwhile,
+  // and so does a close of the window: so the look and its refresh wait only briefly for a server
+  // that does not answer, and give it up as briefly when it leaves the cancel unanswered too.
+  WindowState& s = st();
+  const int bound = std::min(s.lookBoundMs > 0 ? s.lookBoundMs : kDesksLookMs, rt::dbWaitBoundMs());
+  rt::DbQuietWaits quiet(bound, bound);
+  if (!rt::dbChangedElsewhere(*wk) && !s.lookAgain) return;
+  const auto slow = [wk] {
+    return rt::dbFailureCount(*wk, rt::DbError::Timeout) + rt::dbFailureCount(*wk, rt::DbError::Locked);
+  };
+  const std::uint64_t slowBefore = slow();
   uiContainerChangedElsewhere();
+  // Cut short by a server that is there but slow (it answered the cancel): nothing announces the
+  // work again, so the next look reads anew. A server that went away counts as a change once it is back.
+  s.lookAgain = slow() != slowBefore;
+  s.lookBoundMs = s.lookAgain ? std::min(bound * 2, rt::dbWaitBoundMs()) : kDesksLookMs;
 }
 
 int uiWindowMainOpen() {
@@ -987,4 +1003,6 @@ void uiWindowReset() {
   st().waitingBoxes.clear();
   st().laterBoxes.clear();
   st().boxOpen = false;
+  st().lookAgain = false;
+  st().lookBoundMs = 0;
 }

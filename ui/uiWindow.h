@@ -21,6 +21,9 @@ constexpr std::int64_t kUiStatusBar = 4;
 constexpr std::int64_t kUiStatusTimer = 1;
 // Looks every second whether another desk stored something in the competition database.
 constexpr std::int64_t kUiDesksTimer = 2;
+// How long that look and the refresh it brings wait for the server at first: a close of the window
+// waits behind them.
+constexpr int kDesksLookMs = 1000;
 
 // Builds, opens and prepares the main window (hidden until the splash closes); 1, or 0 after
 // telling the user why the window was not made.
@@ -28,6 +31,7 @@ int uiWindowMainOpen();
 // The look of the desks timer: another desk's (or another program's) commit on the competition
 // database refreshes the pages (uiContainerChangedElsewhere). Nothing while a box or the progress
 // window is open or a transaction of this desk runs: the next look finds the change still waiting.
+// A refresh a slow server cut short is read again at the next look, which waits twice as long.
 void uiWindowDesksTick();
 // Registers the UI classes and writes the main window definition; 1.
 int uiWindowDefinition();

@@ -66,29 +66,7 @@ bool holdsInstanceGuard(const QString& dataDir, qint64 pid) {
 }
 
 // The children of a process with their arguments.
-std::map<int, std::vector<std::string>> childrenOf(qint64 parent) {
-  std::map<int, std::vector<std::string>> out;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream statFile(entry.path() / "stat");
-    std::string stat;
-    std::getline(statFile, stat);
-    // "pid (comm) state ppid ...": the name may hold blanks, the closing parenthesis ends it.
-    std::size_t close = stat.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(stat.substr(close + 1));
-    std::string state;
-    qint64 ppid = 0;
-    rest >> state >> ppid;
-    if (ppid != parent) continue;
-    std::ifstream cmd(entry.path() / "cmdline");
-    std::vector<std::string> args;
-    for (std::string arg; std::getline(cmd, arg, '\0');) args.push_back(arg);
-    out[std::stoi(name)] = args;
-  }
-  return out;
-}
+using testdb::childrenOf;
 
 template <class F>
 bool waitFor(F done, int ms) {
@@ -333,24 +311,7 @@ class XLink {
   decltype(&xcb_request_check) requestCheck_ = nullptr;
 };
 
-// Every process of a server stopped (a frozen or sleeping server computer, as a desk sees it), and
-// let go on at the end of the scope whatever the test found.
-class ServerFrozen {
- public:
-  explicit ServerFrozen(qint64 postmaster) {
-    pids_.push_back(postmaster);
-    for (const auto& [child, args] : childrenOf(postmaster)) pids_.push_back(child);
-    for (qint64 pid : pids_) ok_ = ::kill(static_cast<pid_t>(pid), SIGSTOP) == 0 && ok_;
-  }
-  ~ServerFrozen() {
-    for (qint64 pid : pids_) ::kill(static_cast<pid_t>(pid), SIGCONT);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  std::vector<qint64> pids_;
-  bool ok_ = true;
-};
+using testdb::ServerFrozen;
 
 void writeText(const QString& path, const std::string& text) {
   std::ofstream(path.toStdString(), std::ios::binary) << text;
@@ -444,8 +405,7 @@ TEST(ProgramOnServer, BeendenEndsQuvWhateverTheServerDoes) {
           30000));
     }
 
-    std::int64_t postmaster = 0;
-    std::ifstream(own.dataDir() + "/postmaster.pid") >> postmaster;
+    const std::int64_t postmaster = own.postmaster();
     ASSERT_GT(postmaster, 0);
     std::unique_ptr<ServerFrozen> stopped;
     if (frozen) {

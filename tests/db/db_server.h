@@ -7,13 +7,17 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,6 +26,73 @@
 #include "tests/db/db_server_conninfo.h"
 
 namespace testdb {
+
+// The server process of a connection.
+inline std::int64_t backendPid(rt::DbConnection& db) {
+  rt::DbQuery q = rt::dbQuery(db, "SELECT pg_backend_pid()");
+  return q && rt::dbNext(q) ? rt::dbGetInt64(q, 0) : -1;
+}
+
+// The server process of a connection stopped (as a frozen or sleeping server looks to a desk), and
+// let go on at the end of the scope whatever the test found.
+class Stopped {
+ public:
+  explicit Stopped(std::int64_t pid) : pid_(static_cast<pid_t>(pid)) { ok_ = pid_ > 0 && ::kill(pid_, SIGSTOP) == 0; }
+  ~Stopped() { resume(); }
+  void resume() {
+    if (ok_) ::kill(pid_, SIGCONT);
+    ok_ = false;
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  pid_t pid_;
+  bool ok_ = false;
+};
+
+// The processes whose parent is `parent`, with their command lines.
+inline std::map<int, std::vector<std::string>> childrenOf(std::int64_t parent) {
+  std::map<int, std::vector<std::string>> out;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream statFile(entry.path() / "stat");
+    std::string stat;
+    std::getline(statFile, stat);
+    // "pid (comm) state ppid ...": the name may hold blanks, the closing parenthesis ends it.
+    std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(stat.substr(close + 1));
+    std::string state;
+    std::int64_t ppid = 0;
+    rest >> state >> ppid;
+    if (ppid != parent) continue;
+    std::ifstream cmd(entry.path() / "cmdline");
+    std::vector<std::string> args;
+    for (std::string arg; std::getline(cmd, arg, '\0');) args.push_back(arg);
+    out[std::stoi(name)] = args;
+  }
+  return out;
+}
+
+// Every process of a server stopped (a frozen or sleeping server computer, as a desk sees it), and
+// let go on at the end of the scope whatever the test found.
+class ServerFrozen {
+ public:
+  explicit ServerFrozen(std::int64_t postmaster) {
+    pids_.push_back(postmaster);
+    for (const auto& [child, args] : childrenOf(postmaster)) pids_.push_back(child);
+    for (std::int64_t pid : pids_) ok_ = ::kill(static_cast<pid_t>(pid), SIGSTOP) == 0 && ok_;
+  }
+  ~ServerFrozen() {
+    for (std::int64_t pid : pids_) ::kill(static_cast<pid_t>(pid), SIGCONT);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  std::vector<std::int64_t> pids_;
+  bool ok_ = true;
+};
 
 // A port on loopback where nothing listens (taken and let go at once).
 inline int closedPort() {
@@ -102,6 +173,12 @@ class OwnServer {
   bool halt() { return script("halt"); }
   // Starts it again on its port.
   bool resume() { return script("resume"); }
+  // The server's main process.
+  std::int64_t postmaster() const {
+    std::int64_t pid = 0;
+    std::ifstream(dataDir() + "/postmaster.pid") >> pid;
+    return pid;
+  }
   // The server's data folder (its pg_hba.conf, postmaster.pid).
   std::string dataDir() const {
     std::ifstream in(state_ + "/datadir");

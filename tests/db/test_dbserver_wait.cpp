@@ -41,27 +41,8 @@ class WaitBound {
   }
 };
 
-std::int64_t backendPid(rt::DbConnection& db) {
-  rt::DbQuery q = rt::dbQuery(db, "SELECT pg_backend_pid()");
-  return q && rt::dbNext(q) ? rt::dbGetInt64(q, 0) : -1;
-}
-
-// The server process of a connection stopped (as a frozen or sleeping server looks to a desk), and
-// let go on at the end of the scope whatever the test found.
-class Stopped {
- public:
-  explicit Stopped(std::int64_t pid) : pid_(static_cast<pid_t>(pid)) { ok_ = pid_ > 0 && ::kill(pid_, SIGSTOP) == 0; }
-  ~Stopped() { resume(); }
-  void resume() {
-    if (ok_) ::kill(pid_, SIGCONT);
-    ok_ = false;
-  }
-  bool ok() const { return ok_; }
-
- private:
-  pid_t pid_;
-  bool ok_ = false;
-};
+using testdb::backendPid;
+using testdb::Stopped;
 
 // The shared server fixture with a table of two rows.
 class DbServerWaitTest : public testdb::ServerTest {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "meet/wkprot.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
+#include "ui/uiContainer.h"
 #include "ui/uiHold.h"
 
 namespace desks_entries {
@@ -861,5 +863,84 @@ TEST_P(DesksLoadersAwayPageTest, WhatHasNothingToListListsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, DesksLoadersAwayPageTest, testing::Values(Engine::File, Engine::Server),
                          engineName);
+
+}  // namespace desks_entries
+
+namespace desks_entries {
+
+// The main window's look for other desks' work and the refresh it brings hold input back while they
+// wait (a close of the window too): they wait briefly for a server that does not answer, and what a
+// slow server cut short is read at the next look. On the server only: the file's reads do not wait.
+class DesksLookPageTest : public DesksEntriesPageTest {
+ protected:
+  // A server of its own, whose every process the test stops.
+  bool ownServer() const override { return GetParam() == Engine::Server; }
+  void TearDown() override {
+    frozen_.reset();
+    DesksEntriesPageTest::TearDown();
+  }
+  static rt::DbConnection& desk() { return *dbConnection(dbDatabaseWk().iHandle); }
+  // The look as its timer runs it: background work.
+  static std::chrono::milliseconds timedLook() {
+    const auto begin = std::chrono::steady_clock::now();
+    {
+      UiBackgroundWork work;
+      uiWindowDesksTick();
+    }
+    const auto took = std::chrono::steady_clock::now() - begin;
+    pump();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(took);
+  }
+  // Another desk's save, announced to this desk's connection.
+  void storedElsewhere() {
+    elsewhere("UPDATE start SET meldezeit = 7100 WHERE id = 2");
+    QTest::qWait(300);
+  }
+  std::unique_ptr<testdb::ServerFrozen> frozen_;
+};
+
+// The server freezes (every process of it) after another desk's save was announced: the refresh the
+// look brings waits its short bound and the cancel's as short grace, then gives the connection up
+// and does not wait for a new one longer; a close of the window
+// that came meanwhile is taken after about 2 s instead of 12. The page keeps its rows.
+TEST_P(DesksLookPageTest, ARefreshOnAFrozenServerHoldsTheDeskOnlyBriefly) {
+  if (skipped() || GetParam() == Engine::File) return;
+  showAdler();
+  storedElsewhere();
+  frozen_ = std::make_unique<testdb::ServerFrozen>(own_.postmaster());
+  ASSERT_TRUE(frozen_->ok());
+  const std::chrono::milliseconds took = timedLook();
+  frozen_.reset();
+  // Its bounds add up to 2 s; the ordinary ones to 12 s. The rest is room for a loaded machine.
+  EXPECT_LT(took.count(), 5000) << "the look took " << took.count() << " ms";
+  EXPECT_EQ(cellOf(1, 4), "1:10,00");
+  EXPECT_EQ(column(kAthletes, 1), (std::vector<std::string>{"Adler", "Berg"}));
+  EXPECT_NE(uiStatusText().find(rt::dbErrorText(rt::DbError::Lost)), std::string::npos) << uiStatusText();
+}
+
+// A server that is there but slow (another desk holds the table of the entries locked): the refresh
+// is cut short after a second and says so in the status line; nothing announces the save again, yet
+// the next look reads it.
+TEST_P(DesksLookPageTest, ARefreshASlowServerCutShortIsReadAtTheNextLook) {
+  if (skipped() || GetParam() == Engine::File) return;
+  showAdler();
+  storedElsewhere();
+  {
+    const rt::DbQuietWaits apart(rt::dbWaitBoundMs());
+    ASSERT_TRUE(rt::dbBegin(other()));
+    ASSERT_TRUE(rt::dbExec(other(), "LOCK TABLE start IN ACCESS EXCLUSIVE MODE"));
+  }
+  timedLook();
+  EXPECT_EQ(cellOf(1, 4), "1:10,00");
+  EXPECT_NE(uiStatusText().find(rt::dbErrorText(rt::DbError::Timeout)), std::string::npos) << uiStatusText();
+  {
+    const rt::DbQuietWaits apart(rt::dbWaitBoundMs());
+    ASSERT_TRUE(rt::dbRollback(other()));
+  }
+  timedLook();
+  EXPECT_EQ(cellOf(1, 4), "1:11,00");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DesksLookPageTest, testing::Values(Engine::File, Engine::Server), engineName);
 
 }  // namespace desks_entries

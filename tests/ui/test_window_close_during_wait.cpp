@@ -81,6 +81,14 @@ TEST_F(CloseDuringWaitTest, TheWaitSeesTheCloseAndTheMainLoopGetsItOnce) {
     const std::vector<BoxInfo> asked = answeringEveryBox(
         [] { sysMessageShow("Soll QUV wirklich beendet werden?", "", 4, 0, 1, "Ja", 0, "Nein"); });
     EXPECT_EQ(asked.size(), 1u);
+    // A question with lines shows them; lines whose box comes after the main loop took the close
+    // are shown then.
+    sysMessageAdd("quit", "Die Endzeit von Bahn 3 ist nicht gespeichert.", 4);
+    sysMessageAdd("later", "Die Startliste ist nicht geschrieben.", 2);
+    const std::vector<BoxInfo> keyed = answeringEveryBox(
+        [] { sysMessageShow("QUV beenden", "quit", 4, 0, 1, "Ja", 0, "Nein"); });
+    ASSERT_EQ(keyed.size(), 1u);
+    EXPECT_NE(keyed[0].list.find("Bahn 3 ist nicht gespeichert"), std::string::npos) << keyed[0].list;
     EXPECT_FALSE(mainDatabaseWait(rt::DbWaitStep::End));
     // The caller's next statement before the main loop took the close ends at once too.
     EXPECT_FALSE(mainDatabaseWait(rt::DbWaitStep::Begin));
@@ -94,6 +102,10 @@ TEST_F(CloseDuringWaitTest, TheWaitSeesTheCloseAndTheMainLoopGetsItOnce) {
     EXPECT_FALSE(sysEnding());
     // The report went to the error output only: nothing of it is shown later.
     EXPECT_TRUE(answeringEveryBox([] { sysMessageShow("Datenbankabfrage", "db", -1, 0, 1, "OK"); }).empty());
+    const std::vector<BoxInfo> later =
+        answeringEveryBox([] { sysMessageShow("Startliste", "later", 2, 0, 1, "OK"); });
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_NE(later[0].list.find("nicht geschrieben"), std::string::npos) << later[0].list;
     // The quit's own statements wait again without being cancelled (but shortly).
     EXPECT_FALSE(mainDatabaseWait(rt::DbWaitStep::Begin));
     EXPECT_FALSE(mainDatabaseWait(rt::DbWaitStep::Idle));
