@@ -540,15 +540,6 @@ void createIndexes(rt::DbConnection& db, const Schema& schema, const std::vector
 // Every declared table has the row key "id" but the version table.
 bool hasIdColumn(const DB_TABLE& table) { return table.zName != "info"; }
 
-std::string quotedName(std::string_view name) {
-  std::string out = "\"";
-  for (char c : name) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
-
 constexpr const char* kWideHead = "Die ganzen Zahlen der Wettkampfdatenbank auf dem Server ";
 constexpr const char* kTooLarge = "Zahlen über 2.147.483.647 (etwa eine zwölfstellige Registriernummer) werden ";
 
@@ -631,7 +622,7 @@ void widenWholeNumbers(rt::DbConnection& db, const DB_DATABASE& d) {
   };
   // Taken without waiting: a desk reading a table is never held up by a lock waiting behind it.
   std::string tables;
-  for (const Widen& w : plan) tables += (tables.empty() ? "" : ", ") + quotedName(w.table);
+  for (const Widen& w : plan) tables += (tables.empty() ? "" : ", ") + rt::dbQuotedName(w.table);
   if (!step("LOCK TABLE " + tables + " IN ACCESS EXCLUSIVE MODE NOWAIT")) return;
   // Desks that have the database open keep statements prepared for the narrow columns.
   {
@@ -650,12 +641,12 @@ void widenWholeNumbers(rt::DbConnection& db, const DB_DATABASE& d) {
   }
   for (const Widen& w : plan) {
     // The guard's trigger on changed ids names the id column; the guard makes it again below.
-    if (w.id && !(step("DROP TRIGGER IF EXISTS quv_ids_moved ON " + quotedName(w.table)) &&
-                  step("DROP TRIGGER IF EXISTS quv_ids_retire ON " + quotedName(w.table))))
+    if (w.id && !(step("DROP TRIGGER IF EXISTS quv_ids_moved ON " + rt::dbQuotedName(w.table)) &&
+                  step("DROP TRIGGER IF EXISTS quv_ids_retire ON " + rt::dbQuotedName(w.table))))
       return;
-    std::string sql = "ALTER TABLE " + quotedName(w.table);
+    std::string sql = "ALTER TABLE " + rt::dbQuotedName(w.table);
     for (std::size_t i = 0; i < w.columns.size(); ++i)
-      sql += std::string(i ? "," : "") + " ALTER COLUMN " + quotedName(w.columns[i]) + " TYPE bigint";
+      sql += std::string(i ? "," : "") + " ALTER COLUMN " + rt::dbQuotedName(w.columns[i]) + " TYPE bigint";
     if (!step(sql)) return;
   }
   if (!rt::dbServerGuardIds(db, &error)) {

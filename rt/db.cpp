@@ -1236,6 +1236,8 @@ bool dbOvertaken(const DbConnection& db) { return db.overtaken; }
 
 std::uint64_t dbFailureCount(const DbConnection& db) { return db.failures; }
 
+std::string dbQuotedName(std::string_view name) { return pg::quoteName(name); }
+
 std::uint64_t dbFailureCount(const DbConnection& db, DbError kind) {
   return db.failuresOf[static_cast<std::size_t>(kind)];
 }

@@ -147,6 +147,9 @@ std::uint64_t dbFailureCount(const DbConnection& db);
 // The same for the failures of one kind.
 std::uint64_t dbFailureCount(const DbConnection& db, DbError kind);
 
+// A table or column name in double quotes, for statements built from names of the layout.
+std::string dbQuotedName(std::string_view name);
+
 // A value bound to a positional "?" parameter.
 struct DbValue {
   std::variant<std::monostate, std::int64_t, double, std::string> v;

@@ -18,6 +18,14 @@
 
 namespace desks {
 
+// The entries page's controls, which several of the desks' tests work on.
+namespace entries_page {
+constexpr const char* kAthletes = "#LII_WKMELDEDIT_SPORTLER";
+constexpr const char* kEvents = "#LII_WKMELDEDIT_EINZELMELDUNG";
+constexpr const char* kTime = "#STR_WKMELDEDIT_EINZELZEIT";
+constexpr const char* kClub = "#COM_WKMELDEDIT_VEREIN";
+}  // namespace entries_page
+
 enum class Engine { File, Server };
 
 class DesksPageTest : public MeetPageTest, public testing::WithParamInterface<Engine> {

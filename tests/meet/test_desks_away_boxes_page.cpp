@@ -33,10 +33,10 @@ using desks::DesksPageTest;
 using desks::Engine;
 using desks::engineName;
 
-constexpr const char* kAthletes = "#LII_WKMELDEDIT_SPORTLER";
-constexpr const char* kEvents = "#LII_WKMELDEDIT_EINZELMELDUNG";
-constexpr const char* kTime = "#STR_WKMELDEDIT_EINZELZEIT";
-constexpr const char* kClub = "#COM_WKMELDEDIT_VEREIN";
+using desks::entries_page::kAthletes;
+using desks::entries_page::kClub;
+using desks::entries_page::kEvents;
+using desks::entries_page::kTime;
 constexpr const char* kLost = "Die Verbindung zum Datenbankserver ist unterbrochen";
 
 // One event with one heat: Adler (athlete 1) in lane 2 with 1:00,00, Berg (athlete 2) in lane 4.

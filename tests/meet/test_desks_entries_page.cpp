@@ -30,10 +30,10 @@ using desks::DesksPageTest;
 using desks::Engine;
 using desks::engineName;
 
-constexpr const char* kAthletes = "#LII_WKMELDEDIT_SPORTLER";
-constexpr const char* kEvents = "#LII_WKMELDEDIT_EINZELMELDUNG";
-constexpr const char* kTime = "#STR_WKMELDEDIT_EINZELZEIT";
-constexpr const char* kClub = "#COM_WKMELDEDIT_VEREIN";
+using desks::entries_page::kAthletes;
+using desks::entries_page::kClub;
+using desks::entries_page::kEvents;
+using desks::entries_page::kTime;
 
 // The ways the row's detail is written, each as the user does it.
 enum class Path {

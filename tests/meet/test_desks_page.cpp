@@ -312,9 +312,9 @@ class DesksEntriesTest : public DesksPageTest {
     DesksPageTest::addPageModules();
     addModule("wkmeldedit");
   }
-  static constexpr const char* kAthletes = "#LII_WKMELDEDIT_SPORTLER";
-  static constexpr const char* kEvents = "#LII_WKMELDEDIT_EINZELMELDUNG";
-  static constexpr const char* kTime = "#STR_WKMELDEDIT_EINZELZEIT";
+  static constexpr const char* kAthletes = desks::entries_page::kAthletes;
+  static constexpr const char* kEvents = desks::entries_page::kEvents;
+  static constexpr const char* kTime = desks::entries_page::kTime;
   static int rowNamed(const std::string& list, const std::string& name) {
     const std::vector<std::string> names = column(list, 1);
     for (std::size_t i = 0; i < names.size(); ++i)
