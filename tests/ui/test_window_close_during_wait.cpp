@@ -12,6 +12,7 @@
 #include "rt/gui/closing.h"
 #include "rt/gui/gui_qt.h"
 #include "tests/db/db_server.h"
+#include "ui/ui.h"
 #include "ui_test.h"
 
 namespace {
@@ -100,12 +101,18 @@ TEST_F(CloseDuringWaitTest, TheWaitSeesTheCloseAndTheMainLoopGetsItOnce) {
     EXPECT_EQ(takeCloses(), 1);
     mainCloseTaken();
     EXPECT_FALSE(sysEnding());
-    // The report went to the error output only: nothing of it is shown later.
+    // The report went to the error output only: nothing of it is shown later. The lines of a box
+    // still to come are in the window's list again.
     EXPECT_TRUE(answeringEveryBox([] { sysMessageShow("Datenbankabfrage", "db", -1, 0, 1, "OK"); }).empty());
+    EXPECT_NE(uiMessageList("later"), nullptr);
     const std::vector<BoxInfo> later =
         answeringEveryBox([] { sysMessageShow("Startliste", "later", 2, 0, 1, "OK"); });
     ASSERT_EQ(later.size(), 1u);
     EXPECT_NE(later[0].list.find("nicht geschrieben"), std::string::npos) << later[0].list;
+    // From now on a line goes to the window's list at once, as before the close.
+    sysMessageAdd("now", "Eine Zeile.", 2);
+    EXPECT_NE(uiMessageList("now"), nullptr);
+    answeringEveryBox([] { sysMessageShow("Jetzt", "now", 2, 0, 1, "OK"); });
     // The quit's own statements wait again without being cancelled (but shortly).
     EXPECT_FALSE(mainDatabaseWait(rt::DbWaitStep::Begin));
     EXPECT_FALSE(mainDatabaseWait(rt::DbWaitStep::Idle));
