@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -939,6 +940,35 @@ TEST_P(DesksLookPageTest, ARefreshASlowServerCutShortIsReadAtTheNextLook) {
   }
   timedLook();
   EXPECT_EQ(cellOf(1, 4), "1:11,00");
+}
+
+// Nothing announced: the look reads nothing, so a frozen server holds nothing and nothing fails. A
+// refresh whose read waits a little (another desk's lock, let go after 100 ms) is not cut short.
+TEST_P(DesksLookPageTest, ALookReadsOnlyWhatWasAnnouncedAndWaitsForAShortLock) {
+  if (skipped() || GetParam() == Engine::File) return;
+  showAdler();
+  const std::uint64_t failures = rt::dbFailureCount(desk());
+  frozen_ = std::make_unique<testdb::ServerFrozen>(own_.postmaster());
+  ASSERT_TRUE(frozen_->ok());
+  timedLook();
+  frozen_.reset();
+  EXPECT_EQ(rt::dbFailureCount(desk()), failures);
+
+  storedElsewhere();
+  {
+    const rt::DbQuietWaits apart(rt::dbWaitBoundMs());
+    ASSERT_TRUE(rt::dbBegin(other()));
+    ASSERT_TRUE(rt::dbExec(other(), "LOCK TABLE start IN ACCESS EXCLUSIVE MODE"));
+  }
+  std::thread letGo([this] {
+    const rt::DbQuietWaits apart(rt::dbWaitBoundMs());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    rt::dbRollback(other());
+  });
+  timedLook();
+  letGo.join();
+  EXPECT_EQ(cellOf(1, 4), "1:11,00");
+  EXPECT_EQ(rt::dbFailureCount(desk()), failures);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DesksLookPageTest, testing::Values(Engine::File, Engine::Server), engineName);
