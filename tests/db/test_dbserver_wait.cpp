@@ -170,6 +170,31 @@ TEST_F(DbServerWaitTest, AtTheEndAStoppedServerHoldsTheProgramForNoMoreThanASeco
   EXPECT_LT(msSince(began), 500);
 }
 
+// A quiet wait with a grace of its own (the look for other desks' work): a stopped server is given up
+// after the scope's bound and grace, not the usual 2 s; within the scope no connection is made
+// again, after it the next statement connects anew.
+TEST_F(DbServerWaitTest, AQuietScopeGivesUpAfterItsOwnGraceAndConnectsNoMoreWithinIt) {
+  WaitBound bound(10000);
+  const std::int64_t pid = backendPid(*db_);
+  std::string error;
+  {
+    const rt::DbQuietWaits quiet(300, 300);
+    Stopped stopped(pid);
+    ASSERT_TRUE(stopped.ok());
+    const auto began = Clock::now();
+    EXPECT_FALSE(rt::dbExec(*db_, "UPDATE t SET zeit = 1 WHERE id = 1", {}, &error));
+    // 300 ms and 300 ms; with the usual grace 2.3 s.
+    EXPECT_LT(msSince(began), 1500);
+    EXPECT_EQ(rt::dbLastErrorKind(*db_), rt::DbError::Lost);
+    stopped.resume();
+    EXPECT_FALSE(rt::dbExec(*db_, "UPDATE t SET zeit = 2 WHERE id = 1", {}, &error));
+    EXPECT_EQ(rt::dbLastErrorKind(*db_), rt::DbError::Lost);
+  }
+  ASSERT_TRUE(rt::dbExec(*db_, "UPDATE t SET zeit = 3 WHERE id = 1", {}, &error)) << error;
+  EXPECT_NE(backendPid(*db_), pid);
+  EXPECT_EQ(rows(*db_, "SELECT zeit FROM t ORDER BY id"), (std::vector<std::string>{"3", "0"}));
+}
+
 // Two desks that lock two records in opposite order wait on each other: the server ends one, and
 // that one is marked overtaken (its compare runs again), as a checked transaction that another
 // desk's commit overtook.
