@@ -24,11 +24,10 @@ build: configure
 run: build
 	./$(BUILD)/QUV
 
-# A test that fails is run once more before the run counts it failed: under a full parallel load a
-# few server and focus tests still fail by chance now and then (docs/testing.md lists them); a fault
-# fails both times.
+# Every test runs once: one that fails has found a fault, in the program or in the test's hands
+# (docs/testing.md says how the tests that once failed by chance were traced to their causes).
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --repeat until-pass:2 -j $(TEST_JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS)
 
 # Every benchmark on its full sizes in a Release tree, each to the end; the programs that failed are
 # named last. The test suite runs the same programs once on tiny sizes.
