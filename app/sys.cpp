@@ -129,11 +129,16 @@ const char* kindWord(std::int64_t kind) {
   }
 }
 
+// A message line on the error output, where no window shows it.
+void printLine(std::int64_t kind, const std::string& text) {
+  std::cerr << "QUV – " << kindWord(kind) << ": " << text << "\n";
+}
+
 std::int64_t defaultShow(const std::string& text, const std::string& key, std::int64_t kind,
                          std::int64_t onlyIfProblems, std::int64_t value1, const std::string&, std::int64_t,
                          const std::string&, std::int64_t, const std::string&) {
   if (key.empty()) {
-    std::cerr << "QUV – " << kindWord(kind) << ": " << text << "\n";
+    printLine(kind, text);
     return value1;
   }
   auto& store = defaultStore();
@@ -451,7 +456,7 @@ void sysMessageAdd(const std::string& key, const std::string& rawText, std::int6
     return;
   }
   if (gEnding && key.empty()) {
-    std::cerr << "QUV – " << kindWord(kind) << ": " << text << "\n";
+    printLine(kind, text);
     return;
   }
   if (gEnding) {
@@ -479,9 +484,9 @@ std::int64_t sysMessageShow(const std::string& text, const std::string& key, std
                             const std::string& label3) {
   ++messagesShown();
   if (gEnding && value2 < 0 && value3 < 0) {
-    if (key.empty()) std::cerr << "QUV – " << kindWord(kind) << ": " << text << "\n";
+    if (key.empty()) printLine(kind, text);
     if (auto it = endingLines().find(key); it != endingLines().end()) {
-      for (const auto& [line, lineKind] : it->second) std::cerr << "QUV – " << kindWord(lineKind) << ": " << line << "\n";
+      for (const auto& [line, lineKind] : it->second) printLine(lineKind, line);
       endingLines().erase(it);
     }
     return value1;

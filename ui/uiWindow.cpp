@@ -75,7 +75,7 @@ struct WindowState {
   // The look for other desks' work: a refresh that a slow server cut short is read again at the next
   // look, which then waits twice as long (up to the ordinary bound).
   bool lookAgain = false;
-  int lookBoundMs = 0;
+  int lookBoundMs = kDesksLookMs;
 };
 
 WindowState& st() {
@@ -845,7 +845,7 @@ void uiWindowDesksTick() {
   // and so does a close of the window: so the look and its refresh wait only briefly for a server
   // that does not answer, and give it up as briefly when it leaves the cancel unanswered too.
   WindowState& s = st();
-  const int bound = std::min(s.lookBoundMs > 0 ? s.lookBoundMs : kDesksLookMs, rt::dbWaitBoundMs());
+  const int bound = std::min(s.lookBoundMs, rt::dbWaitBoundMs());
   rt::DbQuietWaits quiet(bound, bound);
   if (!rt::dbChangedElsewhere(*wk) && !s.lookAgain) return;
   const auto slow = [wk] {
@@ -1004,5 +1004,5 @@ void uiWindowReset() {
   st().laterBoxes.clear();
   st().boxOpen = false;
   st().lookAgain = false;
-  st().lookBoundMs = 0;
+  st().lookBoundMs = kDesksLookMs;
 }
