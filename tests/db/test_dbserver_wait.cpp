@@ -59,7 +59,6 @@ class DbServerWaitTest : public testdb::ServerTest {
 // bound and the grace of the cancel in the lost connection; the next statement after the server
 // answers again connects anew and goes through. The transaction's work is gone, and said so.
 TEST_F(DbServerWaitTest, AStoppedServerUnderAStatementEndsInTheLostConnectionWithinTheBound) {
-  WaitBound bound(1000);
   const int kGraceMs = 2000;
   for (bool inTransaction : {false, true}) {
     SCOPED_TRACE(inTransaction ? "in einer Transaktion" : "ohne Transaktion");
@@ -68,13 +67,18 @@ TEST_F(DbServerWaitTest, AStoppedServerUnderAStatementEndsInTheLostConnectionWit
       ASSERT_TRUE(rt::dbBegin(*db_));
       ASSERT_TRUE(rt::dbExec(*db_, "UPDATE t SET zeit = 5 WHERE id = 1"));
     }
-    Stopped stopped(pid);
-    ASSERT_TRUE(stopped.ok());
-    const auto began = Clock::now();
     std::string error;
-    EXPECT_FALSE(rt::dbExec(*db_, "UPDATE t SET zeit = 7 WHERE id = 2", {}, &error));
-    const long long took = msSince(began);
-    stopped.resume();
+    long long took = 0;
+    {
+      // The short bound for the statement under the stopped server only: the statements after it
+      // wait as ever (a loaded test server may take longer than a second to answer them).
+      WaitBound bound(1000);
+      Stopped stopped(pid);
+      ASSERT_TRUE(stopped.ok());
+      const auto began = Clock::now();
+      EXPECT_FALSE(rt::dbExec(*db_, "UPDATE t SET zeit = 7 WHERE id = 2", {}, &error));
+      took = msSince(began);
+    }
     EXPECT_GE(took, 900);
     EXPECT_LT(took, 1000 + kGraceMs + 1500);
     EXPECT_EQ(rt::dbLastErrorKind(*db_), rt::DbError::Lost);
@@ -94,12 +98,15 @@ TEST_F(DbServerWaitTest, AStoppedServerUnderAStatementEndsInTheLostConnectionWit
 // A server that answers but takes longer than the bound: the statement is cancelled and said as a
 // time-out; the connection stays and the next statement runs on it.
 TEST_F(DbServerWaitTest, AStatementLongerThanTheBoundIsCancelledAndTheConnectionStays) {
-  WaitBound bound(800);
   const std::int64_t pid = backendPid(*db_);
-  const auto began = Clock::now();
   std::string error;
-  EXPECT_FALSE(rt::dbExec(*db_, "SELECT pg_sleep(5)", {}, &error));
-  EXPECT_LT(msSince(began), 3000);
+  {
+    // The statement after it waits as ever: a loaded test server may take longer than the bound.
+    WaitBound bound(800);
+    const auto began = Clock::now();
+    EXPECT_FALSE(rt::dbExec(*db_, "SELECT pg_sleep(5)", {}, &error));
+    EXPECT_LT(msSince(began), 3000);
+  }
   EXPECT_EQ(rt::dbLastErrorKind(*db_), rt::DbError::Timeout);
   EXPECT_EQ(error, rt::dbErrorText(rt::DbError::Timeout));
   EXPECT_EQ(backendPid(*db_), pid);
@@ -326,20 +333,19 @@ TEST(DbServerRefusal, AServerThatDoesNotAnswerTheConnectionEndsAtTheBound) {
   testdb::OwnServer own;
   rt::DbServer server;
   if (!testdb::ownServerForTest(own, server)) return;
-  std::ifstream pidFile(own.dataDir() + "/postmaster.pid");
-  std::int64_t postmaster = 0;
-  pidFile >> postmaster;
-  WaitBound bound(1000);
-  Stopped stopped(postmaster);
-  ASSERT_TRUE(stopped.ok());
-  const auto began = Clock::now();
   std::string error;
-  rt::DbFailure failure;
-  EXPECT_FALSE(rt::dbOpenServer(server, &error, &failure));
-  EXPECT_LT(msSince(began), 2500);
-  EXPECT_EQ(failure.kind, rt::DbError::Timeout);
-  EXPECT_EQ(error, "Der Datenbankserver " + server.zHost + ":" + std::to_string(server.iPort) + " antwortet nicht.");
-  stopped.resume();
+  {
+    WaitBound bound(1000);
+    Stopped stopped(own.postmaster());
+    ASSERT_TRUE(stopped.ok());
+    const auto began = Clock::now();
+    rt::DbFailure failure;
+    EXPECT_FALSE(rt::dbOpenServer(server, &error, &failure));
+    EXPECT_LT(msSince(began), 2500);
+    EXPECT_EQ(failure.kind, rt::DbError::Timeout);
+    EXPECT_EQ(error, "Der Datenbankserver " + server.zHost + ":" + std::to_string(server.iPort) + " antwortet nicht.");
+  }
+  // Again with the ordinary bound: a server just let go on may take longer than a second.
   EXPECT_TRUE(rt::dbOpenServer(server, &error)) << error;
 }
 

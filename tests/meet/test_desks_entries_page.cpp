@@ -892,10 +892,13 @@ class DesksLookPageTest : public DesksEntriesPageTest {
     pump();
     return std::chrono::duration_cast<std::chrono::milliseconds>(took);
   }
-  // Another desk's save, announced to this desk's connection.
+  // Another desk's save, announced to this desk's connection: the desk's server process hands the
+  // announcement on with its next answer at the latest.
   void storedElsewhere() {
     elsewhere("UPDATE start SET meldezeit = 7100 WHERE id = 2");
-    QTest::qWait(300);
+    const rt::DbQuietWaits apart(rt::dbWaitBoundMs());
+    rt::DbQuery answer = rt::dbQuery(desk(), "SELECT 1");
+    ASSERT_TRUE(answer && rt::dbNext(answer));
   }
   std::unique_ptr<testdb::ServerFrozen> frozen_;
 };
