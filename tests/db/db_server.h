@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -80,18 +81,32 @@ inline std::map<int, std::vector<std::string>> childrenOf(std::int64_t parent) {
 class ServerFrozen {
  public:
   explicit ServerFrozen(std::int64_t postmaster) {
-    pids_.push_back(postmaster);
-    for (const auto& [child, args] : childrenOf(postmaster)) pids_.push_back(child);
-    for (std::int64_t pid : pids_) ok_ = ::kill(static_cast<pid_t>(pid), SIGSTOP) == 0 && ok_;
+    // The postmaster first: stopped, it starts no child between the listing and the stops.
+    ok_ = stop(postmaster) == Stop::Stopped;
+    if (!ok_) return;
+    // A child that ended in between (a connection closed just before) is as stopped as it gets.
+    for (const auto& [child, args] : childrenOf(postmaster))
+      if (stop(child) == Stop::Failed) ok_ = false;
   }
   ~ServerFrozen() {
+    // Only the processes stopped here; one that ended since (ESRCH) needs nothing.
     for (std::int64_t pid : pids_) ::kill(static_cast<pid_t>(pid), SIGCONT);
   }
+  ServerFrozen(const ServerFrozen&) = delete;
+  ServerFrozen& operator=(const ServerFrozen&) = delete;
   bool ok() const { return ok_; }
 
  private:
+  enum class Stop { Stopped, Gone, Failed };
+  Stop stop(std::int64_t pid) {
+    if (::kill(static_cast<pid_t>(pid), SIGSTOP) == 0) {
+      pids_.push_back(pid);
+      return Stop::Stopped;
+    }
+    return errno == ESRCH ? Stop::Gone : Stop::Failed;
+  }
   std::vector<std::int64_t> pids_;
-  bool ok_ = true;
+  bool ok_ = false;
 };
 
 // A port on loopback where nothing listens (taken and let go at once).

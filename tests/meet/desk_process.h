@@ -23,7 +23,9 @@ inline std::string run(const std::string& test, const std::string& role, const s
   const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
   if (n <= 0) return "Programm nicht gefunden";
   const std::string out = rt::sysDataDir() + "desk-" + role + "-" + schema + ".txt";
-  const std::string cmd = "QUV_DESK_ROLE=" + role + " QUV_DESK_SCHEMA=" + schema +
+  // The desk runs its one test even when the parent is one shard of a run: gtest's shard variables
+  // would deal that test to another shard and the desk would run nothing.
+  const std::string cmd = "unset GTEST_SHARD_INDEX GTEST_TOTAL_SHARDS GTEST_SHARD_STATUS_FILE; QUV_DESK_ROLE=" + role + " QUV_DESK_SCHEMA=" + schema +
                           (atMs > 0 ? " QUV_DESK_AT=" + std::to_string(atMs) : std::string()) + more + " '" +
                           std::string(exe, n) + "' --gtest_filter=" + test + " >'" + out + "' 2>&1";
   const int rc = std::system(cmd.c_str());
