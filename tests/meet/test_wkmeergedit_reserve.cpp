@@ -177,7 +177,9 @@ TEST_F(ReserveSwapTest, NoStartLosesItsPlace) {
     std::int64_t holder = -2;
     EXPECT_EQ(wkmeergeditWriteStart(start, c.inHeat ? heat : -1, c.lane, 3060, c.taken, &holder), c.result);
     EXPECT_EQ(finalState(), c.final);
-    if (!c.rows.empty()) EXPECT_EQ(editor(), c.rows);
+    if (!c.rows.empty()) {
+      EXPECT_EQ(editor(), c.rows);
+    }
     EXPECT_EQ(entries(), c.entries);
     // The refused write names the lane's holder; the others name none.
     EXPECT_EQ(holder, c.result == -1 ? startOf("S02") : -1);
@@ -186,7 +188,9 @@ TEST_F(ReserveSwapTest, NoStartLosesItsPlace) {
         q("SELECT id || '|' || meldezeit || '|' || status || '|' || endzeit FROM start WHERE wettkampf = 2 ORDER BY id");
     ASSERT_EQ(now.size(), kept.size());
     for (std::size_t i = 0; i < now.size(); ++i)
-      if (now[i].rfind(std::to_string(start) + "|", 0) != 0) EXPECT_EQ(now[i], kept[i]);
+      if (now[i].rfind(std::to_string(start) + "|", 0) != 0) {
+        EXPECT_EQ(now[i], kept[i]);
+      }
   }
 }
 
@@ -391,9 +395,10 @@ TEST_F(PerAgeSwapTest, AReserveSwapsOnlyInsideItsRanking) {
     else
       EXPECT_NE(said.find(c.refusal), std::string::npos) << said;
     // The withdrawn start stays withdrawn.
-    if (!c.withdrawn.empty())
+    if (!c.withdrawn.empty()) {
       EXPECT_EQ(q("SELECT status FROM start WHERE id = " + std::to_string(startOf(c.withdrawn))),
                 std::vector<std::string>{"-3"});
+    }
   }
 }
 

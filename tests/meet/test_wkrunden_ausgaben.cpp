@@ -175,7 +175,9 @@ TEST_F(RundenTest, EveryPlaceThatNamesAnEventNamesItsRound) {
     ASSERT_EQ(wkstartkCollect(choice, cards), 1);
     ASSERT_FALSE(cards.empty());
     for (const START_CARD& c : cards)
-      if (c.iStart >= 0) EXPECT_EQ(c.zWkName, p.name);
+      if (c.iStart >= 0) {
+        EXPECT_EQ(c.zWkName, p.name);
+      }
   }
   // The withdrawals list: Fink's three starts read apart; the final's reserves say so.
   WKMELD_FILTER filter;

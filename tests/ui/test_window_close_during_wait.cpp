@@ -68,7 +68,9 @@ TEST_F(CloseDuringWaitTest, TheWaitSeesTheCloseAndTheMainLoopGetsItOnce) {
       EXPECT_FALSE(rt::dbQuitting());
       closeMainWindow();
     }
-    if (row.dropped) EXPECT_EQ(takeCloses(), 1);
+    if (row.dropped) {
+      EXPECT_EQ(takeCloses(), 1);
+    }
     EXPECT_TRUE(mainDatabaseWait(rt::DbWaitStep::Idle));
     EXPECT_TRUE(rt::dbQuitting());
     EXPECT_TRUE(sysEnding());
@@ -93,7 +95,9 @@ TEST_F(CloseDuringWaitTest, TheWaitSeesTheCloseAndTheMainLoopGetsItOnce) {
     EXPECT_FALSE(mainDatabaseWait(rt::DbWaitStep::End));
     // The caller's next statement before the main loop took the close ends at once too.
     EXPECT_FALSE(mainDatabaseWait(rt::DbWaitStep::Begin));
-    if (row.dropped) EXPECT_EQ(takeCloses(), 1);
+    if (row.dropped) {
+      EXPECT_EQ(takeCloses(), 1);
+    }
     EXPECT_TRUE(mainDatabaseWait(rt::DbWaitStep::Idle));
     EXPECT_FALSE(mainDatabaseWait(rt::DbWaitStep::End));
     EXPECT_TRUE(rt::guiWindowCloseQueued(kUiWinMain));
