@@ -1,4 +1,5 @@
-# The two commands: `make run` and `make test`. Both install what is missing first.
+# The two commands: `make run` and `make test`. Both install what is missing first. `make test-long`
+# walks the random sequences longer, before an issue is said resolved.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 # The tests spend much of their time waiting on windows, timers and loopback servers: twice as many
@@ -6,7 +7,7 @@ JOBS ?= $(shell nproc)
 TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench format clean
+.PHONY: all deps configure build run test test-long bench format clean
 
 all: build
 
@@ -28,6 +29,19 @@ run: build
 # (docs/testing.md says how the tests that once failed by chance were traced to their causes).
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS)
+
+# Every random walk (the tests ctest labels "walk") with 3,000 cases on a drawn seed, on both engines;
+# SEED=n walks a seed again. The seed is printed first and with a failure, whose shrunk sequence then
+# becomes a fixed row of its test. The walks' time limit is lifted for the run (QUV_WALK_TIMEOUT).
+WALK_CASES ?= 3000
+WALK_TIMEOUT ?= 7200
+test-long: build
+	@seed=$${SEED:-$$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}; \
+	echo "Random walks, $(WALK_CASES) cases each, seed $$seed"; \
+	cd $(BUILD) && RC_PARAMS="seed=$$seed max_success=$(WALK_CASES)" QUV_WALK_TIMEOUT=$(WALK_TIMEOUT) \
+	  QT_QPA_PLATFORM=offscreen ctest -L walk --output-on-failure -j $(TEST_JOBS) \
+	  || { echo "A walk failed with seed $$seed: make test-long SEED=$$seed walks it again."; exit 1; }; \
+	echo "Every walk passed $(WALK_CASES) cases, seed $$seed."
 
 # Every benchmark on its full sizes in a Release tree, each to the end; the programs that failed are
 # named last. The test suite runs the same programs once on tiny sizes.
