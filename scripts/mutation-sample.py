@@ -17,6 +17,8 @@ print/, online/, app/, rt/).
   ONLY=mutants-SEED.tsv OUT=after.tsv ... run    again only the survivors of an earlier run
   KINDS=bound,cond,eq1 ...                       only these kinds of slip (default: all)
   FOLDERS=meet,exchange ...                      only the files of these folders
+  FILES=meet/wkfinale.cpp,rt/db_pg.cpp ...       only these files (patterns such as meet/wk*_page.cpp
+                                                 too), e.g. a change's files run alone
   QUICK=1 ...                                    only the file's own tests (tests/<folder>/
                                                  test_<stem>*.cpp): a fast first verdict; its
                                                  survivors are written "survived-own", and an ONLY
@@ -44,6 +46,8 @@ print/, online/, app/, rt/).
                                                  copies of the tree side by side (default: one per
                                                  four cores); writes changed-REV.tsv
   CHANGED=REV ... list|sample|run                only the candidates on the lines changed since REV
+  SERVER_FILES=db/dbcopy.cpp ...                 more files taken as the server engine (see below)
+  scripts/mutation-sample.py --help              this text
 
 Kinds: bound (< <=, > >=), rel (== !=), eq1 (== 1 >= 1), cond (one condition of an && or || dropped),
 log (&& ||), arith, not, const, del (a statement dropped), swap (two field names swapped), ret (an
@@ -54,11 +58,19 @@ data code includes its header, and test_<folder>_ui where pages include it or wh
 tests live. The runtime (rt/) is linked by every program: its files run their own
 program only, test_rt for data code and test_rt_ui for rt/gui and rt/draw. Page code is ui/, rt/gui,
 rt/draw and every *_page.cpp; the rest is data code.
+Stages of a mutant: first the file's own suites (tests/<folder>/test_<stem>*.cpp); a file without
+any gets the suites of the tests that name its functions (those its header declares), and their
+programs join the whole runs (app/main.cpp: test_ui's). Those of them ctest also runs on the server
+run there too. Then the whole programs, sharded, on the file engine; then the programs' server runs
+with the filters ctest gives them (read from tests/CMakeLists.txt, the "pg." tests), where
+QUV_TEST_PG names a server (`changed` starts one). A file of the server engine (rt/ files that
+include libpq or rt/db_pg.h, and SERVER_FILES) runs test_db's server runs right after its first
+stage and then the server runs of every program that has them.
 
 Run it in a copy of the tree (it edits the sources while it runs). Slow, one to two minutes a
 mutant, so it stays out of CI.
 """
-import glob, os, random, re, signal, subprocess, sys, time
+import fnmatch, functools, glob, os, random, re, signal, subprocess, sys, time
 
 signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))  # restores the mutated file on the way out
 
@@ -83,7 +95,11 @@ def is_page(path):
 
 def files():
     want = os.environ.get("FOLDERS", ",".join(FOLDERS)).split(",")
-    return sorted(f for d in want for f in glob.glob(d + "/**/*.cpp", recursive=True))
+    out = sorted(f for d in want for f in glob.glob(d + "/**/*.cpp", recursive=True))
+    if os.environ.get("FILES"):  # paths or patterns ("meet/wkzeitnahme*.cpp")
+        pats = os.environ["FILES"].split(",")
+        out = [f for f in out if any(fnmatch.fnmatchcase(f, x) for x in pats)]
+    return out
 
 STR = re.compile(r'"(?:[^"\\]|\\.)*"|\'(?:[^\'\\]|\\.)\'')
 
@@ -331,62 +347,210 @@ def own_suites(path):
         suites |= set(re.findall(r"^TEST(?:_F|_P)?\((\w+),", open(f, encoding="utf-8").read(), re.M))
     return sorted(suites)
 
-def tests_fail(build, progs, first=()):
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    own = ":".join(s + ".*" for s in first)
-    if own:  # the file's own tests first: most mutants die there, in a fraction of the time
-        for p in progs:
-            try:  # a run that hangs (a box waiting for an answer, say) has caught the slip too
-                r = subprocess.run([os.path.join(build, "tests", p), "--gtest_fail_fast", "--gtest_brief=1",
-                                    "--gtest_filter=" + own], env=env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL, timeout=300)
-            except subprocess.TimeoutExpired:
-                return "%s:own:timeout" % p
-            if r.returncode != 0:
-                return "%s:own:%s" % (p, r.returncode)
-    if own and os.environ.get("QUICK"):
-        return None
-    for p in progs:
-        procs = []
-        shards = int(os.environ.get("SHARDS", "4"))
-        for k in range(shards):  # shards side by side
-            e = dict(env, GTEST_TOTAL_SHARDS=str(shards), GTEST_SHARD_INDEX=str(k))
-            args = [os.path.join(build, "tests", p), "--gtest_fail_fast", "--gtest_brief=1"]
-            if own:
-                args.append("--gtest_filter=-" + own)
-            procs.append(subprocess.Popen(args, env=e, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        deadline = time.time() + 900
-        bad = None
-        while bad is None and any(pr.poll() is None for pr in procs):
-            if time.time() > deadline:
-                bad = "%s:timeout" % p
-            time.sleep(0.5)
-            for pr in procs:
-                if pr.poll() not in (None, 0) and bad is None:
-                    bad = "%s:%s" % (p, pr.returncode)
-        for pr in procs:  # the first failing shard decides
-            if pr.poll() is None:
-                pr.kill(); pr.wait()
-        if bad is None and any(pr.returncode != 0 for pr in procs):
-            bad = "%s:failed" % p
-        if bad:
-            return bad
-    pg = os.environ.get("QUV_TEST_PG")
-    for p in progs if pg and os.path.exists(pg) else []:
-        if p not in PG_FILTERS:
-            continue
-        try:  # the server runs of the program, as ctest's pg. tests run them
-            r = subprocess.run([os.path.join(build, "tests", p), "--gtest_fail_fast", "--gtest_brief=1",
-                                "--gtest_filter=" + PG_FILTERS[p]], env=dict(env, QUV_TEST_PG=pg),
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=900)
-        except subprocess.TimeoutExpired:
-            return "%s:pg:timeout" % p
-        if r.returncode != 0:
-            return "%s:pg:%s" % (p, r.returncode)
-    return None
+def pg_filters():
+    """The programs whose tests ctest runs a second time on the server ("pg." tests), each with its
+    filter, read from tests/CMakeLists.txt: the loop over the programs, the filter "*" unless a branch
+    for the program sets another."""
+    text = open("tests/CMakeLists.txt", encoding="utf-8").read()
+    x = re.search(r"foreach\(program ([^)]*)\)((?:(?!foreach\().)*?)gtest_discover_tests\(\$\{program\}\s+TEST_PREFIX \"pg\.\"",
+                  text, re.S)
+    if not x:
+        sys.exit("tests/CMakeLists.txt: die Schleife der Serverläufe (TEST_PREFIX \"pg.\") nicht gefunden")
+    body = x.group(2)
+    default = re.match(r"\s*set\(filter \"([^\"]*)\"\)", body)
+    out = {p: default.group(1) if default else "*" for p in x.group(1).split()}
+    for y in re.finditer(r"if\(program STREQUAL \"(\w+)\"\)(.*?)set\(filter \"([^\"]*)\"\)", body, re.S):
+        out[y.group(1)] = y.group(3)
+    return out
 
-# The programs whose tests run a second time on the server, and which of their tests (tests/CMakeLists.txt).
-PG_FILTERS = {"test_meet": "*", "test_db": "DbServer*", "test_meet_ui": "*ServerPageTest*:Engines/Desks*/Server"}
+PG_FILTERS = pg_filters()
+
+def server_engine(path):
+    """Whether path is code of the server engine, reached by the server runs only (or, rt/db.cpp, the
+    engine switch, whose server side they alone reach): files that include libpq or the engine's
+    header, and those SERVER_FILES names."""
+    if path in os.environ.get("SERVER_FILES", "").split(","):
+        return True
+    text = open(path, encoding="utf-8").read()
+    return path.startswith("rt/") and bool(re.search(r'#include [<"](libpq-fe\.h|rt/db_pg\.h)[>"]', text))
+
+def program_of(test):
+    """The test program a test source goes into (tests/CMakeLists.txt); None for test_realinput's own."""
+    d = test.split("/")[1]
+    if d in ("realinput", "common", "servers", "tools", "data"):
+        return None
+    if d == "ui":
+        return "test_ui"
+    return "test_%s_ui" % d if UI_TESTS.search(test) else "test_%s" % d
+
+TEST_MACRO = re.compile(r"^(?:TEST|TEST_F|TEST_P|RC_GTEST_PROP|RC_GTEST_FIXTURE_PROP)\(\s*(\w+),\s*(\w+)", re.M)
+
+def suite_filter(suites):
+    """A gtest filter for whole suites, parameterised ones ("Instance/Suite.Name/Parameter") included."""
+    return ":".join("%s.*:*/%s.*" % (x, x) for x in sorted(suites))
+
+def functions_of(path):
+    """The functions the file defines for others: the definitions at the line's start whose name its
+    header declares (without a header, every such definition outside an anonymous namespace)."""
+    text = open(path, encoding="utf-8").read()
+    anon = re.search(r"^namespace \{(.*?)^\}  // namespace", text, re.S | re.M)
+    if anon:
+        text = text[:anon.start()] + text[anon.end():]
+    names = set(re.findall(r"^[A-Za-z][\w:<>,&* ]*?[ &*](?:\w+::)*(\w+)\([^;]*$", text, re.M))
+    names -= {"if", "for", "while", "switch", "return", "main"}
+    header = path[:-4] + ".h"
+    if os.path.exists(header):
+        declared = open(header, encoding="utf-8").read()
+        names = {n for n in names if re.search(r"\b%s\(" % n, declared)}
+    return sorted(n for n in names if len(n) >= 5)
+
+def naming_tests(path):
+    """For a file without tests of its own: program -> the suites of the tests that name its functions
+    (a test whose body names one, or every test of a file whose helpers outside the tests do)."""
+    names = functions_of(path)
+    if not names:
+        return {}
+    word = re.compile(r"\b(%s)\b" % "|".join(names))
+    out = {}
+    for test in sorted(glob.glob("tests/**/*.cpp", recursive=True)):
+        prog = program_of(test)
+        if not prog or not has_program(prog):
+            continue
+        text = open(test, encoding="utf-8").read()
+        if not word.search(text):
+            continue
+        macros = list(TEST_MACRO.finditer(text))
+        if not macros:
+            continue
+        suites = set()
+        if word.search(text[:macros[0].start()]):
+            suites = {m.group(1) for m in macros}
+        for k, m in enumerate(macros):
+            end = macros[k + 1].start() if k + 1 < len(macros) else len(text)
+            if word.search(text[m.start():end]):
+                suites.add(m.group(1))
+        if suites:
+            out.setdefault(prog, set()).update(suites)
+    return out
+
+def plan(path):
+    """plan_of(path), a copy of its own (the stages are worked out once a file)."""
+    return {k: list(v) for k, v in plan_of(path).items()}
+
+@functools.lru_cache(maxsize=None)
+def plan_of(path):
+    """What a mutant of path runs, in this order: the first stage (program, filter) on the file
+    engine, the whole programs on the file engine (sharded, without the first stage's tests), the
+    server runs (program, filter) on the test server; and the programs to build. A file without own
+    suites gets the tests that name its functions as its first stage, their programs as whole ones
+    too. A file of the server engine runs test_db's server runs before the whole programs and then
+    every program's server runs."""
+    progs = programs(path)
+    own = own_suites(path)
+    if own:
+        first = [(p, suite_filter(own)) for p in progs]
+    else:
+        named = naming_tests(path)
+        first = [(p, suite_filter(named[p])) for p in sorted(named)]
+        progs = list(dict.fromkeys(progs + sorted(named)))
+    if server_engine(path):
+        pg = [(p, PG_FILTERS[p]) for p in ["test_db"] + sorted(set(PG_FILTERS) - {"test_db"}) if p in PG_FILTERS]
+        before, after = pg[:1], pg[1:]
+    else:
+        before, after = [], [(p, PG_FILTERS[p]) for p in progs if p in PG_FILTERS]
+    build = list(dict.fromkeys(progs + [p for p, _ in before + after]))
+    return {"first": first, "before": before, "whole": progs, "after": after, "build": build}
+
+def sharded(build, prog, gtest_filter, env, timeout=900):
+    """The program's tests of the filter in SHARDS processes side by side; None when all passed, else
+    why (the first failing shard decides; one that hangs has caught the slip too)."""
+    procs = []
+    shards = int(os.environ.get("SHARDS", "4"))
+    for k in range(shards):
+        e = dict(env, GTEST_TOTAL_SHARDS=str(shards), GTEST_SHARD_INDEX=str(k))
+        args = [os.path.join(build, "tests", prog), "--gtest_fail_fast", "--gtest_brief=1"]
+        if gtest_filter:
+            args.append("--gtest_filter=" + gtest_filter)
+        procs.append(subprocess.Popen(args, env=e, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+    deadline = time.time() + timeout
+    bad = None
+    while bad is None and any(pr.poll() is None for pr in procs):
+        if time.time() > deadline:
+            bad = "timeout"
+        time.sleep(0.5)
+        for pr in procs:
+            if pr.poll() not in (None, 0) and bad is None:
+                bad = str(pr.returncode)
+    for pr in procs:
+        if pr.poll() is None:
+            pr.kill(); pr.wait()
+    if bad is None and any(pr.returncode != 0 for pr in procs):
+        bad = "failed"
+    return bad
+
+def gtest_match(name, gtest_filter):
+    """Whether gtest's filter ("A*:B.*-C.*") takes the test."""
+    pos, _, neg = gtest_filter.partition("-")
+    take = lambda pats: any(fnmatch.fnmatchcase(name, x) for x in pats.split(":") if x)
+    return take(pos or "*") and not take(neg)
+
+def listed(build, prog, gtest_filter):
+    """The full names of the program's tests that the filter takes."""
+    r = subprocess.run([os.path.join(build, "tests", prog), "--gtest_list_tests", "--gtest_filter=" + gtest_filter],
+                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, universal_newlines=True, timeout=120)
+    out, suite = [], ""
+    for l in r.stdout.split("\n"):
+        if not l.strip():
+            continue
+        if not l.startswith(" "):
+            suite = l.split("#")[0].strip()
+        else:
+            out.append(suite + l.split("#")[0].strip())
+    return out
+
+def tests_fail(build, stages):
+    """Runs the stages of plan(); None when every test passed, else where the slip was caught."""
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    plain = {k: v for k, v in env.items() if k != "QUV_TEST_PG"}  # the file engine, as ctest's plain runs
+    for p, f in stages["first"]:  # most mutants die here, in a fraction of the time
+        try:  # a run that hangs (a box waiting for an answer, say) has caught the slip too
+            r = subprocess.run([os.path.join(build, "tests", p), "--gtest_fail_fast", "--gtest_brief=1",
+                                "--gtest_filter=" + f], env=plain, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, timeout=300)
+        except subprocess.TimeoutExpired:
+            return "%s:own:timeout" % p
+        if r.returncode != 0:
+            return "%s:own:%s" % (p, r.returncode)
+    pg = os.environ.get("QUV_TEST_PG")
+    server = pg and os.path.exists(pg)
+    for p, f in stages["first"] if server else []:  # and those of them ctest runs on the server too
+        names = [n for n in listed(build, p, f) if p in PG_FILTERS and gtest_match(n, PG_FILTERS[p])]
+        if not names:
+            continue
+        try:
+            r = subprocess.run([os.path.join(build, "tests", p), "--gtest_fail_fast", "--gtest_brief=1",
+                                "--gtest_filter=" + ":".join(names)], env=dict(env, QUV_TEST_PG=pg),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600)
+        except subprocess.TimeoutExpired:
+            return "%s:own-pg:timeout" % p
+        if r.returncode != 0:
+            return "%s:own-pg:%s" % (p, r.returncode)
+    if stages["first"] and os.environ.get("QUICK"):
+        return None
+    for p, f in stages["before"] if server else []:
+        bad = sharded(build, p, f, dict(env, QUV_TEST_PG=pg))
+        if bad:
+            return "%s:pg:%s" % (p, bad)
+    first = dict(stages["first"])
+    for p in stages["whole"]:
+        bad = sharded(build, p, "-" + first[p] if p in first else "", plain)
+        if bad:
+            return "%s:%s" % (p, bad)
+    for p, f in stages["after"] if server else []:  # the server runs of the program, as ctest's pg. tests run them
+        bad = sharded(build, p, f, dict(env, QUV_TEST_PG=pg))
+        if bad:
+            return "%s:pg:%s" % (p, bad)
+    return None
 
 def build_ok(build, progs):
     r = subprocess.run(["cmake", "--build", build, "-j", os.environ.get("JOBS", "3"), "--target"] + progs,
@@ -426,12 +590,14 @@ def run(n, seed, build, chosen=None):
     for k, c in (reversed(order) if os.environ.get("BACKWARDS") else order):
         if k <= skip or describe(c) in done or (os.environ.get("DONE") and describe(c) in judged()):
             continue
-        progs = programs(c[0])
-        if os.environ.get("QUICK") and own_files(c[0]):  # the programs that hold the own tests
+        stages = plan(c[0])
+        if os.environ.get("QUICK") and stages["first"]:  # the programs that hold the first stage's tests
             folder = c[0].split("/")[0]
             holders = {("test_ui" if folder == "ui" else "test_%s_ui" % folder) if UI_TESTS.search(f) or folder == "ui"
-                       else "test_%s" % folder for f in own_files(c[0])}
-            progs = [p for p in progs if p in holders] or progs
+                       else "test_%s" % folder for f in own_files(c[0])} or {p for p, _ in stages["first"]}
+            stages["first"] = [(p, f) for p, f in stages["first"] if p in holders] or stages["first"]
+            stages["build"] = [p for p, _ in stages["first"]]
+        progs = stages["build"]
         if have and not set(progs) <= have:
             continue
         original = apply(c)
@@ -439,9 +605,9 @@ def run(n, seed, build, chosen=None):
             if not build_ok(build, progs):
                 verdict, why = "stillborn", ""
             else:
-                why = tests_fail(build, progs, own_suites(c[0]))
+                why = tests_fail(build, stages)
                 verdict = "killed" if why else "survived"
-                if not why and os.environ.get("QUICK") and own_suites(c[0]):
+                if not why and os.environ.get("QUICK") and stages["first"]:
                     verdict = "survived-own"
         finally:
             open(c[0], "w", encoding="utf-8").write(original)
@@ -449,7 +615,7 @@ def run(n, seed, build, chosen=None):
         out.write("%s\t%s\t%s\n" % (verdict, why or "", describe(c))); out.flush()
         print("[%d/%d] %-9s %s" % (k, len(chosen), verdict, describe(c)), flush=True)
     # The programs were last built with the last mutant in them: built again from the sources.
-    build_ok(build, sorted({p for c in chosen for p in programs(c[0]) if not have or p in have}))
+    build_ok(build, sorted({p for c in chosen for p in plan(c[0])["build"] if not have or p in have}))
     print("killed %(killed)d, survived %(survived)d, survived the own tests %(survived-own)d, "
           "stillborn %(stillborn)d" % counts)
 
@@ -525,17 +691,30 @@ def side_by_side(chosen, copies, build):
                 o.write("%s\t%s\t%s\n" % (verdict, why, by_hand.get(what, what)))
     print(", ".join("%s %d" % kv for kv in sorted(counts.items())) + " (%s)" % out)
 
+def usage(code):
+    try:
+        print(__doc__.strip(), file=sys.stdout if code == 0 else sys.stderr)
+    except BrokenPipeError:  # the usage piped into a pager closed early
+        pass
+    sys.exit(code)
+
 if __name__ == "__main__":
     os.chdir(ROOT)
-    if sys.argv[1] == "list":
+    args = sys.argv[1:]
+    if not args or args[0] in ("-h", "--help", "help"):
+        usage(0 if args else 2)
+    need = {"list": 1, "sample": 3, "run": 3, "hand": 2, "changed": 2}
+    if args[0] not in need or len(args) < need[args[0]]:
+        usage(2)
+    if args[0] == "list":
         for c in candidates():
             print(describe(c))
-    elif sys.argv[1] == "sample":
-        for c in sample(int(sys.argv[2]), int(sys.argv[3])):
-            print(describe(c), "->", " ".join(programs(c[0])), "(page)" if is_page(c[0]) else "(data)")
-    elif sys.argv[1] == "changed":
-        changed(sys.argv[2], sys.argv[3] if len(sys.argv) > 3 else "build")
-    elif sys.argv[1] == "hand":
-        run(0, "hand", sys.argv[3] if len(sys.argv) > 3 else "build", hand(sys.argv[2]))
+    elif args[0] == "sample":
+        for c in sample(int(args[1]), int(args[2])):
+            print(describe(c), "->", " ".join(plan(c[0])["build"]), "(page)" if is_page(c[0]) else "(data)")
+    elif args[0] == "changed":
+        changed(args[1], args[2] if len(args) > 2 else "build")
+    elif args[0] == "hand":
+        run(0, "hand", args[2] if len(args) > 2 else "build", hand(args[1]))
     else:
-        run(int(sys.argv[2]), int(sys.argv[3]), sys.argv[4] if len(sys.argv) > 4 else "build")
+        run(int(args[1]), int(args[2]), args[3] if len(args) > 3 else "build")
