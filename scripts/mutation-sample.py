@@ -474,16 +474,18 @@ def sharded(build, prog, gtest_filter, env, timeout=900):
         procs.append(subprocess.Popen(args, env=e, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
     deadline = time.time() + timeout
     bad = None
-    while bad is None and any(pr.poll() is None for pr in procs):
-        if time.time() > deadline:
-            bad = "timeout"
-        time.sleep(0.5)
+    try:
+        while bad is None and any(pr.poll() is None for pr in procs):
+            if time.time() > deadline:
+                bad = "timeout"
+            time.sleep(0.5)
+            for pr in procs:
+                if pr.poll() not in (None, 0) and bad is None:
+                    bad = str(pr.returncode)
+    finally:  # also when the script is stopped: no shard outlives it
         for pr in procs:
-            if pr.poll() not in (None, 0) and bad is None:
-                bad = str(pr.returncode)
-    for pr in procs:
-        if pr.poll() is None:
-            pr.kill(); pr.wait()
+            if pr.poll() is None:
+                pr.kill(); pr.wait()
     if bad is None and any(pr.returncode != 0 for pr in procs):
         bad = "failed"
     return bad
@@ -553,9 +555,15 @@ def tests_fail(build, stages):
     return None
 
 def build_ok(build, progs):
-    r = subprocess.run(["cmake", "--build", build, "-j", os.environ.get("JOBS", "3"), "--target"] + progs,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return r.returncode == 0
+    # A group of its own: stopped, the script ends the build's compilers too, not cmake alone.
+    pr = subprocess.Popen(["cmake", "--build", build, "-j", os.environ.get("JOBS", "3"), "--target"] + progs,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+    try:
+        return pr.wait() == 0
+    except BaseException:
+        os.killpg(pr.pid, signal.SIGTERM)
+        pr.wait()
+        raise
 
 def hand(path):
     out = []
