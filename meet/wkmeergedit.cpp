@@ -275,6 +275,20 @@ int wkmeergeditQuerySwap(std::int64_t start, std::int64_t holder, WKMEERGEDIT_SW
   swap.iStartMark = theirs;
   swap.iHolderMark = mine;
   if (mine == theirs) return 1;
+  if (mine > 0) {
+    // A start that has swum keeps its lane: as a reserve it would later move up with that result
+    // onto a lane it never swam.
+    std::vector<std::int64_t> swum;
+    if (!firstRow("SELECT CASE WHEN " + wkcoreResultCondition("start") + " THEN 1 ELSE 0 END FROM start WHERE id = ?",
+                  {holder}, swum, 1))
+      return 0;
+    if (swum[0] != 0) {
+      swap.zRefusal = "Der " + wkfinaleReserveText(mine) +
+                      " tauscht nicht mit einem Start, der bereits ein Ergebnis hat: dieser behält seine Bahn. "
+                      "Die Plätze bleiben, wie sie sind.";
+      return 1;
+    }
+  }
   std::vector<WKFINALE_GROUP> g;
   if (!wkfinaleQueryGroups(s[0], {start, holder}, g)) return 0;
   if (g[0].iGruppe != g[1].iGruppe) {
