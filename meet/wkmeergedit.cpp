@@ -274,6 +274,13 @@ int wkmeergeditQuerySwap(std::int64_t start, std::int64_t holder, WKMEERGEDIT_SW
   }
   swap.iStartMark = theirs;
   swap.iHolderMark = mine;
+  if (mine > 0 && s[3] == -3) {
+    // A withdrawn start keeps its old mark but is no reserve: the holder would take a mark another
+    // reserve carries, or lose its lane.
+    swap.zRefusal = "Der Start ist abgemeldet und kein " + wkfinaleReserveText(mine) +
+                    " mehr; er tauscht mit keinem Start, der eine Bahn hat. Die Plätze bleiben, wie sie sind.";
+    return 1;
+  }
   if (mine == theirs) return 1;
   if (mine > 0) {
     // A start that has swum keeps its lane: as a reserve it would later move up with that result

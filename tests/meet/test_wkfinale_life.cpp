@@ -845,15 +845,18 @@ class WkfinaleModelTest : public WkfinaleLifeTest {
         const std::int64_t bahn = std::stoll(q("SELECT bahn FROM start WHERE id = " + str(holder))[0]);
         const std::int64_t zeit = std::stoll(q("SELECT meldezeit FROM start WHERE id = " + str(start))[0]);
         const bool swum = hasResult(holder);
+        const bool gone = statusOf(start) == -3 && statusOf(holder) != -3;
         const int done = wkmeergeditWriteStart(start, lauf, bahn, zeit, WkcoreTaken::Swap);
-        // Done, or refused with its reason and nothing written; a finalist who has swum keeps her lane.
+        // Done, or refused with its reason and nothing written; a finalist who has swum keeps her lane,
+        // a withdrawn start takes nobody's.
         RC_ASSERT(done == 1 || done == 0);
-        if (swum) RC_ASSERT(done == 0);
+        if (swum || gone) RC_ASSERT(done == 0);
         if (done == 0) {
           RC_TAG("swap refused");
           RC_ASSERT(q("SELECT * FROM start ORDER BY id") == was);
-          RC_ASSERT(told().find(swum ? " tauscht nicht mit einem Start, der bereits ein Ergebnis hat"
-                                     : " tauscht nur mit einem Start ") != std::string::npos);
+          RC_ASSERT(told().find(gone   ? " ist abgemeldet und kein "
+                                : swum ? " tauscht nicht mit einem Start, der bereits ein Ergebnis hat"
+                                       : " tauscht nur mit einem Start ") != std::string::npos);
         }
         m.swapped = m.swapped || done == 1;
         break;
@@ -1058,7 +1061,6 @@ LifeWalk drawWalk(std::set<std::string>* drawn = nullptr) {
   note("free lanes " + std::to_string(w.lanes - w.finalLanes));
   note("tie " + std::to_string(w.tieSize));
   for (const LifeCommand& c : w.commands) {
-    RC_TAG(kKindNames[c.kind]);
     note(kKindNames[c.kind]);
     for (int x : c.ask) note("answer " + std::to_string(x));
     if (c.kind == LifeCommand::Fill) note("request " + std::to_string(c.request));
@@ -1107,6 +1109,13 @@ TEST_F(WkfinaleModelTest, TheSequencesTheWalkFoundStayMended) {
        {5, 4, 8, 2, 1,
         {{C::Fill, 0, 0, {}}, {C::FinalResult, 0, 0, {}}, {C::WithdrawStart, 1, 0, {}}, {C::EditorSwap, 0, 0, {}},
          {C::Fill, 0, 0, {}}}}},
+      // RC_PARAMS="seed=1216 max_success=3000" again: S02 swapped out of her lane became the 2nd
+      // reserve, was withdrawn and kept the mark; the refill gave S09 the 2nd reserve, and S02 swapped
+      // onto a lane passed her old mark to its holder: two 2nd reserves. Now the swap is refused.
+      {"a withdrawn start's old mark passed on by a swap",
+       {6, 6, 10, 4, 3,
+        {{C::Fill, 9, 2, {}, 2}, {C::HeatCorrect, 2, 9, {}}, {C::Fill, 4, 3, {}, 1}, {C::EditorSwap, 9, 14, {}},
+         {C::WithdrawStart, 14, 10, {}}, {C::Fill, 16, 2, {}}, {C::EditorSwap, 3, 4, {}}}}},
       // S04 and S05 tied for the last place swim off; then a heat time corrected ties S01 with them
       // for the last two places. The swim-off, which S01 never swam, decided the new tie: S01 became
       // a reserve by it. Now the tie is asked anew (the unanswered box sets a swim-off of all three).
