@@ -235,8 +235,7 @@ SwimOffOrder bySwimOff(const WKPLATZ_ROUND& quali, const std::vector<std::size_t
                        const WKPLATZ_ROUND& off) {
   SwimOffOrder out;
   std::vector<std::pair<std::size_t, std::int64_t>> ranked;  // tied start still in, swim-off place
-  std::vector<std::size_t> gone;                             // tied starts out by a status
-  std::vector<bool> used(tied.size(), false);
+  std::vector<bool> used(tied.size(), false), away(tied.size(), false);
   if (!off.Rankings.empty())
     for (const WKPLATZ_ENTRY& e : off.Rankings.front().Entries) {
       const WKPLATZ_START& s = off.start(e);
@@ -244,7 +243,7 @@ SwimOffOrder bySwimOff(const WKPLATZ_ROUND& quali, const std::vector<std::size_t
         if (!used[k] && samePerson(s, quali.Starts[tied[k]])) {
           used[k] = true;
           if (s.iStatus != 0) {
-            gone.push_back(tied[k]);
+            away[k] = true;
           } else {
             if (s.iZeit <= 0) out.waiting.push_back(tied[k]);
             ranked.emplace_back(tied[k], e.iPlatz);
@@ -253,6 +252,10 @@ SwimOffOrder bySwimOff(const WKPLATZ_ROUND& quali, const std::vector<std::size_t
     }
   out.held = std::all_of(used.begin(), used.end(), [](bool u) { return u; });
   if (!out.held) return out;
+  // Those out of the swim-off keep the order of the qualifying round among themselves.
+  std::vector<std::size_t> gone;
+  for (std::size_t k = 0; k < tied.size(); ++k)
+    if (away[k]) gone.push_back(tied[k]);
   for (const auto& r : ranked) out.order.push_back(r.first);
   out.order.insert(out.order.end(), gone.begin(), gone.end());
   if (places == 0) return out;

@@ -269,7 +269,7 @@ TEST(WkfinalePlan, Cases) {
        four,
        {},
        {{"D", -3}, {"E", 0}, {"F", -2}},
-       {"C@1/1", "A@1/2", "B@1/3", "E@1/4", "F=E1", "D=E2"}},  // in the order the places list gives them
+       {"C@1/1", "A@1/2", "B@1/3", "E@1/4", "D=E1", "F=E2"}},
       {"everyone tied gone from the swim-off decides nothing",
        tieAtCut,
        four,

@@ -1116,6 +1116,14 @@ TEST_F(WkfinaleModelTest, TheSequencesTheWalkFoundStayMended) {
        {6, 6, 10, 4, 3,
         {{C::Fill, 9, 2, {}, 2}, {C::HeatCorrect, 2, 9, {}}, {C::Fill, 4, 3, {}, 1}, {C::EditorSwap, 9, 14, {}},
          {C::WithdrawStart, 14, 10, {}}, {C::Fill, 16, 2, {}}, {C::EditorSwap, 3, 4, {}}}}},
+      // RC_PARAMS="seed=1216 max_success=3000", a third time: S03 and S07 out of a swim-off of four for
+      // one place (S03 withdrawn, with a time recorded all the same): the reserves among those out
+      // followed the places list's order of unplaced starts, not the heats'.
+      {"the reserves among those out of a swim-off",
+       {6, 5, 7, 4, 3,
+        {{C::HeatTie, 16, 19, {}}, {C::Fill, 9, 3, {}}, {C::WithdrawSwimmer, 9, 7, {}}, {C::SwimOffResult, 17, 5, {}},
+         {C::WithdrawSwimmer, 6, 14, {}}, {C::SwimOffResult, 14, 9, {}}, {C::SwimOffResult, 0, 0, {}},
+         {C::Fill, 0, 7, {}, 2}}}},
       // S04 and S05 tied for the last place swim off; then a heat time corrected ties S01 with them
       // for the last two places. The swim-off, which S01 never swam, decided the new tie: S01 became
       // a reserve by it. Now the tie is asked anew (the unanswered box sets a swim-off of all three).
