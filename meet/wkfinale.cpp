@@ -1030,12 +1030,18 @@ int wkfinaleFill(const WKFINALE_AUFTRAG& a) {
   for (auto it = events.rbegin(); it != events.rend(); ++it)
     if (it->iArt == kWkfinaleSwimOff && it->iQuali == f.iId) swimOffIds.push_back(it->iId);
   WKPLATZ_FILTER filter;
-  filter.Wettkaempfe = swimOffIds;
-  filter.Wettkaempfe.push_back(f.iId);
-  filter.Wettkaempfe.push_back(q->iId);
+  filter.Wettkaempfe = {f.iId, q->iId};
   filter.NurGewertet.push_back(q->iId);  // only places qualify
   std::vector<WKPLATZ_ROUND> rounds;
   if (!wkplatzQueryPlaces(a.iVeranstaltung, rounds, filter)) return 0;
+  // The swim-offs read apart: the round and its qualifying round keep one statement for every fill.
+  if (!swimOffIds.empty()) {
+    WKPLATZ_FILTER offs;
+    offs.Wettkaempfe = swimOffIds;
+    std::vector<WKPLATZ_ROUND> read;
+    if (!wkplatzQueryPlaces(a.iVeranstaltung, read, offs)) return 0;
+    rounds.insert(rounds.end(), read.begin(), read.end());
+  }
   const WKPLATZ_ROUND* qr = roundOf(rounds, q->iId);
   const WKPLATZ_ROUND* fr = roundOf(rounds, f.iId);
   if (!qr || !fr) return 0;
