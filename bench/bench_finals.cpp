@@ -1,6 +1,7 @@
 // Filling every final of a generated meet of 2,000 and 8,000 starts (40 heats with recorded times,
-// a final of 8 lanes beside each, filled before and so asked and filled again; a refill that plans
-// the same final keeps its starts), against the engine
+// a final of 8 lanes beside each, every fourth two semi-finals of 8 lanes, every fifth with a swum
+// swim-off; filled before and so asked and filled again; a refill that plans the same round keeps its
+// starts), against the engine
 // alone doing the bare work with prepared statements, one transaction per final as the host fills
 // them one at a time (each fill is an action of its own and must stand or fall whole): each heats' starts
 // read with what their places need, in the order of the places, the final's old starts and heats
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@ long long gStarts = 0;
 std::int64_t gMeet = -1;
 std::vector<std::int64_t> gFinals;                          // final ids
 std::vector<std::pair<std::int64_t, std::int64_t>> gPairs;  // heats, final
+std::set<std::int64_t> gSemis;                              // the rounds that are semi-finals
 
 void fillAll(benchmark::State* state) {
   for (std::int64_t f : gFinals) {
@@ -70,9 +73,30 @@ void setUp(long long starts) {
   });
   gFinals.clear();
   gPairs.clear();
-  for (std::int64_t c : gen.competitions) {
+  gSemis.clear();
+  for (std::size_t i = 0; i < gen.competitions.size(); ++i) {
+    const std::int64_t c = gen.competitions[i];
     gFinals.push_back(c + 100000);
     gPairs.emplace_back(c, c + 100000);
+    const std::string f = std::to_string(c + 100000);
+    // Every fourth round two semi-finals of 8 lanes; every fifth final with a swim-off of its own (of the
+    // heats' 8th and 9th, swum), which the fill reads and which decides no tie.
+    if (i % 4 == 3) {
+      gSemis.insert(c + 100000);
+      bench::execAll({"UPDATE wettkampf SET art = 2, maxlaeufe = 2 WHERE id = " + f});
+    } else if (i % 5 == 4) {
+      const std::string off = std::to_string(c + 200000);
+      bench::execAll({
+          "INSERT INTO wettkampf (id, abschnitt, unzugeordnet, nr, sortpos, name, anz, distanz, schwimmart, gens, art,"
+          " bestenliste, sortierung, sortierungrf, maxlaeufe, status, quali) SELECT " + off + ", abschnitt, 0, nr,"
+          " sortpos + 500, name, anz, distanz, schwimmart, gens, 4, bestenliste, 0, 0, 0, 2, " + f +
+              " FROM wettkampf WHERE id = " + std::to_string(c),
+          "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, einlauf, lenpunkte,"
+          " status, disqbem, disqzeit, ersatz) SELECT id + 5000000, sportler, staffel, " + off + ", -1, -1, endzeit,"
+          " endzeit - 100, 0, 0, 0, '', -1, 0 FROM start WHERE wettkampf = " + std::to_string(c) +
+              " AND status = 0 ORDER BY endzeit LIMIT 2 OFFSET 7",
+      });
+    }
   }
   fillAll(nullptr);
 }
@@ -126,9 +150,10 @@ void BM_BareSameWork(benchmark::State& state) {
         std::int64_t sportler, staffel, zeit;
       };
       std::vector<Row> placed;
+      const std::size_t lanes = gSemis.count(final) ? 16 : 8;
       sqlite3_bind_int64(read, 1, heats);
       while (sqlite3_step(read) == SQLITE_ROW)
-        if (placed.size() < 10 && sqlite3_column_int64(read, 4) == 0)
+        if (placed.size() < lanes + 2 && sqlite3_column_int64(read, 4) == 0)
           placed.push_back(
               {sqlite3_column_int64(read, 1), sqlite3_column_int64(read, 2), sqlite3_column_int64(read, 3)});
       sqlite3_reset(read);
@@ -136,19 +161,21 @@ void BM_BareSameWork(benchmark::State& state) {
       bench::Bare::step(dropStarts);
       sqlite3_bind_int64(dropHeats, 1, final);
       bench::Bare::step(dropHeats);
-      sqlite3_bind_int64(heat, 1, heatId + final);
-      sqlite3_bind_int64(heat, 2, final);
-      bench::Bare::step(heat);
+      for (std::int64_t h = 0; h < static_cast<std::int64_t>(lanes / 8); ++h) {
+        sqlite3_bind_int64(heat, 1, heatId + final + h * 1000000);
+        sqlite3_bind_int64(heat, 2, final);
+        bench::Bare::step(heat);
+      }
       for (std::size_t i = 0; i < placed.size(); ++i) {
-        const bool reserve = i >= 8;
+        const bool reserve = i >= lanes;
         sqlite3_bind_int64(start, 1, nextId++);
         sqlite3_bind_int64(start, 2, placed[i].sportler);
         sqlite3_bind_int64(start, 3, placed[i].staffel);
         sqlite3_bind_int64(start, 4, final);
-        sqlite3_bind_int64(start, 5, reserve ? -1 : heatId + final);
-        sqlite3_bind_int64(start, 6, reserve ? -1 : static_cast<std::int64_t>(i + 1));
+        sqlite3_bind_int64(start, 5, reserve ? -1 : heatId + final + static_cast<std::int64_t>(i % 2 * (lanes / 16)) * 1000000);
+        sqlite3_bind_int64(start, 6, reserve ? -1 : static_cast<std::int64_t>(i / (lanes / 8) + 1));
         sqlite3_bind_int64(start, 7, placed[i].zeit);
-        sqlite3_bind_int64(start, 8, reserve ? static_cast<std::int64_t>(i - 7) : 0);
+        sqlite3_bind_int64(start, 8, reserve ? static_cast<std::int64_t>(i - lanes + 1) : 0);
         bench::Bare::step(start);
       }
       sqlite3_bind_int64(mark, 1, heats);

@@ -218,53 +218,74 @@ std::vector<WKPLATZ_RANKING> groups(const std::vector<WKPLATZ_RANKING>& rankings
   return out;
 }
 
-// The tied starts in the order a swim-off ranked them; decided when the last qualifying one is
-// placed and the next is not placed alike. A swim-off speaks only for a tie it holds whole: one set
-// before a heat's time changed holds another tie, and one tied later never swam it.
+// The tied starts in the order a swim-off ranked them. A swimmer with a status in it (withdrawn, not
+// started, disqualified) is out and ranks behind those still in; one still in without a time has
+// not swum it yet. Decided when those still in are no more than the places (they qualify, time or
+// not), or all of them have times and the last qualifying one is not placed alike with the next.
+// A swim-off speaks only for a tie it holds whole: one set before a heat's time changed holds
+// another tie, and one tied later never swam it.
 struct SwimOffOrder {
-  bool held = false;     // the swim-off holds every tied swimmer
-  bool results = false;  // it has a result for one of them
+  bool held = false;                // the swim-off holds every tied swimmer
   bool decided = false;
-  std::vector<std::size_t> order;
+  std::vector<std::size_t> order;   // the tied starts, those still in first
+  std::vector<std::size_t> waiting; // still in, without a time: the swim-off waits for them
 };
 
 SwimOffOrder bySwimOff(const WKPLATZ_ROUND& quali, const std::vector<std::size_t>& tied, std::size_t places,
                        const WKPLATZ_ROUND& off) {
   SwimOffOrder out;
-  std::vector<std::pair<std::size_t, std::int64_t>> ranked;  // tied start, swim-off place
-  std::vector<bool> used(tied.size(), false);
+  std::vector<std::pair<std::size_t, std::int64_t>> ranked;  // tied start still in, swim-off place
+  std::vector<bool> used(tied.size(), false), away(tied.size(), false);
   if (!off.Rankings.empty())
     for (const WKPLATZ_ENTRY& e : off.Rankings.front().Entries) {
       const WKPLATZ_START& s = off.start(e);
       for (std::size_t k = 0; k < tied.size(); ++k)
         if (!used[k] && samePerson(s, quali.Starts[tied[k]])) {
           used[k] = true;
-          out.results = out.results || s.bErgebnis;
-          ranked.emplace_back(tied[k], e.iPlatz);
+          if (s.iStatus != 0) {
+            away[k] = true;
+          } else {
+            if (s.iZeit <= 0) out.waiting.push_back(tied[k]);
+            ranked.emplace_back(tied[k], e.iPlatz);
+          }
         }
     }
   out.held = std::all_of(used.begin(), used.end(), [](bool u) { return u; });
   if (!out.held) return out;
+  // Those out of the swim-off keep the order of the qualifying round among themselves.
+  std::vector<std::size_t> gone;
+  for (std::size_t k = 0; k < tied.size(); ++k)
+    if (away[k]) gone.push_back(tied[k]);
   for (const auto& r : ranked) out.order.push_back(r.first);
-  if (places == 0 || places > ranked.size()) return out;
+  out.order.insert(out.order.end(), gone.begin(), gone.end());
+  if (places == 0) return out;
+  if (!ranked.empty() && ranked.size() <= places && ranked.size() + gone.size() > places) {
+    // The others withdrew or did not start: who is there qualifies.
+    out.waiting.clear();
+    out.decided = ranked.size() == places;
+    return out;
+  }
+  if (!out.waiting.empty() || ranked.size() <= places) return out;
   const std::int64_t last = ranked[places - 1].second;
-  out.decided = last > 0 && (places == ranked.size() || ranked[places].second != last);
+  out.decided = last > 0 && ranked[places].second != last;
   return out;
 }
 
 // The latest swim-off that holds the tied swimmers speaks: decided, the tied block of order (from
-// first) takes its order; else the tie says why not (no result yet, tied again).
+// first) takes its order; else the tie says why not (no result yet, naming who has none; tied again).
 bool decideBySwimOff(const WKPLATZ_ROUND& quali, const std::vector<const WKPLATZ_ROUND*>& swimOffs, std::size_t places,
                      std::size_t first, std::vector<std::size_t>& order, WKFINALE_GLEICH& tie) {
   for (const WKPLATZ_ROUND* off : swimOffs) {
     if (!off) continue;
     const SwimOffOrder so = bySwimOff(quali, tie.Starts, places, *off);
     if (!so.held) continue;
-    if (!so.results) {
-      tie.bOhneErgebnis = true;
-    } else if (so.decided) {
+    if (so.decided) {
       std::copy(so.order.begin(), so.order.end(), order.begin() + static_cast<std::ptrdiff_t>(first));
       return true;
+    }
+    if (!so.waiting.empty()) {
+      tie.bOhneErgebnis = true;
+      tie.Offen = so.waiting;
     } else {
       tie.bErneut = true;
     }
@@ -358,7 +379,12 @@ WKFINALE_PLAN wkfinalePlan(const WKPLATZ_ROUND& quali, const std::vector<WKPLATZ
     const std::size_t circle = std::min<std::size_t>(3, needed);
     for (std::size_t i = 0; i < qualified; ++i) {
       std::size_t h = 0, k = 0;
-      if (o.bKreis && i < circle * static_cast<std::size_t>(fill)) {
+      if (o.bKreis && i >= static_cast<std::size_t>(heats * fill)) {
+        // Let in beyond the places (all tied at the cut): every semi-final is full, so the last one
+        // takes them on its next free lanes outward, as a final's last heat does.
+        h = needed - 1;
+        k = h < heatStarts.size() ? heatStarts[h].size() : 0;
+      } else if (o.bKreis && i < circle * static_cast<std::size_t>(fill)) {
         h = i % circle;
         k = i / circle;
       } else if (o.bKreis) {
@@ -747,8 +773,9 @@ int replaceWithdrawn(const WKFINALE_WETTKAMPF& f, std::vector<Held> held, const 
     return -1;
   };
   std::vector<Held> reserves;
+  // A reserve that holds a result never moves up with it onto a lane it did not swim.
   for (const Held& h : held)
-    if (h.iErsatz > 0 && !h.withdrawn()) reserves.push_back(h);
+    if (h.iErsatz > 0 && !h.withdrawn() && !h.bErgebnis) reserves.push_back(h);
   std::sort(reserves.begin(), reserves.end(),
             [](const Held& a, const Held& b) { return a.iErsatz < b.iErsatz; });
   std::vector<std::vector<std::pair<std::size_t, std::int64_t>>> placed;
@@ -903,17 +930,22 @@ std::int64_t unswum(std::int64_t quali) {
 }  // namespace
 
 std::int64_t wkfinaleCreateSwimOff(const WKFINALE_WETTKAMPF& f, const WKFINALE_WETTKAMPF& q,
-                                   const WKPLATZ_ROUND& quali, const std::vector<WKFINALE_GLEICH>& ties) {
+                                   const WKPLATZ_ROUND& quali, const std::vector<WKFINALE_GLEICH>& ties,
+                                   std::int64_t laeufe, std::int64_t finalbahnen) {
   dbSelect(DB_COMPETITION);
   DbWriteUnit unit;
   if (!unit.ok()) return -1;
-  std::int64_t sortpos = 0;
+  // Right after the round it decides (and after the swim-offs of the final set before), so it swims
+  // before the next round where both share a session: the later events move one place on.
+  std::int64_t sortpos = q.iSortPos;
   dbSelect(DB_COMPETITION);
-  if (!dbExecute("SELECT COALESCE(MAX(sortpos), 0) FROM wettkampf WHERE abschnitt = ?", "", 0, -1,
-                 {q.iAbschnitt}))
+  if (!dbExecute("SELECT COALESCE(MAX(sortpos), 0) FROM wettkampf WHERE abschnitt = ? AND art = ? AND quali = ?", "",
+                 0, -1, {q.iAbschnitt, kWkfinaleSwimOff, f.iId}))
     return -1;
-  if (dbNextRow()) sortpos = dbGetLong(0);
+  if (dbNextRow()) sortpos = std::max(sortpos, dbGetLong(0));
   dbFinishQuery();
+  if (!exec("UPDATE wettkampf SET sortpos = sortpos + 1 WHERE abschnitt = ? AND sortpos > ?", {q.iAbschnitt, sortpos}))
+    return -1;
   dbSelect(DB_COMPETITION);
   const std::int64_t id = dbNewId("wettkampf");
   if (id < 0) return -1;
@@ -941,6 +973,11 @@ std::int64_t wkfinaleCreateSwimOff(const WKFINALE_WETTKAMPF& f, const WKFINALE_W
       ok = insertStart(id, s, lane >= 0 ? lauf : -1, lane, s.iZeit, 0);
     }
   }
+  // The request the host asked for stays with the final, so the fill after the swim-off plans the
+  // same places.
+  if (ok && laeufe >= 0 && finalbahnen >= 0)
+    ok = exec("UPDATE wettkampf SET quali = ?, maxlaeufe = ?, finalbahnen = ? WHERE id = ?",
+              {q.iId, laeufe, finalbahnen, f.iId});
   dbSelect(DB_COMPETITION);
   if (!ok || !unit.commit()) return -1;
   announce();
@@ -993,12 +1030,18 @@ int wkfinaleFill(const WKFINALE_AUFTRAG& a) {
   for (auto it = events.rbegin(); it != events.rend(); ++it)
     if (it->iArt == kWkfinaleSwimOff && it->iQuali == f.iId) swimOffIds.push_back(it->iId);
   WKPLATZ_FILTER filter;
-  filter.Wettkaempfe = swimOffIds;
-  filter.Wettkaempfe.push_back(f.iId);
-  filter.Wettkaempfe.push_back(q->iId);
+  filter.Wettkaempfe = {f.iId, q->iId};
   filter.NurGewertet.push_back(q->iId);  // only places qualify
   std::vector<WKPLATZ_ROUND> rounds;
   if (!wkplatzQueryPlaces(a.iVeranstaltung, rounds, filter)) return 0;
+  // The swim-offs read apart: the round and its qualifying round keep one statement for every fill.
+  if (!swimOffIds.empty()) {
+    WKPLATZ_FILTER offs;
+    offs.Wettkaempfe = swimOffIds;
+    std::vector<WKPLATZ_ROUND> read;
+    if (!wkplatzQueryPlaces(a.iVeranstaltung, read, offs)) return 0;
+    rounds.insert(rounds.end(), read.begin(), read.end());
+  }
   const WKPLATZ_ROUND* qr = roundOf(rounds, q->iId);
   const WKPLATZ_ROUND* fr = roundOf(rounds, f.iId);
   if (!qr || !fr) return 0;
@@ -1057,29 +1100,34 @@ int wkfinaleFill(const WKFINALE_AUFTRAG& a) {
   const std::vector<WKPLATZ_RANKING> rankings = storedRankings(*fr);
   WKFINALE_PLAN plan = wkfinalePlan(*qr, rankings, offs, o);
   if (!plan.decided()) {
-    bool room = true, waiting = false;
+    // "Alle zulassen" decides a tie at the last place where the free lanes take all; a tie between
+    // two finals only a swim-off decides.
+    bool room = true, full = false;
+    std::string waiting;
     for (const WKFINALE_GLEICH& t : plan.Gleich) {
       sysMessageAdd(kKey, wkfinaleTieText(*qr, t), 4);
-      room = room && t.bFrei;
-      waiting = waiting || t.bOhneErgebnis;
+      room = room && t.iGrenze == 0 && t.bFrei;
+      full = full || (t.iGrenze == 0 && !t.bFrei);
+      for (std::size_t i : t.Offen) waiting += (waiting.empty() ? "" : "; ") + wkfinaleStartName(qr->Starts[i]);
     }
-    if (waiting) {
-      sysMessageAdd(
-          kKey,
-          "Das Ausschwimmen hat noch keine Ergebnisse; " + wkfinaleEventText(f) + " wurde nicht gefüllt.", 2);
+    if (!waiting.empty()) {
+      sysMessageAdd(kKey,
+                    "Das Ausschwimmen hat noch keine Ergebnisse (ohne Ergebnis: " + waiting + "); " +
+                        wkfinaleEventText(f) + " wurde nicht gefüllt.",
+                    2);
       sysMessageShow(kTitle, kKey, 2, 0, 1, "OK");
       return 0;
     }
-    sysMessageAdd(
-        kKey,
-        room ? "Soll ein Ausschwimmen angesetzt werden, oder sollen alle auf freien Bahnen ins Finale?"
-             : "Soll ein Ausschwimmen angesetzt werden? Für alle ist keine Bahn frei.",
-        4);
+    const std::string into = f.iArt == kWkfinaleSemi ? "in den Zwischenlauf" : "ins Finale";
+    sysMessageAdd(kKey,
+                  room   ? "Soll ein Ausschwimmen angesetzt werden, oder sollen alle auf freien Bahnen " + into + "?"
+                  : full ? std::string("Soll ein Ausschwimmen angesetzt werden? Für alle ist keine Bahn frei.")
+                         : std::string("Soll ein Ausschwimmen angesetzt werden?"),
+                  4);
     const std::int64_t answer = sysMessageShow(kTitle, kKey, 4, 0, 1, "Ausschwimmen ansetzen", room ? 2 : -1,
                                                "Alle zulassen", 3, "Abbrechen");
     if (answer == 1) {
-      const std::int64_t off = wkfinaleCreateSwimOff(f, *q, *qr, plan.Gleich);
-      if (off < 0) {
+      if (wkfinaleCreateSwimOff(f, *q, *qr, plan.Gleich, o.iLaeufe, o.iFinalbahnen) < 0) {
         say("Das Ausschwimmen konnte nicht angelegt werden. Die Datenbank bleibt unverändert.", 2);
         return 0;
       }

@@ -106,6 +106,7 @@ struct WKFINALE_GLEICH {
   bool bFrei = false;               // the free lanes of the pool take them all
   bool bErneut = false;             // a swim-off ended tied again
   bool bOhneErgebnis = false;       // a swim-off is set but has no result for them yet
+  std::vector<std::size_t> Offen;   // bOhneErgebnis: the tied starts still swimming it without a result
   std::int64_t iGrenze = 0;         // 0 the last qualifying place; n the boundary below final n (1: A to B)
 };
 
@@ -158,10 +159,13 @@ struct WKFINALE_AUFTRAG {
 int wkfinaleFill(const WKFINALE_AUFTRAG& auftrag);
 
 // Sets a swim-off for the ties: a new event of its own (round "Ausschwimmen", the final's number, in
-// the qualifying event's session after its last event, linked to the final) with a heat per tie.
-// One transaction; the new event's id, or -1 after a reported failure.
+// the qualifying event's session right after it and the final's earlier swim-offs, linked to the
+// final) with a heat per tie. With laeufe and finalbahnen (0 or more) the final keeps the request the
+// swim-off came from: the qualifying event, its heats and lanes. One transaction; the new event's id,
+// or -1 after a reported failure.
 std::int64_t wkfinaleCreateSwimOff(const WKFINALE_WETTKAMPF& final, const WKFINALE_WETTKAMPF& quali,
-                                   const WKPLATZ_ROUND& qualiRound, const std::vector<WKFINALE_GLEICH>& ties);
+                                   const WKPLATZ_ROUND& qualiRound, const std::vector<WKFINALE_GLEICH>& ties,
+                                   std::int64_t laeufe = -1, std::int64_t finalbahnen = -1);
 
 // The condition of a start that counts as an entry, for the start table as a query names it: every
 // start but a final's reserves, who swim only when a finalist withdraws. Entry counts, entry lists

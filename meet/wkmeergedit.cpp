@@ -274,7 +274,28 @@ int wkmeergeditQuerySwap(std::int64_t start, std::int64_t holder, WKMEERGEDIT_SW
   }
   swap.iStartMark = theirs;
   swap.iHolderMark = mine;
+  if (mine > 0 && s[3] == -3) {
+    // A withdrawn start keeps its old mark but is no reserve: the holder would take a mark another
+    // reserve carries, or lose its lane.
+    swap.zRefusal = "Der Start ist abgemeldet und kein " + wkfinaleReserveText(mine) +
+                    " mehr; er tauscht mit keinem Start, der eine Bahn hat. Die Plätze bleiben, wie sie sind.";
+    return 1;
+  }
   if (mine == theirs) return 1;
+  if (mine > 0) {
+    // A start that has swum keeps its lane: as a reserve it would later move up with that result
+    // onto a lane it never swam.
+    std::vector<std::int64_t> swum;
+    if (!firstRow("SELECT CASE WHEN " + wkcoreResultCondition("start") + " THEN 1 ELSE 0 END FROM start WHERE id = ?",
+                  {holder}, swum, 1))
+      return 0;
+    if (swum[0] != 0) {
+      swap.zRefusal = "Der " + wkfinaleReserveText(mine) +
+                      " tauscht nicht mit einem Start, der bereits ein Ergebnis hat: dieser behält seine Bahn. "
+                      "Die Plätze bleiben, wie sie sind.";
+      return 1;
+    }
+  }
   std::vector<WKFINALE_GROUP> g;
   if (!wkfinaleQueryGroups(s[0], {start, holder}, g)) return 0;
   if (g[0].iGruppe != g[1].iGruppe) {

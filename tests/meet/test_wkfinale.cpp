@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "../db/writers_test.h"
 #include "meet/wkfinale.h"
@@ -46,7 +47,8 @@ WKPLATZ_ROUND heatsRound(const std::vector<Swim>& swims, std::int64_t idBase = 0
   return r;
 }
 
-// A swim-off among the swimmers named (their sportler ids follow the heats' order by name).
+// A swim-off among the swimmers named (their sportler ids follow the heats' order by name); a
+// negative time is a status without a time (-2 not started, -3 withdrawn).
 WKPLATZ_ROUND swimOff(const WKPLATZ_ROUND& heats,
                       const std::vector<std::pair<std::string, std::int64_t>>& times) {
   WKPLATZ_ROUND r;
@@ -56,9 +58,9 @@ WKPLATZ_ROUND swimOff(const WKPLATZ_ROUND& heats,
     for (const WKPLATZ_START& h : heats.Starts)
       if (h.Person.zName == name) {
         WKPLATZ_START s = h;
-        s.iZeit = zeit;
-        s.iStatus = 0;
-        s.bErgebnis = zeit > 0;
+        s.iZeit = std::max<std::int64_t>(zeit, 0);
+        s.iStatus = std::min<std::int64_t>(zeit, 0);
+        s.bErgebnis = zeit != 0;
         r.Starts.push_back(s);
       }
   WKPLATZ_RANKING open;
@@ -93,6 +95,8 @@ std::vector<std::string> lines(const WKPLATZ_ROUND& heats, const WKFINALE_PLAN& 
     out.push_back("tie P" + std::to_string(t.iPlatz) + " " + names + " k" + std::to_string(t.iPlaetze) +
                   (t.bFrei ? " frei" : " voll") + (t.bErneut ? " erneut" : "") +
                   (t.bOhneErgebnis ? " ohne Ergebnis" : "") + (t.zWertung.empty() ? "" : " " + t.zWertung));
+    for (std::size_t k = 0; k < t.Offen.size(); ++k)
+      out.back() += (k ? "," : " ") + heats.Starts[t.Offen[k]].Person.zName;
   }
   return out;
 }
@@ -128,6 +132,13 @@ TEST(WkfinalePlan, Cases) {
   abUp.iSortierungRf = 1;
   WKFINALE_OPTIONEN three = four;
   three.iBahnen = 3;
+  WKFINALE_OPTIONEN semis = four;  // two semi-finals of 2 lanes in a pool of 6
+  semis.iBahnen = 6;
+  semis.iFinalbahnen = 2;
+  semis.iLaeufe = 2;
+  semis.bKreis = true;
+  WKFINALE_OPTIONEN semisAll = semis;
+  semisAll.bAlleZulassen = true;
 
   std::vector<Swim> tieAtCut = field(6);
   tieAtCut[4].zeit = tieAtCut[3].zeit;  // D and E share place 4
@@ -228,7 +239,55 @@ TEST(WkfinalePlan, Cases) {
        four,
        {},
        {{"D", 0}, {"E", 0}},
-       {"tie P4 D,E k1 voll ohne Ergebnis"}},
+       {"tie P4 D,E k1 voll ohne Ergebnis D,E"}},
+      {"a swim-off one of them withdrew from: the one there qualifies without a time",
+       tieAtCut,
+       four,
+       {},
+       {{"D", -3}, {"E", 0}},
+       {"C@1/1", "A@1/2", "B@1/3", "E@1/4", "D=E1", "F=E2"}},
+      {"a swim-off one of them did not start: the other qualifies",
+       tieAtCut,
+       four,
+       {},
+       {{"D", 0}, {"E", -2}},
+       {"C@1/1", "A@1/2", "B@1/3", "D@1/4", "E=E1", "F=E2"}},
+      {"a swim-off where one has swum and one has no time yet waits for that one",
+       tieAtCut,
+       four,
+       {},
+       {{"D", 3050}, {"E", 0}},
+       {"tie P4 D,E k1 voll ohne Ergebnis E"}},
+      {"three for one place, one not started: the two there still swim it out",
+       threeAtCut,
+       four,
+       {},
+       {{"D", 3050}, {"E", 0}, {"F", -2}},
+       {"tie P4 D,E,F k1 voll ohne Ergebnis E"}},
+      {"three for one place, two gone: the one there qualifies, the others are the reserves",
+       threeAtCut,
+       four,
+       {},
+       {{"D", -3}, {"E", 0}, {"F", -2}},
+       {"C@1/1", "A@1/2", "B@1/3", "E@1/4", "D=E1", "F=E2"}},
+      {"everyone tied gone from the swim-off decides nothing",
+       tieAtCut,
+       four,
+       {},
+       {{"D", -3}, {"E", -2}},
+       {"tie P4 D,E k1 voll erneut"}},
+      {"semi-finals: a tie at the last place where lanes are free is asked",
+       tieAtCut,
+       semis,
+       {},
+       {},
+       {"tie P4 D,E k1 frei"}},
+      {"semi-finals, all let in: the one beyond the places takes a free lane of the last semi-final",
+       tieAtCut,
+       semisAll,
+       {},
+       {},
+       {"E@1/2", "B@1/3", "D@1/4", "A@2/3", "C@2/4", "F=E1"}},
       {"A and B final: the fastest in the A final, which swims last",
        field(11),
        ab,
@@ -266,6 +325,14 @@ TEST(WkfinalePlan, Cases) {
     const WKFINALE_PLAN plan = wkfinalePlan(heats, c.rankings, offs, c.options);
     EXPECT_EQ(lines(heats, plan), c.expected) << c.what;
     EXPECT_EQ(plan.decided(), plan.Gleich.empty()) << c.what;
+    // One swimmer per lane, every lane in the pool.
+    std::set<std::pair<std::int64_t, std::int64_t>> lanes;
+    for (const WKFINALE_FINALIST& f : plan.Finalisten)
+      if (f.iErsatz == 0) {
+        EXPECT_TRUE(lanes.insert({f.iLauf, f.iBahn}).second) << c.what;
+        EXPECT_GE(f.iBahn, c.options.iErstebahn) << c.what;
+        EXPECT_LT(f.iBahn, c.options.iErstebahn + c.options.iBahnen) << c.what;
+      }
   }
 }
 
@@ -554,7 +621,7 @@ TEST_F(WkfinaleTest, ATieAtTheCutSetsASwimOffWhoseResultDecides) {
   // The swim-off: an event of its own after the heats, linked to the final, the two in the centre.
   EXPECT_EQ(q("SELECT nr, abschnitt, sortpos, art, distanz, schwimmart, quali, status FROM wettkampf WHERE "
               "art = 4"),
-            (std::vector<std::string>{"3|1|3|4|50|3|2|2"}));
+            (std::vector<std::string>{"3|1|2|4|50|3|2|2"}));
   EXPECT_EQ(q("SELECT sportler, bahn, meldezeit FROM start WHERE wettkampf = (SELECT id FROM wettkampf WHERE "
               "art = 4)"
               " ORDER BY bahn"),
@@ -592,6 +659,144 @@ TEST_F(WkfinaleTest, ATieWhereALaneIsFreeLetsBothIn) {
   EXPECT_EQ(finalists(),
             (std::vector<std::string>{"Eck|1|0|3030|0|0", "Cox|1|1|3020|0|0", "Adler|1|2|3000|0|0",
                                       "Berg|1|3|3010|0|0", "Dorn|1|4|3030|0|0", "Fink|-|-1|3050|1|0"}));
+}
+
+// Semi-finals of two lanes each in a pool of six: the swimmer let in beyond the places takes a free
+// lane of a semi-final, and filling again keeps every start (it failed on the doubled lane).
+TEST_F(WkfinaleTest, SemiFinalsLetAllInOnFreeLanesAndFillAgain) {
+  wk({"UPDATE anlage SET letztebahn = 6", "UPDATE wettkampf SET art = 2, finalbahnen = 2 WHERE id = 2",
+      "UPDATE start SET endzeit = 3030 WHERE id = 5"});
+  WKFINALE_AUFTRAG a = order();
+  a.iLaeufe = 2;
+  answers["Finale füllen"].push_back(2);  // "Alle zulassen"
+  ASSERT_EQ(wkfinaleFill(a), 1);
+  EXPECT_TRUE(saw("Soll ein Ausschwimmen angesetzt werden, oder sollen alle auf freien Bahnen in den Zwischenlauf?"));
+  EXPECT_FALSE(saw("ins Finale"));
+  const std::vector<std::string> filled = {"Eck|1|2|3030|0|0",   "Berg|1|3|3010|0|0", "Dorn|1|4|3030|0|0",
+                                           "Adler|2|3|3000|0|0", "Cox|2|4|3020|0|0",  "Fink|-|-1|3050|1|0"};
+  EXPECT_EQ(finalists(), filled);
+  shown.clear();
+  answers["Finale füllen"] = {2, 1};  // "Alle zulassen", "Neu füllen"
+  EXPECT_EQ(wkfinaleFill(a), 1);
+  EXPECT_TRUE(saw("Neu gefüllt bleibt jeder Start, wie er ist.")) << told().back();
+  EXPECT_FALSE(saw("konnte nicht gefüllt werden"));
+  EXPECT_EQ(finalists(), filled);
+}
+
+// A tie between the A and the B final: everyone tied swims, so no lane is missing and only a
+// swim-off decides which final.
+TEST_F(WkfinaleTest, ATieBetweenTwoFinalsOffersOnlyASwimOff) {
+  wk({"UPDATE start SET endzeit = 3030 WHERE id = 5"});
+  WKFINALE_AUFTRAG a = order();
+  a.iLaeufe = 2;
+  const std::vector<std::string> before = snapshot();
+  answers["Finale füllen"].push_back(3);  // "Abbrechen"
+  EXPECT_EQ(wkfinaleFill(a), 1);
+  EXPECT_TRUE(saw("Nur einer von ihnen kann ins A-Finale."));
+  EXPECT_TRUE(saw("Soll ein Ausschwimmen angesetzt werden?"));
+  EXPECT_FALSE(saw("keine Bahn frei"));
+  EXPECT_FALSE(saw("freien Bahnen"));
+  EXPECT_EQ(snapshot(), before);
+}
+
+// A swim-off not swum by everyone: who is there qualifies once the others withdrew or did not start;
+// without the times of those there, the final waits and the box names them.
+TEST_F(WkfinaleTest, ASwimOffDecidesForWhoIsThere) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> swimOff;  // updates of the swim-off's starts
+    int result;
+    std::vector<std::string> final;  // the final's starts afterwards
+    std::string said;
+  };
+  const std::string off = "wettkampf = (SELECT id FROM wettkampf WHERE art = 4)";
+  const std::vector<Case> cases = {
+      {"Dorn withdrew from the swim-off",
+       {"UPDATE start SET status = -3 WHERE sportler = 4 AND " + off},
+       1,
+       {"Cox|1|1|3020|0|0", "Adler|1|2|3000|0|0", "Berg|1|3|3010|0|0", "Eck|1|4|3030|0|0", "Dorn|-|-1|3030|1|0",
+        "Fink|-|-1|3050|2|0"},
+       "wurde mit 4 Qualifizierten"},
+      {"Eck did not start",
+       {"UPDATE start SET status = -2 WHERE sportler = 5 AND " + off},
+       1,
+       {"Cox|1|1|3020|0|0", "Adler|1|2|3000|0|0", "Berg|1|3|3010|0|0", "Dorn|1|4|3030|0|0", "Eck|-|-1|3030|1|0",
+        "Fink|-|-1|3050|2|0"},
+       "wurde mit 4 Qualifizierten"},
+      {"nobody swam it yet",
+       {},
+       0,
+       {},
+       "Das Ausschwimmen hat noch keine Ergebnisse (ohne Ergebnis: Dorn, Eva; Eck, Fee); Nr. 3 - 50m Rücken "
+       "weiblich (Finale) wurde nicht gefüllt."},
+      {"Dorn swam, Eck's time is missing",
+       {"UPDATE start SET endzeit = 3020 WHERE sportler = 4 AND " + off},
+       0,
+       {},
+       "Das Ausschwimmen hat noch keine Ergebnisse (ohne Ergebnis: Eck, Fee);"},
+  };
+  wk({"UPDATE start SET endzeit = 3030 WHERE id = 5"});  // Dorn and Eck share place 4
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    wk({"DELETE FROM start WHERE wettkampf <> 1", "DELETE FROM lauf WHERE wettkampf <> 1",
+        "DELETE FROM wettkampf WHERE art = 4"});
+    answers["Finale füllen"] = {1};  // "Ausschwimmen ansetzen"
+    ASSERT_EQ(wkfinaleFill(order()), 1);
+    for (const std::string& u : c.swimOff) wk({u});
+    shown.clear();
+    answers["Finale füllen"] = {3};  // no second swim-off: nothing may ask for one
+    EXPECT_EQ(wkfinaleFill(order()), c.result);
+    EXPECT_EQ(finalists(), c.final);
+    EXPECT_TRUE(saw(c.said)) << (told().empty() ? "" : told().back());
+    EXPECT_FALSE(saw("erneut"));
+    EXPECT_FALSE(saw("Soll ein Ausschwimmen"));
+  }
+}
+
+// "Finale füllen" with 3 lanes, a tie, a swim-off: the final keeps the request (the qualifying
+// event, heats, lanes), the swim-off swims right after the heats it decides (a second one after the
+// first), before the final in the same session, and the fill after it plans 3 lanes.
+TEST_F(WkfinaleTest, ASwimOffKeepsTheRequestAndSwimsRightAfterItsRound) {
+  wk({"UPDATE wettkampf SET abschnitt = 1, sortpos = 3 WHERE id = 2",
+      "UPDATE start SET endzeit = 3020 WHERE id = 4"});  // Cox and Dorn share place 3
+  WKFINALE_AUFTRAG a = order();
+  a.iFinalbahnen = 3;
+  answers["Finale füllen"] = {1};
+  ASSERT_EQ(wkfinaleFill(a), 1);
+  EXPECT_EQ(q("SELECT quali, maxlaeufe, finalbahnen, status FROM wettkampf WHERE id = 2"),
+            (std::vector<std::string>{"1|1|3|0"}));
+  const std::string first = q("SELECT id FROM wettkampf WHERE art = 4").at(0);
+  EXPECT_EQ(q("SELECT id FROM wettkampf WHERE abschnitt = 1 ORDER BY sortpos"),
+            (std::vector<std::string>{"1", first, "3", "2"}));
+  EXPECT_EQ(q("SELECT sortpos FROM wettkampf WHERE abschnitt = 1 ORDER BY sortpos"),
+            (std::vector<std::string>{"1", "2", "3", "4"}));
+  // Tied again: a second swim-off, after the first.
+  wk({"UPDATE start SET endzeit = 3025 WHERE wettkampf = " + first});
+  answers["Finale füllen"] = {1};
+  ASSERT_EQ(wkfinaleFill(order()), 1);
+  EXPECT_TRUE(saw("Das Ausschwimmen endete erneut mit Gleichstand"));
+  const std::string second = q("SELECT MAX(id) FROM wettkampf WHERE art = 4").at(0);
+  ASSERT_NE(second, first);
+  EXPECT_EQ(q("SELECT id FROM wettkampf WHERE abschnitt = 1 ORDER BY sortpos"),
+            (std::vector<std::string>{"1", first, second, "3", "2"}));
+  EXPECT_EQ(q("SELECT finalbahnen FROM wettkampf WHERE id = 2"), (std::vector<std::string>{"3"}));
+  // Dorn wins the second: the final of 3 lanes, as asked before the swim-offs.
+  wk({"UPDATE start SET endzeit = 3010 WHERE sportler = 4 AND wettkampf = " + second,
+      "UPDATE start SET endzeit = 3015 WHERE sportler = 3 AND wettkampf = " + second});
+  shown.clear();
+  ASSERT_EQ(wkfinaleFill(order()), 1);
+  EXPECT_EQ(finalists(), (std::vector<std::string>{"Dorn|1|1|3020|0|0", "Adler|1|2|3000|0|0", "Berg|1|3|3010|0|0",
+                                                   "Cox|-|-1|3020|1|0", "Eck|-|-1|3040|2|0"}));
+}
+
+// Three tied in a pool numbered from 0: the swim-off seats the third on lane 0.
+TEST_F(WkfinaleTest, ASwimOffReachesLaneZero) {
+  wk({"UPDATE anlage SET erstebahn = 0, letztebahn = 3", "UPDATE start SET endzeit = 3030 WHERE id IN (5, 6)"});
+  answers["Finale füllen"] = {1};
+  ASSERT_EQ(wkfinaleFill(order()), 1);
+  EXPECT_EQ(q("SELECT s.sportler || '|' || s.bahn || '|' || l.nr FROM start s JOIN lauf l ON s.lauf = l.id"
+              " WHERE s.wettkampf = (SELECT id FROM wettkampf WHERE art = 4) ORDER BY s.sportler"),
+            (std::vector<std::string>{"4|1|1", "5|2|1", "6|0|1"}));
 }
 
 // The fill's narrow read of the heats (counted results only, no splits or marks) places them as

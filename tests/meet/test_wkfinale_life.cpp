@@ -240,6 +240,17 @@ TEST_F(WkfinaleLifeTest, TheSecondStepOfARound) {
        {"In Nr. 3 - 50m Rücken weiblich (Vorlauf) sind noch 2 gesetzte Starts ohne Ergebnis",
         "Soll Nr. 3 - 50m Rücken weiblich (Finale) trotzdem jetzt gefüllt werden?"},
        {}},
+      {"exactly one heat start not swum (the fastest perhaps): asked as well",
+       [&] {
+         LifeShape s = five;
+         s.swimmers[0].zeit = 0;
+         return s;
+       }(),
+       {fill({0})},
+       {},
+       {"In Nr. 3 - 50m Rücken weiblich (Vorlauf) ist noch 1 gesetzter Start ohne Ergebnis; die Finalisten stehen "
+        "erst fest"},
+       {}},
       {"heats not all swum: filled when the host says so",
        unswum,
        {fill({1})},
@@ -372,9 +383,11 @@ TEST_F(WkfinaleLifeTest, ARefillWritesOnlyWhatChanges) {
 // Random command sequences against the model
 
 // One command of the host (or the timing): what, on which start or swimmer, and the answers to
-// the boxes it may show. HeatTie gives a swimmer of the heats another's time; SwimOffResult records
-// (or takes back) a time of a swim-off; EditorSwap gives a reserve the lane of a start of the final
-// in the start-list editor ("Tauschen").
+// the boxes it may show. HeatTie gives a swimmer of the heats another's time; HeatCorrect corrects a
+// heat's time after the round was filled; SwimOffResult records (or takes back) a time of a swim-off,
+// SwimOffOut withdraws a swimmer from a swim-off (on the withdrawals page) or marks her not started;
+// EditorSwap gives a reserve the lane of a start of the round in the start-list editor ("Tauschen").
+// A fill asks for the lanes of `request`: -1 the stored ones, 0 every lane, 1 and 2 one and two fewer.
 struct LifeCommand {
   enum Kind {
     Fill,
@@ -388,20 +401,25 @@ struct LifeCommand {
     HeatTie,
     SwimOffResult,
     EditorSwap,
+    HeatCorrect,
+    SwimOffOut,
     Count
   };
   int kind = Fill;
   int a = 0, b = 0;
   std::vector<int> ask;
+  int request = -1;
 };
 
+const char* const kKindNames[] = {"Fill",        "WithdrawStart", "WithdrawSwimmer", "EnterStart", "HeatResult",
+                                  "FinalResult", "SeedMeet",      "SeedFinal",       "HeatTie",    "SwimOffResult",
+                                  "EditorSwap",  "HeatCorrect",   "SwimOffOut"};
+static_assert(std::size(kKindNames) == LifeCommand::Count);
+
 void showValue(const LifeCommand& c, std::ostream& os) {
-  static const char* const names[] = {"Fill",        "WithdrawStart", "WithdrawSwimmer", "EnterStart",
-                                      "HeatResult",  "FinalResult",   "SeedMeet",        "SeedFinal",
-                                      "HeatTie",     "SwimOffResult", "EditorSwap"};
-  os << names[c.kind] << "(" << c.a << ", " << c.b << ", ask";
+  os << kKindNames[c.kind] << "(" << c.a << ", " << c.b << ", ask";
   for (int x : c.ask) os << " " << x;
-  os << ")";
+  os << ", request " << c.request << ")";
 }
 
 }  // namespace
@@ -415,14 +433,23 @@ rc::Gen<T> anyIn(T lo, T hi) {
   return rc::gen::resize(100, rc::gen::inRange<T>(lo, hi));
 }
 
+// Every value of [lo, hi) drawn alike at any size.
+std::vector<int> valuesIn(int lo, int hi) {
+  std::vector<int> v;
+  for (int i = lo; i < hi; ++i) v.push_back(i);
+  return v;
+}
+
 }  // namespace
 
 namespace rc {
 template <>
 struct Arbitrary<LifeCommand> {
   static Gen<LifeCommand> arbitrary() {
-    return gen::construct<LifeCommand>(anyIn<int>(0, LifeCommand::Count), anyIn(0, 20), anyIn(0, 20),
-                                       gen::container<std::vector<int>>(gen::element(0, 1, 1, 1, 2, 3)));
+    return gen::construct<LifeCommand>(gen::elementOf(valuesIn(0, LifeCommand::Count)), gen::elementOf(valuesIn(0, 21)),
+                                       gen::elementOf(valuesIn(0, 21)),
+                                       gen::container<std::vector<int>>(gen::element(0, 1, 1, 1, 2, 3)),
+                                       gen::element(-1, -1, 0, 1, 2));
   }
 };
 }  // namespace rc
@@ -436,6 +463,28 @@ struct LifeModel {
   std::set<std::int64_t> withdrawn;
   bool filled = false;
   bool swapped = false;
+  bool corrected = false;  // a heat's time corrected since the round was last filled
+};
+
+// The meet of a random walk: the pool's lanes, the round's, the swimmers, and equal times from the
+// swimmer tieFrom on (0-based; tieSize 1: none). perAge: the swimmers are born alternately in 2010
+// and 2011 (S01 2010), the final ranked per birth year, tieFrom and tieSize counted among 2010's.
+// semi: the round is two semi-finals instead of a final.
+struct LifeWalk {
+  std::int64_t lanes, finalLanes, n, tieFrom, tieSize;
+  std::vector<LifeCommand> commands;
+  bool perAge = false;
+  bool semi = false;
+};
+
+// What a fill must do, computed from the stored heat results and swim-offs, the withdrawals and the
+// lanes asked: per ranking the qualifiers and reserves, a tie no swim-off decided (asked; `room`:
+// the free lanes take every tied swimmer), or a swim-off waiting for a time.
+struct LifeExpect {
+  bool waiting = false, open = false, room = true;
+  std::set<std::int64_t> lanes, lanesAllIn;         // swimmers in lanes: decided; all tied let in
+  std::set<std::int64_t> reserves, reservesAllIn;  // the reserves
+  std::int64_t fill = 0;
 };
 
 class WkfinaleModelTest : public WkfinaleLifeTest {
@@ -458,9 +507,224 @@ class WkfinaleModelTest : public WkfinaleLifeTest {
   }
 
   // Runs one command; the starts it names (the only ones a swum start may change by).
-  std::set<std::int64_t> run(const LifeCommand& c, LifeModel& m, std::int64_t swimmers) {
+  // The swimmer's ranking in the final: her birth year in a final per birth year, else one.
+  static std::int64_t groupOf(const LifeWalk& w, std::int64_t sportler) {
+    return w.perAge ? std::stoll(q("SELECT datum / 10000 FROM sportler WHERE id = " + str(sportler))[0]) : 0;
+  }
+  // Whether the start holds a result.
+  static bool hasResult(std::int64_t start) {
+    return !q("SELECT id FROM start WHERE id = " + str(start) + " AND " + wkcoreResultConditionForTest()).empty();
+  }
+
+  // What a fill asking for `fill` lanes must do (see LifeExpect), from the stored heats and
+  // swim-offs and the model's withdrawals.
+  static LifeExpect expect(const LifeWalk& w, const LifeModel& m, std::int64_t fill) {
+    LifeExpect e;
+    e.fill = fill;
+    const std::int64_t heats = w.semi ? 2 : 1, places = fill * heats;
+    struct Row {
+      std::int64_t who, zeit;
+    };
+    std::map<std::int64_t, std::vector<Row>> byGroup;
+    for (const std::string& r : q("SELECT sportler || '|' || endzeit FROM start WHERE wettkampf = 1 AND status = 0"
+                                  " AND endzeit > 0 ORDER BY endzeit, sportler")) {
+      const std::int64_t who = std::stoll(r.substr(0, r.find('|')));
+      if (!m.withdrawn.count(who)) byGroup[groupOf(w, who)].push_back({who, std::stoll(r.substr(r.find('|') + 1))});
+    }
+    // The swim-offs of the round, the latest first: sportler -> (time, status).
+    std::vector<std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>>> offs;
+    for (std::int64_t off : ids("SELECT w.id FROM wettkampf w JOIN abschnitt a ON w.abschnitt = a.id WHERE w.art = 4"
+                                " AND w.quali = 2 ORDER BY a.nr DESC, w.sortpos DESC, w.id DESC")) {
+      offs.emplace_back();
+      for (const std::string& r : q("SELECT sportler || '|' || endzeit || '|' || status FROM start WHERE wettkampf = " +
+                                    str(off))) {
+        std::stringstream in(r);
+        std::string a, b, c;
+        std::getline(in, a, '|'), std::getline(in, b, '|'), std::getline(in, c, '|');
+        offs.back()[std::stoll(a)] = {std::stoll(b), std::stoll(c)};
+      }
+    }
+    for (auto& [g, rows] : byGroup) {
+      std::size_t qualified = std::min<std::size_t>(rows.size(), static_cast<std::size_t>(places));
+      std::size_t allIn = qualified;
+      const std::size_t p = static_cast<std::size_t>(places);
+      if (rows.size() > p && rows[p - 1].zeit == rows[p].zeit) {
+        std::size_t first = p - 1, end = p;
+        while (first > 0 && rows[first - 1].zeit == rows[p - 1].zeit) --first;
+        while (end < rows.size() && rows[end].zeit == rows[p - 1].zeit) ++end;
+        const std::size_t open = p - first;
+        bool decided = false, waiting = false;
+        for (const auto& off : offs) {
+          if (!std::all_of(rows.begin() + static_cast<std::ptrdiff_t>(first), rows.begin() + static_cast<std::ptrdiff_t>(end),
+                           [&](const Row& r) { return off.count(r.who) > 0; }))
+            continue;
+          std::vector<Row> there, gone;
+          for (std::size_t i = first; i < end; ++i)
+            (off.at(rows[i].who).second == 0 ? there : gone).push_back({rows[i].who, off.at(rows[i].who).first});
+          std::stable_sort(there.begin(), there.end(), [](const Row& a, const Row& b) {
+            return (a.zeit > 0) != (b.zeit > 0) ? a.zeit > 0 : a.zeit < b.zeit;
+          });
+          if (!there.empty() && there.size() <= open && there.size() + gone.size() > open) {
+            decided = there.size() == open;
+          } else if (std::any_of(there.begin(), there.end(), [](const Row& r) { return r.zeit <= 0; })) {
+            waiting = there.size() > open;
+          } else if (there.size() > open) {
+            decided = there[open - 1].zeit != there[open].zeit;
+          }
+          if (decided) {
+            // The block takes the swim-off's order: those there first, the others after them.
+            std::vector<Row> block = there;
+            block.insert(block.end(), gone.begin(), gone.end());
+            for (std::size_t i = 0; i < block.size(); ++i) rows[first + i].who = block[i].who;
+          }
+          break;
+        }
+        if (waiting) e.waiting = true;
+        if (!decided && !waiting) {
+          e.open = true;
+          e.room = e.room && static_cast<std::int64_t>(end - first - open) <= w.lanes - fill;
+          allIn = end;
+        }
+      }
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i < qualified) e.lanes.insert(rows[i].who);
+        if (i >= qualified && i < qualified + 2) e.reserves.insert(rows[i].who);
+        if (i < allIn) e.lanesAllIn.insert(rows[i].who);
+        if (i >= allIn && i < allIn + 2) e.reservesAllIn.insert(rows[i].who);
+      }
+    }
+    return e;
+  }
+
+  // The answer the k-th box of "Finale füllen" took (the boxes answer in order; without one the
+  // first button).
+  static std::int64_t answerOf(const LifeCommand& c, std::size_t k) {
+    return k < c.ask.size() ? c.ask[k] : 1;
+  }
+  // The answer to the first box of "Finale füllen" holding `part`; -1 when none showed.
+  std::int64_t answerTo(const LifeCommand& c, const std::string& part) const {
+    std::size_t k = 0;
+    for (const auto& box : shown) {
+      if (box.heading != "Finale füllen") continue;
+      for (const DbCapturedMessage& msg : box.messages)
+        if (msg.text.find(part) != std::string::npos) return answerOf(c, k);
+      ++k;
+    }
+    return -1;
+  }
+
+  // "Finale füllen" with the lanes the command asks for, checked against the model.
+  void fillChecked(const LifeCommand& c, LifeModel& m, const LifeWalk& w) {
+    WKFINALE_AUFTRAG a = order();
+    const std::int64_t stored = std::stoll(q("SELECT COALESCE(finalbahnen, 0) FROM wettkampf WHERE id = 2")[0]);
+    a.iFinalbahnen = c.request < 0 ? -1 : c.request == 0 ? 0 : w.lanes - c.request;
+    const std::int64_t asked = a.iFinalbahnen < 0 ? stored : a.iFinalbahnen;
+    const std::int64_t fill = asked > 0 && asked < w.lanes ? asked : w.lanes;
+    const LifeExpect e = expect(w, m, fill);
+    // Where the fill goes: a withdrawn finalist in a lane is replaced; a round holding a result is
+    // never filled again; heats without a counted result fill nothing.
+    const std::vector<std::string> withdrawnInLane =
+        q("SELECT s.id || '|' || s.lauf || '|' || s.bahn || '|' || s.sportler FROM start s JOIN lauf l ON s.lauf = l.id"
+          " WHERE s.wettkampf = 2 AND s.status = -3 AND s.bahn >= 0 AND NOT " + wkcoreResultConditionForTest() +
+          " ORDER BY l.nr, s.bahn, s.id");
+    const bool results = !q("SELECT id FROM start WHERE wettkampf = 2 AND " + wkcoreResultConditionForTest()).empty();
+    const bool held = !q("SELECT id FROM start WHERE wettkampf = 2").empty();
+    const bool counted = !q("SELECT id FROM start WHERE wettkampf = 1 AND status = 0 AND endzeit > 0").empty();
+    // The reserve who must move up into the first withdrawn finalist's lane.
+    std::int64_t up = -1;
+    if (!withdrawnInLane.empty()) {
+      const std::int64_t who = std::stoll(withdrawnInLane[0].substr(withdrawnInLane[0].rfind('|') + 1));
+      for (const std::string& r : q("SELECT id || '|' || sportler FROM start WHERE wettkampf = 2 AND status = 0"
+                                    " AND COALESCE(ersatz, 0) > 0 AND (lauf < 0 OR bahn < 0) AND NOT " +
+                                    wkcoreResultConditionForTest() + " ORDER BY ersatz, id"))
+        if (up < 0 && groupOf(w, std::stoll(r.substr(r.find('|') + 1))) == groupOf(w, who))
+          up = std::stoll(r.substr(0, r.find('|')));
+    }
+    for (int x : c.ask) answers["Finale füllen"].push_back(x);
+    const std::vector<std::string> before = q("SELECT * FROM start WHERE wettkampf = 2 ORDER BY id");
+    wkfinaleFill(a);
+    RC_ASSERT(!told().empty());  // whatever happens, the host is told
+    m.filled = m.filled || held || !q("SELECT id FROM start WHERE wettkampf = 2").empty();
+    const bool wrote = wroteFinal();
+    if (!withdrawnInLane.empty()) {
+      RC_TAG("fill: move up");
+      RC_ASSERT(!wrote);
+      std::stringstream in(withdrawnInLane[0]);
+      std::string id, lauf, bahn;
+      std::getline(in, id, '|'), std::getline(in, lauf, '|'), std::getline(in, bahn, '|');
+      const std::vector<std::string> holder =
+          q("SELECT id FROM start WHERE wettkampf = 2 AND lauf = " + lauf + " AND bahn = " + bahn);
+      const std::int64_t answer = answerOf(c, 0);
+      if (answer == 1 && up >= 0) {
+        RC_TAG("fill: the reserve moves up");
+        RC_ASSERT(holder == std::vector<std::string>{str(up)});
+        RC_ASSERT(q("SELECT COALESCE(ersatz, 0) FROM start WHERE id = " + str(up)) == std::vector<std::string>{"0"});
+      } else if (answer == 2) {
+        RC_ASSERT(holder.empty());
+      } else if (answer != 1) {
+        RC_ASSERT(q("SELECT * FROM start WHERE wettkampf = 2 ORDER BY id") == before);
+      }
+      return;
+    }
+    if (results || !counted) {
+      RC_ASSERT(!wrote);
+      RC_ASSERT(q("SELECT * FROM start WHERE wettkampf = 2 ORDER BY id") == before);
+      return;
+    }
+    const std::int64_t unswumAnswer = answerTo(c, " ohne Ergebnis; die Finalisten stehen erst fest");
+    if (unswumAnswer >= 0 && unswumAnswer != 1) {
+      RC_ASSERT(!wrote);
+      return;
+    }
+    if (e.waiting) {
+      RC_TAG("fill: the swim-off waits");
+      RC_ASSERT(!wrote);
+      RC_ASSERT(told().find("Das Ausschwimmen hat noch keine Ergebnisse (ohne Ergebnis: ") != std::string::npos);
+      return;
+    }
+    const std::int64_t tieAnswer = answerTo(c, "Soll ein Ausschwimmen angesetzt werden");
+    RC_ASSERT((tieAnswer >= 0) == e.open);
+    const bool allIn = e.open && tieAnswer == 2 && e.room;
+    if (e.open && !allIn) {
+      RC_TAG(tieAnswer == 1 ? "fill: a swim-off set" : "fill: the tie left open");
+      RC_ASSERT(!wrote);
+      if (tieAnswer == 1) {
+        // The round keeps the request the swim-off came from.
+        RC_ASSERT(q("SELECT finalbahnen FROM wettkampf WHERE id = 2") == std::vector<std::string>{str(asked)});
+      }
+      return;
+    }
+    const std::int64_t refill = answerTo(c, "Sollen sie durch die Qualifizierten");
+    RC_ASSERT((refill >= 0) == held);
+    RC_ASSERT(wrote == (!held || refill == 1));
+    if (!wrote) return;
+    RC_TAG(allIn ? "fill: all tied let in" : "fill: written");
+    m.corrected = false;
+    // The round holds exactly the model's qualifiers in lanes and its reserves.
+    const std::set<std::int64_t>& lanes = allIn ? e.lanesAllIn : e.lanes;
+    const std::set<std::int64_t>& reserves = allIn ? e.reservesAllIn : e.reserves;
+    const auto set = [&](const std::string& sql) {
+      const std::vector<std::int64_t> v = ids(sql);
+      return std::set<std::int64_t>(v.begin(), v.end());
+    };
+    RC_ASSERT(set("SELECT sportler FROM start WHERE wettkampf = 2 AND status = 0 AND lauf >= 0 AND bahn >= 0") == lanes);
+    RC_ASSERT(set("SELECT sportler FROM start WHERE wettkampf = 2 AND status = 0 AND COALESCE(ersatz, 0) > 0") ==
+              reserves);
+    RC_ASSERT(told().find(" wurde mit " + str(static_cast<std::int64_t>(lanes.size())) + " Qualifizierten aus ") !=
+              std::string::npos);
+    // Each heat holds no more than the lanes asked, but for the tied let in.
+    for (const std::string& n : q("SELECT COUNT(*) FROM start WHERE wettkampf = 2 AND lauf >= 0 AND bahn >= 0 AND"
+                                  " status = 0 GROUP BY lauf"))
+      RC_ASSERT(std::stoll(n) <= (allIn ? w.lanes : fill));
+    // The request is kept.
+    RC_ASSERT(q("SELECT finalbahnen FROM wettkampf WHERE id = 2") == std::vector<std::string>{str(asked)});
+  }
+
+  // Runs one command; the starts it names (the only ones a swum start may change by).
+  std::set<std::int64_t> run(const LifeCommand& c, LifeModel& m, const LifeWalk& w) {
     answers.clear();
     shown.clear();
+    const std::int64_t swimmers = w.n;
     std::set<std::int64_t> named;
     const std::vector<std::int64_t> finals = ids("SELECT id FROM start WHERE wettkampf = 2 ORDER BY id");
     const auto pick = [&](const std::vector<std::int64_t>& v) { return v.empty() ? -1 : v[static_cast<std::size_t>(c.a) % v.size()]; };
@@ -472,9 +736,7 @@ class WkfinaleModelTest : public WkfinaleLifeTest {
     };
     switch (c.kind) {
       case LifeCommand::Fill:
-        for (int x : c.ask) answers["Finale füllen"].push_back(x);
-        wkfinaleFill(order());
-        m.filled = m.filled || !finals.empty() || !q("SELECT id FROM start WHERE wettkampf = 2").empty();
+        fillChecked(c, m, w);
         break;
       case LifeCommand::WithdrawStart:
       case LifeCommand::EnterStart: {
@@ -482,11 +744,15 @@ class WkfinaleModelTest : public WkfinaleLifeTest {
         if (start < 0) break;
         named.insert(start);
         const std::int64_t before = statusOf(start);
+        const bool swum = hasResult(start);
         RC_ASSERT(wkmeldabWriteStatus(wkmeldRowKey(start, WKMELD_START_ATHLETE), c.kind == LifeCommand::EnterStart ? 1 : 0,
                                       0, 1) == 1);
-        const std::int64_t after = statusOf(start);
-        if (before == 0 && after == -3) m.withdrawn.insert(swimmerOf(start));
-        if (before == -3 && after == 0) m.withdrawn.erase(swimmerOf(start));
+        // The withdrawal is stored: a start without a result changes between entered and withdrawn,
+        // one with a result stays as it was.
+        const std::int64_t want = swum ? before : c.kind == LifeCommand::EnterStart ? (before == -3 ? 0 : before) : (before == 0 ? -3 : before);
+        RC_ASSERT(statusOf(start) == want);
+        if (want == -3) m.withdrawn.insert(swimmerOf(start));
+        if (before == -3 && want == 0) m.withdrawn.erase(swimmerOf(start));
         break;
       }
       case LifeCommand::WithdrawSwimmer: {
@@ -495,9 +761,14 @@ class WkfinaleModelTest : public WkfinaleLifeTest {
         named.insert(mine.begin(), mine.end());
         const std::vector<std::int64_t> inFinal =
             ids("SELECT id FROM start WHERE wettkampf = 2 AND status = 0 AND sportler = " + str(who));
+        std::vector<bool> swum;
+        for (std::int64_t s : inFinal) swum.push_back(hasResult(s));
         RC_ASSERT(wkmeldabWriteStatus(wkmeldRowKey(mine.front(), WKMELD_START_ATHLETE), 0, 1, 1) == 1);
-        for (std::int64_t s : inFinal)
-          if (statusOf(s) == -3) m.withdrawn.insert(who);
+        // Every start of hers without a result is withdrawn; in the round she stays withdrawn.
+        for (std::size_t i = 0; i < inFinal.size(); ++i) {
+          RC_ASSERT(statusOf(inFinal[i]) == (swum[i] ? 0 : -3));
+          if (!swum[i]) m.withdrawn.insert(who);
+        }
         break;
       }
       case LifeCommand::HeatResult:
@@ -507,6 +778,33 @@ class WkfinaleModelTest : public WkfinaleLifeTest {
         wk({"UPDATE start SET endzeit = " + str(c.b % 3 == 0 ? 0 : 3000 + 10 * (c.a % swimmers)) + " WHERE id = " +
             str(1 + c.a % swimmers)});
         break;
+      case LifeCommand::HeatCorrect: {
+        // A heat's time corrected after the round was filled: the round follows it only when filled
+        // again.
+        if (!m.filled) break;
+        const std::int64_t who = 1 + c.a % swimmers;
+        named.insert(who);
+        wk({"UPDATE start SET endzeit = " + str(3000 + 10 * (c.b % swimmers)) + " WHERE id = " + str(who)});
+        m.corrected = true;
+        break;
+      }
+      case LifeCommand::SwimOffOut: {
+        const std::int64_t start = pick(ids("SELECT s.id FROM start s JOIN wettkampf w ON s.wettkampf = w.id"
+                                            " WHERE w.art = 4 ORDER BY s.id"));
+        if (start < 0) break;
+        named.insert(start);
+        if (c.b % 2 == 0) {
+          RC_TAG("swim-off: withdrawn");
+          const bool swum = hasResult(start);
+          const std::int64_t before = statusOf(start);
+          RC_ASSERT(wkmeldabWriteStatus(wkmeldRowKey(start, WKMELD_START_ATHLETE), 0, 0, 1) == 1);
+          RC_ASSERT(statusOf(start) == (swum || before != 0 ? before : -3));
+        } else {
+          RC_TAG("swim-off: not started");
+          wk({"UPDATE start SET status = -2, endzeit = 0 WHERE id = " + str(start)});
+        }
+        break;
+      }
       case LifeCommand::HeatTie: {
         if (m.filled) break;
         const std::int64_t who = 1 + c.a % swimmers, other = 1 + c.b % swimmers;
@@ -546,12 +844,19 @@ class WkfinaleModelTest : public WkfinaleLifeTest {
         const std::int64_t lauf = std::stoll(q("SELECT lauf FROM start WHERE id = " + str(holder))[0]);
         const std::int64_t bahn = std::stoll(q("SELECT bahn FROM start WHERE id = " + str(holder))[0]);
         const std::int64_t zeit = std::stoll(q("SELECT meldezeit FROM start WHERE id = " + str(start))[0]);
+        const bool swum = hasResult(holder);
+        const bool gone = statusOf(start) == -3 && statusOf(holder) != -3;
         const int done = wkmeergeditWriteStart(start, lauf, bahn, zeit, WkcoreTaken::Swap);
-        // Done, or refused with its reason and nothing written.
+        // Done, or refused with its reason and nothing written; a finalist who has swum keeps her lane,
+        // a withdrawn start takes nobody's.
         RC_ASSERT(done == 1 || done == 0);
+        if (swum || gone) RC_ASSERT(done == 0);
         if (done == 0) {
+          RC_TAG("swap refused");
           RC_ASSERT(q("SELECT * FROM start ORDER BY id") == was);
-          RC_ASSERT(told().find(" tauscht nur mit einem Start ") != std::string::npos);
+          RC_ASSERT(told().find(gone   ? " ist abgemeldet und kein "
+                                : swum ? " tauscht nicht mit einem Start, der bereits ein Ergebnis hat"
+                                       : " tauscht nur mit einem Start ") != std::string::npos);
         }
         m.swapped = m.swapped || done == 1;
         break;
@@ -607,7 +912,7 @@ class WkfinaleModelTest : public WkfinaleLifeTest {
       RC_ASSERT(mark >= 1 && mark <= 2);
       if (i == 0 || field(reserves[i], 0) != field(reserves[i - 1], 0)) continue;
       RC_ASSERT(mark > field(reserves[i - 1], 1));
-      if (!m.swapped) RC_ASSERT(field(reserves[i], 2) >= field(reserves[i - 1], 2));
+      if (!m.swapped && !m.corrected) RC_ASSERT(field(reserves[i], 2) >= field(reserves[i - 1], 2));
     }
     // No command makes a withdrawn start a reserve: it keeps the mark it had or, put into a lane by
     // hand, none.
@@ -633,6 +938,11 @@ class WkfinaleModelTest : public WkfinaleLifeTest {
         RC_ASSERT(it != after.end());
         RC_ASSERT(it->second == was);
       }
+    // The model's withdrawals are the round's.
+    const std::vector<std::int64_t> out = ids("SELECT sportler FROM start WHERE wettkampf = 2 AND status = -3");
+    RC_ASSERT(std::set<std::int64_t>(out.begin(), out.end()) == m.withdrawn);
+    // A heat's time corrected after the fill holds until the round is filled again.
+    if (m.corrected) return;
     // The finalists are the best counted results of the heats: nobody placed better than a
     // swimming finalist of the same ranking is left without a start in the final.
     const std::vector<std::string> better =
@@ -682,24 +992,21 @@ class WkfinaleModelTest : public WkfinaleLifeTest {
             " AND EXISTS (SELECT 1 FROM start s WHERE s.wettkampf = w.id AND s.sportler = " + b + ")");
       RC_ASSERT(!off.empty() && off[0] != "NULL");
       const auto timeIn = [&](const std::string& who) {
-        const std::vector<std::string> t = q("SELECT CASE WHEN status = 0 AND endzeit > 0 THEN endzeit ELSE 0 END"
-                                             " FROM start WHERE wettkampf = " + off[0] + " AND sportler = " + who);
-        return t.empty() ? 0 : std::stoll(t[0]);
+        const std::vector<std::string> t =
+            q("SELECT CASE WHEN status = 0 AND endzeit > 0 THEN endzeit ELSE 0 END || '|' || status"
+              " FROM start WHERE wettkampf = " + off[0] + " AND sportler = " + who);
+        RC_ASSERT(!t.empty());
+        return std::make_pair(std::stoll(t[0].substr(0, t[0].find('|'))), std::stoll(t[0].substr(t[0].find('|') + 1)));
       };
-      const std::int64_t ta = timeIn(a), tb = timeIn(b);
-      RC_ASSERT(ta > 0 && (tb == 0 || ta < tb));
+      // The one swimming was there; the other was out of the swim-off or beaten in it.
+      const auto [ta, sa] = timeIn(a);
+      const auto [tb, sb] = timeIn(b);
+      RC_ASSERT(sa == 0);
+      RC_ASSERT(sb != 0 || (ta > 0 && tb > 0 && ta < tb));
     }
   }
 };
 
-// The meet of a random walk: the pool's lanes, the final's, the swimmers, and equal times from the
-// swimmer tieFrom on (0-based; tieSize 1: none). perAge: the swimmers are born alternately in 2010
-// and 2011 (S01 2010), the final ranked per birth year, tieFrom and tieSize counted among 2010's.
-struct LifeWalk {
-  std::int64_t lanes, finalLanes, n, tieFrom, tieSize;
-  std::vector<LifeCommand> commands;
-  bool perAge = false;
-};
 
 void WkfinaleModelTest::walk(const LifeWalk& w) {
   wk({"DELETE FROM start", "DELETE FROM lauf", "DELETE FROM standardwertung", "DELETE FROM sportler",
@@ -715,33 +1022,71 @@ void WkfinaleModelTest::walk(const LifeWalk& w) {
                                   : std::vector<std::pair<std::int64_t, std::int64_t>>{},
          {}});
   wk({"UPDATE wettkampf SET finalbahnen = " + str(w.finalLanes) + " WHERE id = 2"});
+  if (w.semi) wk({"UPDATE wettkampf SET art = 2, maxlaeufe = 2 WHERE id = 2"});
   LifeModel m;
   for (const LifeCommand& c : w.commands) {
     const std::map<std::int64_t, std::string> before = swum();
     const std::map<std::int64_t, std::string> marksBefore = marks();
-    const std::set<std::int64_t> named = run(c, m, w.n);
+    const std::set<std::int64_t> named = run(c, m, w);
     if (c.kind == LifeCommand::Fill && wroteFinal()) m.swapped = false;
     check(m, before, named, marksBefore);
     if (c.kind == LifeCommand::Fill) checkTies();
   }
 }
 
+// The walk's meet and commands, every value drawn alike at any size and tagged; `drawn` collects
+// what was drawn.
+LifeWalk drawWalk(std::set<std::string>* drawn = nullptr) {
+  const auto note = [&](const std::string& what) {
+    if (drawn) drawn->insert(what);
+  };
+  LifeWalk w;
+  // A pool of 5 to 7 lanes, a round of up to two lanes fewer (free lanes let tied swimmers all in);
+  // every third walk a final per birth year, of twice the swimmers; every third of the others two
+  // semi-finals.
+  w.lanes = *rc::gen::element<std::int64_t>(5, 6, 7);
+  w.finalLanes = w.lanes - *rc::gen::element<std::int64_t>(0, 1, 2);
+  w.perAge = *rc::gen::element(0, 1, 2) == 0;
+  w.semi = !w.perAge && *rc::gen::element(0, 1, 2) == 0;
+  const std::int64_t places = w.finalLanes * (w.semi ? 2 : 1);
+  w.n = (places + *rc::gen::elementOf(std::vector<std::int64_t>{1, 2, 3, 4, 5, 6, 7})) * (w.perAge ? 2 : 1);
+  // Equal times about the cut: from the place before the last qualifying one, 1 (no tie) to 4 alike.
+  w.tieFrom = places - *rc::gen::element<std::int64_t>(0, 1, 2);
+  w.tieSize = *rc::gen::element<std::int64_t>(1, 2, 3, 4);
+  w.commands = *rc::gen::resize(20, rc::gen::arbitrary<std::vector<LifeCommand>>());
+  const std::string round = w.perAge ? "final per birth year" : w.semi ? "semi-finals" : "final";
+  RC_TAG(round);
+  note(round);
+  note("lanes " + std::to_string(w.lanes));
+  note("free lanes " + std::to_string(w.lanes - w.finalLanes));
+  note("tie " + std::to_string(w.tieSize));
+  for (const LifeCommand& c : w.commands) {
+    note(kKindNames[c.kind]);
+    for (int x : c.ask) note("answer " + std::to_string(x));
+    if (c.kind == LifeCommand::Fill) note("request " + std::to_string(c.request));
+    if (c.kind == LifeCommand::SwimOffOut) note(c.b % 2 == 0 ? "swim-off withdrawn" : "swim-off not started");
+  }
+  return w;
+}
+
 TEST_F(WkfinaleModelTest, ARoundThroughRandomCommandsKeepsItsInvariants) {
-  const bool ok = rc::check("a round's life", [this] {
-    LifeWalk w;
-    // A pool of 5 to 7 lanes, a final of up to two lanes fewer (free lanes let tied swimmers all in);
-    // every third walk a final per birth year, of twice the swimmers.
-    w.lanes = *anyIn<std::int64_t>(5, 8);
-    w.finalLanes = *anyIn<std::int64_t>(std::max<std::int64_t>(4, w.lanes - 2), w.lanes + 1);
-    w.perAge = *anyIn<int>(0, 3) == 0;
-    w.n = *anyIn<std::int64_t>(w.finalLanes + 1, w.finalLanes + 8) * (w.perAge ? 2 : 1);
-    // Equal times about the cut: from the place before the last qualifying one, 1 (no tie) to 4 alike.
-    w.tieFrom = *anyIn<std::int64_t>(w.finalLanes - 2, w.finalLanes);
-    w.tieSize = *anyIn<std::int64_t>(1, 5);
-    w.commands = *rc::gen::resize(20, rc::gen::arbitrary<std::vector<LifeCommand>>());
-    walk(w);
-  });
+  const bool ok = rc::check("a round's life", [this] { walk(drawWalk()); });
   EXPECT_TRUE(ok);
+}
+
+// At the size the tests run, the walk draws every command, answer, lane request, round and shape.
+TEST(WkfinaleWalkDraws, EveryCommandAndValueIsDrawn) {
+  std::set<std::string> drawn;
+  EXPECT_TRUE(rc::check("the walk's draws", [&] { drawWalk(&drawn); }));
+  std::set<std::string> all = {"final", "final per birth year", "semi-finals", "swim-off withdrawn",
+                               "swim-off not started"};
+  for (const char* k : kKindNames) all.insert(k);
+  for (int x : {0, 1, 2, 3}) all.insert("answer " + std::to_string(x));
+  for (int x : {-1, 0, 1, 2}) all.insert("request " + std::to_string(x));
+  for (int x : {5, 6, 7}) all.insert("lanes " + std::to_string(x));
+  for (int x : {0, 1, 2}) all.insert("free lanes " + std::to_string(x));
+  for (int x : {1, 2, 3, 4}) all.insert("tie " + std::to_string(x));
+  for (const std::string& a : all) EXPECT_TRUE(drawn.count(a)) << a;
 }
 
 // The sequences the walk found failing, each a row.
@@ -757,6 +1102,28 @@ TEST_F(WkfinaleModelTest, TheSequencesTheWalkFoundStayMended) {
       // became 1st reserve too, and 2011 had two. Now the swap is refused.
       {"a reserve swapped across the rankings of a final per age group",
        {5, 4, 12, 2, 1, {{C::Fill, 0, 0, {}}, {C::EditorSwap, 0, 4, {}}}, true}},
+      // RC_PARAMS="seed=1216 max_success=3000": S03 swam the final on lane 2, the 1st reserve was
+      // swapped onto her lane in the start-list editor and S03 became the 1st reserve; with S01
+      // withdrawn the next fill moved S03 up with her time onto S01's lane. Now the swap is refused.
+      {"a reserve swapped onto a finalist who has swum",
+       {5, 4, 8, 2, 1,
+        {{C::Fill, 0, 0, {}}, {C::FinalResult, 0, 0, {}}, {C::WithdrawStart, 1, 0, {}}, {C::EditorSwap, 0, 0, {}},
+         {C::Fill, 0, 0, {}}}}},
+      // RC_PARAMS="seed=1216 max_success=3000" again: S02 swapped out of her lane became the 2nd
+      // reserve, was withdrawn and kept the mark; the refill gave S09 the 2nd reserve, and S02 swapped
+      // onto a lane passed her old mark to its holder: two 2nd reserves. Now the swap is refused.
+      {"a withdrawn start's old mark passed on by a swap",
+       {6, 6, 10, 4, 3,
+        {{C::Fill, 9, 2, {}, 2}, {C::HeatCorrect, 2, 9, {}}, {C::Fill, 4, 3, {}, 1}, {C::EditorSwap, 9, 14, {}},
+         {C::WithdrawStart, 14, 10, {}}, {C::Fill, 16, 2, {}}, {C::EditorSwap, 3, 4, {}}}}},
+      // RC_PARAMS="seed=1216 max_success=3000", a third time: S03 and S07 out of a swim-off of four for
+      // one place (S03 withdrawn, with a time recorded all the same): the reserves among those out
+      // followed the places list's order of unplaced starts, not the heats'.
+      {"the reserves among those out of a swim-off",
+       {6, 5, 7, 4, 3,
+        {{C::HeatTie, 16, 19, {}}, {C::Fill, 9, 3, {}}, {C::WithdrawSwimmer, 9, 7, {}}, {C::SwimOffResult, 17, 5, {}},
+         {C::WithdrawSwimmer, 6, 14, {}}, {C::SwimOffResult, 14, 9, {}}, {C::SwimOffResult, 0, 0, {}},
+         {C::Fill, 0, 7, {}, 2}}}},
       // S04 and S05 tied for the last place swim off; then a heat time corrected ties S01 with them
       // for the last two places. The swim-off, which S01 never swam, decided the new tie: S01 became
       // a reserve by it. Now the tie is asked anew (the unanswered box sets a swim-off of all three).

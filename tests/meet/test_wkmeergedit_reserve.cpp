@@ -194,6 +194,36 @@ TEST_F(ReserveSwapTest, NoStartLosesItsPlace) {
   }
 }
 
+// A finalist who has swum keeps her lane: a reserve swapped onto it (the save's "Tauschen" and the
+// lane arrows alike) is refused with the reason, nothing written. A reserve holding a result (an older
+// meet's) is passed over when a withdrawn finalist's lane is filled: the next reserve moves up.
+TEST_F(ReserveSwapTest, ASwumFinalistIsNoReserve) {
+  wk({"UPDATE start SET endzeit = 2900 WHERE id = " + std::to_string(startOf("S01"))});
+  const std::vector<std::string> before = q("SELECT * FROM start ORDER BY id");
+  EXPECT_EQ(wkmeergeditWriteStart(startOf("S06"), heat, 3, 3060, WkcoreTaken::Swap), 0);
+  EXPECT_EQ(q("SELECT * FROM start ORDER BY id"), before);
+  EXPECT_TRUE(saw("Der 1. Ersatz tauscht nicht mit einem Start, der bereits ein Ergebnis hat: dieser behält seine "
+                  "Bahn. Die Plätze bleiben, wie sie sind."));
+  WKMEERGEDIT_SWAP swap;
+  ASSERT_EQ(wkmeergeditQuerySwap(startOf("S06"), startOf("S01"), swap), 1);
+  EXPECT_FALSE(swap.zRefusal.empty());
+  // Not swum yet: the swap is planned as before.
+  ASSERT_EQ(wkmeergeditQuerySwap(startOf("S06"), startOf("S02"), swap), 1);
+  EXPECT_TRUE(swap.zRefusal.empty());
+
+  wk({"UPDATE start SET endzeit = 2950 WHERE id = " + std::to_string(startOf("S06")),
+      "UPDATE start SET status = -3 WHERE id = " + std::to_string(startOf("S02"))});
+  shown.clear();
+  answers["Finale füllen"].push_back(1);  // "Nachrücken"
+  WKFINALE_AUFTRAG a;
+  a.iVeranstaltung = 1;
+  a.iWettkampf = 2;
+  EXPECT_EQ(wkfinaleFill(a), 1);
+  EXPECT_TRUE(saw("Soll der 2. Ersatz, S07, auf Bahn 4 nachrücken?"));
+  EXPECT_EQ(finalState(), (std::vector<std::string>{"S01@1/3", "S02-", "S03@1/2", "S04@1/5", "S05@1/1", "S06=E1",
+                                                    "S07@1/4"}));
+}
+
 // Lane 0 is a lane (pools of lanes 0 to 9): a reserve given it swims.
 TEST_F(ReserveSwapTest, AReserveGivenLaneZeroSwims) {
   wk({"UPDATE anlage SET erstebahn = 0 WHERE id = 1"});
@@ -390,10 +420,11 @@ TEST_F(PerAgeSwapTest, AReserveSwapsOnlyInsideItsRanking) {
     std::string said;
     for (const auto& box : shown)
       for (const DbCapturedMessage& m : box.messages) said += m.text;
-    if (c.result != 0)
+    if (c.result != 0) {
       EXPECT_EQ(said, "");
-    else
+    } else {
       EXPECT_NE(said.find(c.refusal), std::string::npos) << said;
+    }
     // The withdrawn start stays withdrawn.
     if (!c.withdrawn.empty()) {
       EXPECT_EQ(q("SELECT status FROM start WHERE id = " + std::to_string(startOf(c.withdrawn))),

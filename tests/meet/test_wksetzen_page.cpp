@@ -462,3 +462,57 @@ TEST_F(WksetzenFinalPageTest, ATieAtTheCutSetsASwimOffTheOverviewShows) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Finale füllen" with one lane fewer than the pool ends in a tie: the swim-off is set, the page
+// shows the lanes asked again, and the fill after the swim-off seats that many. Then a withdrawn
+// finalist: the host answers the "Nachrücken" question through its buttons.
+TEST_F(WksetzenFinalPageTest, ASwimOffKeepsTheLanesAskedAndTheReserveMovesUpByTheButtons) {
+  finalMeet();
+  const int lanes = static_cast<int>(items("#COM_WKSETZEN_FINALBAHNEN").size());  // the pool's lanes less one
+  ASSERT_GE(lanes, 3);
+  const std::string offset = std::to_string(lanes);
+  wk({"UPDATE start SET endzeit = (SELECT endzeit FROM start WHERE wettkampf = " + heats + " ORDER BY endzeit LIMIT 1"
+      " OFFSET " + std::to_string(lanes - 1) + ") WHERE id = (SELECT id FROM start WHERE wettkampf = " + heats +
+      " ORDER BY endzeit LIMIT 1 OFFSET " + offset + ")"});
+  pickIndex("#COM_WKSETZEN_FINALBAHNEN", 1);
+  const std::string asked = std::to_string(lanes) + " Bahnen";
+  ASSERT_EQ(chosenText("#COM_WKSETZEN_FINALBAHNEN"), asked);
+  const std::vector<uitest::BoxInfo> set = press("#BUT_WKSETZEN_FINALE", {1, 1});
+  ASSERT_EQ(set.size(), 2u);
+  EXPECT_EQ(set[0].labels, (std::vector<std::string>{"Ausschwimmen ansetzen", "Alle zulassen", "Abbrechen"}));
+  EXPECT_TRUE(saw(set, "Das Ausschwimmen wurde als eigener Wettkampf"));
+  // Right after the box the page shows the lanes asked, as the final keeps them.
+  EXPECT_EQ(chosenText("#COM_WKSETZEN_FINALBAHNEN"), asked);
+  EXPECT_EQ(q("SELECT finalbahnen FROM wettkampf WHERE id = 95"), (std::vector<std::string>{std::to_string(lanes)}));
+  // The swim-off swum, the final filled with the lanes asked.
+  wk({"UPDATE start SET endzeit = 2000 + id WHERE wettkampf = (SELECT id FROM wettkampf WHERE art = 4)"});
+  const std::vector<uitest::BoxInfo> filled = press("#BUT_WKSETZEN_FINALE", {1});
+  ASSERT_EQ(filled.size(), 1u);
+  EXPECT_TRUE(saw(filled, "wurde mit " + std::to_string(lanes) + " Qualifizierten"));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE wettkampf = 95 AND bahn >= 0"),
+            (std::vector<std::string>{std::to_string(lanes)}));
+
+  // The centre lane's finalist withdraws; each button of the question, as the host clicks it.
+  const std::string lane = q("SELECT bahn FROM start WHERE wettkampf = 95 AND bahn >= 0 ORDER BY meldezeit LIMIT 1")[0];
+  const std::string holder = "(SELECT id FROM start WHERE wettkampf = 95 AND bahn = " + lane + ")";
+  const std::string first = q("SELECT id FROM start WHERE wettkampf = 95 AND ersatz = 1")[0];
+  wk({"UPDATE start SET status = -3 WHERE id = " + holder});
+  const std::vector<std::string> before = q("SELECT * FROM start WHERE wettkampf = 95 ORDER BY id");
+  const std::vector<uitest::BoxInfo> cancelled = press("#BUT_WKSETZEN_FINALE", {3});
+  ASSERT_EQ(cancelled.size(), 1u);
+  EXPECT_EQ(cancelled[0].labels, (std::vector<std::string>{"Nachrücken", "Bahn frei lassen", "Abbrechen"}));
+  EXPECT_EQ(q("SELECT * FROM start WHERE wettkampf = 95 ORDER BY id"), before);
+  EXPECT_EQ(press("#BUT_WKSETZEN_FINALE", {1}).size(), 1u);  // "Nachrücken"
+  EXPECT_EQ(q("SELECT id || '|' || COALESCE(ersatz, 0) FROM start WHERE wettkampf = 95 AND bahn = " + lane),
+            (std::vector<std::string>{first + "|0"}));
+  // The next lane's finalist withdraws, and the host leaves the lane free.
+  const std::string next = q("SELECT bahn FROM start WHERE wettkampf = 95 AND bahn >= 0 AND status = 0 AND bahn <> " +
+                             lane + " ORDER BY meldezeit LIMIT 1")[0];
+  wk({"UPDATE start SET status = -3 WHERE wettkampf = 95 AND bahn = " + next});
+  EXPECT_EQ(press("#BUT_WKSETZEN_FINALE", {2}).size(), 1u);  // "Bahn frei lassen"
+  EXPECT_EQ(q("SELECT id FROM start WHERE wettkampf = 95 AND bahn = " + next), std::vector<std::string>{});
+}
+
+}  // namespace
