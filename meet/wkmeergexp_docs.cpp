@@ -562,12 +562,10 @@ std::string gender(std::int64_t code) {
 }
 
 // Name with gender, and birth year for an athlete; an athlete without first name is shown like a
-// relay team. The round's name follows an athlete's name where asked.
-std::string nameText(const Entry& e, bool round) {
+// relay team.
+std::string nameText(const Entry& e) {
   if (e.zVorname.empty()) return e.zName + " (" + gender(e.iGens) + ")";
-  std::string text = miscFormatName(e.zName, e.zVorname);
-  if (round && e.iArt > 0) text += " " + convRound(dec(e.iArt), CONV_DB, CONV_GERMAN);
-  return text + " (" + gender(e.iGens) + ", " + dec(e.iJahrgang) + ")";
+  return miscFormatName(e.zName, e.zVorname) + " (" + gender(e.iGens) + ", " + dec(e.iJahrgang) + ")";
 }
 
 // The starts of a club; the relay columns follow from column `relay` on (id, name, gens), then the
@@ -662,7 +660,7 @@ int wkmeergexpExportMeldeliste(std::int64_t kind, std::int64_t meet, std::int64_
       vecviSetFontStyle(doc, VECVI_FONT_UNDERLINE);
       if (byAthlete) {
         cell(doc, 10, 5, dec(group), VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT);
-        cell(doc, 0, 5, nameText(e, false), VECVI_LN_BELOW);
+        cell(doc, 0, 5, nameText(e), VECVI_LN_BELOW);
         vecviSetFontStyle(doc, VECVI_FONT_ITALIC);
         std::string id = dec(e.iDsvId);
         cell(doc, 50, 5,
@@ -681,7 +679,7 @@ int wkmeergexpExportMeldeliste(std::int64_t kind, std::int64_t meet, std::int64_
       cell(doc, 20, 5, "WK " + dec(e.iWkNr), VECVI_LN_RIGHT);
       cell(doc, 200, 5, e.zWkName + wkpickRoundSuffix(e.iArt), VECVI_LN_RIGHT);
     } else {
-      cell(doc, e.zVorname.empty() ? 220 : 200, 5, nameText(e, false), VECVI_LN_RIGHT);
+      cell(doc, e.zVorname.empty() ? 220 : 200, 5, nameText(e), VECVI_LN_RIGHT);
     }
     // The name cell ends beyond the right margin; the time still ends at the margin. A withdrawn
     // start stays listed with its time, marked so.
@@ -773,7 +771,8 @@ int wkmeergexpExportBahnverteilung(std::int64_t kind, std::int64_t meet, std::in
     }
     const bool name = !byAthlete || fresh;
     const bool event = byAthlete || fresh;
-    cell(doc, n * u, 5, name ? nameText(e, true) : "", VECVI_LN_RIGHT);
+    // The round stands with the event, on every row.
+    cell(doc, n * u, 5, name ? nameText(e) : "", VECVI_LN_RIGHT);
     cell(doc, 5 * u, 5, event ? dec(e.iWkNr) : "", VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT);
     cell(doc, 30 * u, 5, event ? e.zWkName + wkpickRoundSuffix(e.iArt) : "", VECVI_LN_RIGHT);
     cell(doc, 10 * u, 5, entryTime(e.iMeldezeit), VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT);

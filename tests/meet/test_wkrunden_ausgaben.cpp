@@ -174,8 +174,11 @@ TEST_F(RundenTest, EveryPlaceThatNamesAnEventNamesItsRound) {
     std::vector<START_CARD> cards;
     ASSERT_EQ(wkstartkCollect(choice, cards), 1);
     ASSERT_FALSE(cards.empty());
-    for (const START_CARD& c : cards)
-      if (c.iStart >= 0) EXPECT_EQ(c.zWkName, p.name);
+    for (const START_CARD& c : cards) {
+      if (c.iStart >= 0) {
+        EXPECT_EQ(c.zWkName, p.name);
+      }
+    }
   }
   // The withdrawals list: Fink's three starts read apart; the final's reserves say so.
   WKMELD_FILTER filter;
@@ -628,7 +631,7 @@ TEST_F(RundenTest, TheHeatsMarkOnlyWhoHoldsALaneInTheFinal) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (!c.sql.empty()) wk(c.sql);
+    for (const std::string& s : c.sql) wk({s});
     std::vector<std::string> m = marked();
     std::sort(m.begin(), m.end());
     EXPECT_EQ(m, c.marks);
@@ -684,7 +687,7 @@ TEST_F(RundenTest, ACorrectedHeatTimeNamesTheFilledRoundItChanges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (!c.sql.empty()) wk(c.sql);
+    for (const std::string& s : c.sql) wk({s});
     if (std::string(c.what) == "Fink slower with the final swum") {
       swim(2);
       EXPECT_EQ(changed(c.start), std::vector<std::string>{final + " | Ergebnisse"});
