@@ -141,6 +141,7 @@ XM_RESULT resultOf(const WKPLATZ_ROUND& round, const WKPLATZ_START& s) {
   e.bReaktion = s.bReaktion;
   e.iReaktion = s.iReaktion;
   e.iBahn = s.iBahn;
+  if (round.iArt == CONV_ROUND_SWIM_OFF) e.iEvent = round.iWettkampf;
   return e;
 }
 
@@ -218,6 +219,8 @@ int wkergexpCollect(std::int64_t meet, XM_RESULTS& results, std::vector<std::str
       g.eGender = static_cast<CONV_GENDER>(round.iGens);
       g.Ages = {static_cast<XM_AGEKIND>(k.iTyp), k.iWertMin, k.iWertMax};
       g.iJahr = round.iJahr;
+      // Swim-offs of one final share number and round: each keeps its own.
+      if (round.iArt == CONV_ROUND_SWIM_OFF) g.iEvent = round.iWettkampf;
       // Files need a name for each ranking: an unnamed one goes out under its label.
       g.zName = !k.zName.empty() ? k.zName : wkverexpRankingLabel(k.iTyp, k.iWertMin, k.iWertMax);
       std::int64_t order = 0;
@@ -429,6 +432,28 @@ std::vector<std::string> missingForDsv(const XM_RESULTS& r) {
   return missing;
 }
 
+// What a DSV list can hold: one event per number and round, and splits keyed by athlete, number
+// and round. Of several swim-offs of one number only the deciding one (the last in the programme)
+// goes in; the LENEX file has them all.
+XM_RESULTS dsvView(const XM_RESULTS& r) {
+  std::map<std::int64_t, std::int64_t> deciding;  // number -> event id
+  for (const XM_EVENT& w : r.Meet.Events)
+    if (w.eRound == CONV_ROUND_SWIM_OFF) deciding[w.iNr] = w.iId;
+  std::set<std::int64_t> earlier;
+  for (const XM_EVENT& w : r.Meet.Events)
+    if (w.eRound == CONV_ROUND_SWIM_OFF && deciding[w.iNr] != w.iId) earlier.insert(w.iId);
+  if (earlier.empty()) return r;
+  XM_RESULTS view = r;
+  const auto gone = [&](std::int64_t event) { return event != 0 && earlier.count(event) > 0; };
+  std::erase_if(view.Meet.Events, [&](const XM_EVENT& w) { return w.eRound == CONV_ROUND_SWIM_OFF && earlier.count(w.iId); });
+  std::erase_if(view.Meet.AgeGroups, [&](const XM_AGEGROUP& g) { return gone(g.iEvent); });
+  for (XM_RESULT_CLUB& c : view.Clubs) {
+    for (XM_RESULT_ATHLETE& a : c.Athletes) std::erase_if(a.Results, [&](const XM_RESULT& e) { return gone(e.iEvent); });
+    for (XM_RESULT_RELAY& t : c.Relays) std::erase_if(t.Results, [&](const XM_RESULT& e) { return gone(e.iEvent); });
+  }
+  return view;
+}
+
 // Writes one file; the format's failure message, else "".
 std::string writeFile(const XM_RESULTS& results, const WKERGEXP_FILE& file, const std::string& path,
                       std::vector<std::string>& replaced) {
@@ -611,11 +636,13 @@ int wkergexpWriteFiles(std::int64_t meet, const std::string& folder, unsigned ki
   if (!rt::fsMakeDirs(temp)) {
     problem = "Im Speicherort " + folder + " kann nicht geschrieben werden; es wurde keine Datei gespeichert.";
   } else {
+    const XM_RESULTS dsv = dsvView(results);
     for (const WKERGEXP_FILE& f : files) {
       const std::string path = temp + "/" + f.zName;
-      problem = writeFile(results, f, path, replaced);
+      const XM_RESULTS& content = f.iKind == kWkergexpLenex ? results : dsv;
+      problem = writeFile(content, f, path, replaced);
       if (problem.empty()) {
-        const std::string back = wkergexpReadBack(path, f, results);
+        const std::string back = wkergexpReadBack(path, f, content);
         if (!back.empty()) problem = back;
       }
       if (!problem.empty()) {

@@ -1190,3 +1190,146 @@ int wkfinaleFill(const WKFINALE_AUFTRAG& a) {
   say(done, kind);
   return 1;
 }
+
+// ---------------------------------------------------------------------------------------------
+// A result corrected after the next round was filled
+
+namespace {
+
+// The swimmer (>= 0) or team (-2 - id) of a start, -1 for none.
+std::int64_t personKey(std::int64_t sportler, std::int64_t staffel, bool relay) {
+  if (relay) return staffel >= 0 ? -2 - staffel : -1;
+  return sportler;
+}
+
+// Who holds a lane in the plan; empty when a tie is open.
+std::vector<std::int64_t> plannedLanes(const WKPLATZ_ROUND& quali, const WKFINALE_PLAN& plan) {
+  std::vector<std::int64_t> out;
+  for (const WKFINALE_FINALIST& x : plan.Finalisten) {
+    if (x.iLauf <= 0 || x.iErsatz > 0) continue;
+    const WKPLATZ_START& s = quali.Starts[x.iStart];
+    out.push_back(personKey(s.Person.iSportler, s.iStaffel, s.bRelay));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The round's events in the meet's order and the round's index; events.size() when it is none.
+std::size_t findEvent(const std::vector<WKFINALE_WETTKAMPF>& events, std::int64_t id) {
+  std::size_t i = 0;
+  while (i < events.size() && events[i].iId != id) ++i;
+  return i;
+}
+
+int roundStale(std::int64_t meet, const std::vector<WKFINALE_WETTKAMPF>& events, std::size_t at, bool& stale,
+               bool& results) {
+  stale = results = false;
+  const WKFINALE_WETTKAMPF& f = events[at];
+  const std::vector<std::int64_t> links = wkfinaleLinks(events);
+  if (!f.round() || links[at] < 0) return 1;
+  const WKFINALE_WETTKAMPF& q = events[static_cast<std::size_t>(links[at])];
+  std::vector<Held> held;
+  if (!loadHeld(f.iId, held)) return 0;
+  std::vector<std::int64_t> stored;
+  for (const Held& h : held) {
+    results = results || h.bErgebnis;
+    if (h.inLane() && !h.withdrawn()) stored.push_back(personKey(h.iSportler, h.iStaffel, h.iSportler < 0));
+  }
+  if (stored.empty()) return 1;  // not filled
+  std::sort(stored.begin(), stored.end());
+  std::vector<std::int64_t> swimOffIds;
+  for (auto it = events.rbegin(); it != events.rend(); ++it)
+    if (it->iArt == kWkfinaleSwimOff && it->iQuali == f.iId) swimOffIds.push_back(it->iId);
+  WKPLATZ_FILTER filter;
+  filter.Wettkaempfe = swimOffIds;
+  filter.Wettkaempfe.push_back(f.iId);
+  filter.Wettkaempfe.push_back(q.iId);
+  filter.NurGewertet.push_back(q.iId);
+  std::vector<WKPLATZ_ROUND> rounds;
+  if (!wkplatzQueryPlaces(meet, rounds, filter)) return 0;
+  const WKPLATZ_ROUND* qr = roundOf(rounds, q.iId);
+  const WKPLATZ_ROUND* fr = roundOf(rounds, f.iId);
+  if (!qr || !fr) return 1;
+  // As the fill reads it: who withdrew from the round stays out of it.
+  WKPLATZ_ROUND without = *qr;
+  for (WKPLATZ_START& s : without.Starts)
+    if (holdsPerson(held, s, true)) s.iStatus = -3;
+  WKFINALE_OPTIONEN o;
+  o.iErstebahn = f.iErstebahn;
+  o.iBahnen = f.iLetztebahn - f.iErstebahn + 1;
+  o.iLaeufe = std::max<std::int64_t>(1, f.iMaxLaeufe);
+  o.iFinalbahnen = f.iFinalbahnen;
+  o.iSortierungRf = f.iSortierungRf;
+  o.bKreis = f.iArt == kWkfinaleSemi;
+  std::vector<const WKPLATZ_ROUND*> offs;
+  for (std::int64_t id : swimOffIds)
+    if (const WKPLATZ_ROUND* r = roundOf(rounds, id)) offs.push_back(r);
+  const std::vector<WKPLATZ_RANKING> rankings = storedRankings(*fr);
+  const WKFINALE_PLAN plan = wkfinalePlan(without, rankings, offs, o);
+  if (plan.decided() && plannedLanes(without, plan) == stored) return 1;
+  // A tie at the cut the host let through on free lanes is no change while it stands.
+  o.bAlleZulassen = true;
+  const WKFINALE_PLAN all = wkfinalePlan(without, rankings, offs, o);
+  stale = !(all.decided() && plannedLanes(without, all) == stored);
+  return 1;
+}
+
+}  // namespace
+
+int wkfinaleStaleRounds(std::int64_t meet, std::vector<WKFINALE_GEAENDERT>& out) {
+  out.clear();
+  std::vector<WKFINALE_WETTKAMPF> events;
+  if (!wkfinaleQueryEvents(meet, events)) return 0;
+  for (std::size_t k = 0; k < events.size(); ++k) {
+    bool stale = false, results = false;
+    if (!events[k].round()) continue;
+    if (!roundStale(meet, events, k, stale, results)) return 0;
+    if (stale) out.push_back({events[k].iId, wkfinaleEventText(events[k]), results});
+  }
+  return 1;
+}
+
+int wkfinaleChangedRounds(std::int64_t start, std::vector<WKFINALE_GEAENDERT>& changed) {
+  changed.clear();
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT a.veranstaltung, s.wettkampf FROM start s JOIN wettkampf w ON s.wettkampf = w.id"
+                 " JOIN abschnitt a ON w.abschnitt = a.id WHERE s.id = ?",
+                 "", 0, -1, {start}))
+    return 0;
+  std::int64_t meet = -1, event = -1;
+  if (dbNextRow()) {
+    meet = dbGetLong(0);
+    event = dbGetLong(1);
+  }
+  dbFinishQuery();
+  if (meet < 0) return 1;
+  std::vector<WKFINALE_WETTKAMPF> events;
+  if (!wkfinaleQueryEvents(meet, events)) return 0;
+  const std::size_t at = findEvent(events, event);
+  if (at == events.size()) return 1;
+  const std::vector<std::int64_t> links = wkfinaleLinks(events);
+  std::vector<std::size_t> candidates;
+  for (std::size_t k = 0; k < events.size(); ++k)
+    if (events[k].round() && links[k] == static_cast<std::int64_t>(at)) candidates.push_back(k);
+  // A swim-off decides a tie of the round it was set for.
+  if (events[at].iArt == kWkfinaleSwimOff && links[at] >= 0 && events[static_cast<std::size_t>(links[at])].round())
+    candidates.push_back(static_cast<std::size_t>(links[at]));
+  for (std::size_t k : candidates) {
+    bool stale = false, results = false;
+    if (!roundStale(meet, events, k, stale, results)) return 0;
+    if (stale) changed.push_back({events[k].iId, wkfinaleEventText(events[k]), results});
+  }
+  return 1;
+}
+
+std::string wkfinaleChangedText(const std::vector<WKFINALE_GEAENDERT>& changed) {
+  std::string text;
+  for (const WKFINALE_GEAENDERT& c : changed) {
+    if (!text.empty()) text += " ";
+    text += c.bErgebnisse ? "Damit qualifizieren sich für " + c.zText +
+                                " andere Teilnehmer; es hat bereits Ergebnisse und wird nicht mehr neu gefüllt."
+                          : "Damit qualifizieren sich für " + c.zText +
+                                " andere Teilnehmer; bitte unter „Läufe setzen“ neu füllen.";
+  }
+  return text;
+}

@@ -198,3 +198,24 @@ struct WKFINALE_GROUP {
 };
 int wkfinaleQueryGroups(std::int64_t competition, const std::vector<std::int64_t>& starts,
                         std::vector<WKFINALE_GROUP>& groups);
+
+// ---------------------------------------------------------------------------------------------
+// A result corrected after the next round was filled
+
+// A filled round (final or semi-final) as a corrected result bears on it.
+struct WKFINALE_GEAENDERT {
+  std::int64_t iWettkampf = -1;
+  std::string zText;         // wkfinaleEventText
+  bool bErgebnisse = false;  // it holds results, so it is no longer refilled
+};
+// The filled rounds (finals, semi-finals) of the meet that no longer hold whom their qualifying
+// round qualifies now: their swimmers in lanes (withdrawn ones aside) differ from a fill now, or a
+// tie now stands at the cut. A round not filled is never among them. 1, or 0 after a reported
+// failure.
+int wkfinaleStaleRounds(std::int64_t meet, std::vector<WKFINALE_GEAENDERT>& stale);
+// The filled rounds that the stored result of the start changes: the rounds its event qualifies for
+// (for a swim-off's start, the round it decides) that are stale now. 1, or 0 after a reported
+// failure.
+int wkfinaleChangedRounds(std::int64_t start, std::vector<WKFINALE_GEAENDERT>& changed);
+// What the correction of a result says about the rounds it changed; empty for none.
+std::string wkfinaleChangedText(const std::vector<WKFINALE_GEAENDERT>& changed);

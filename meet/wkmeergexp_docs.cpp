@@ -260,7 +260,8 @@ int wkmeergexpExportWettkampffolge(std::int64_t kind, std::int64_t meet, std::in
     if (session < 0 || s == session) counted.push_back(s);
   for (std::int64_t s : counted) {
     if (!dbExecute("SELECT wettkampf.id, wettkampf.nr, wettkampf.name, wettkampf.beginn, wettkampf.ende,"
-                   " wettkampf.abschnitt FROM wettkampf INNER JOIN abschnitt ON wettkampf.abschnitt = abschnitt.id"
+                   " wettkampf.abschnitt, wettkampf.art FROM wettkampf"
+                   " INNER JOIN abschnitt ON wettkampf.abschnitt = abschnitt.id"
                    " WHERE abschnitt.id = ? ORDER BY abschnitt.nr, wettkampf.sortpos",
                    "", 0, -1, {s}))
       return 0;
@@ -268,7 +269,8 @@ int wkmeergexpExportWettkampffolge(std::int64_t kind, std::int64_t meet, std::in
       Event e;
       e.iId = dbGetLong(0);
       e.iNr = dbGetLong(1);
-      e.zName = dbGetString(2);
+      // A semi-final and its final in one session read apart.
+      e.zName = dbGetString(2) + wkpickRoundSuffix(dbGetLong(6));
       e.iBeginn = dbGetLong(3);
       e.iEnde = dbGetLong(4);
       e.iSession = dbGetLong(5);
@@ -401,7 +403,7 @@ int wkmeergexpExportZeitplan(std::int64_t kind, std::int64_t meet, std::int64_t 
   for (const Session& s : sessions) {
     if (session >= 0 && s.iId != session) continue;
     if (!dbExecute("SELECT wettkampf.id, wettkampf.nr, wettkampf.name, wettkampf.beginn, wettkampf.ende,"
-                   " wettkampf.abschnitt, wettkampf.pausenach, wettkampf.pausetext, wettkampf.pauselauf"
+                   " wettkampf.abschnitt, wettkampf.pausenach, wettkampf.pausetext, wettkampf.pauselauf, wettkampf.art"
                    " FROM wettkampf INNER JOIN abschnitt ON wettkampf.abschnitt = abschnitt.id"
                    " WHERE abschnitt.id = ? ORDER BY abschnitt.nr, wettkampf.sortpos",
                    "", 0, -1, {s.iId}))
@@ -410,7 +412,7 @@ int wkmeergexpExportZeitplan(std::int64_t kind, std::int64_t meet, std::int64_t 
       Event e;
       e.iId = dbGetLong(0);
       e.iNr = dbGetLong(1);
-      e.zName = dbGetString(2);
+      e.zName = dbGetString(2) + wkpickRoundSuffix(dbGetLong(9));
       e.iBeginn = dbGetLong(3);
       e.iEnde = dbGetLong(4);
       e.iSession = dbGetLong(5);
@@ -560,12 +562,10 @@ std::string gender(std::int64_t code) {
 }
 
 // Name with gender, and birth year for an athlete; an athlete without first name is shown like a
-// relay team. The round's name follows an athlete's name where asked.
-std::string nameText(const Entry& e, bool round) {
+// relay team.
+std::string nameText(const Entry& e) {
   if (e.zVorname.empty()) return e.zName + " (" + gender(e.iGens) + ")";
-  std::string text = miscFormatName(e.zName, e.zVorname);
-  if (round && e.iArt > 0) text += " " + convRound(dec(e.iArt), CONV_DB, CONV_GERMAN);
-  return text + " (" + gender(e.iGens) + ", " + dec(e.iJahrgang) + ")";
+  return miscFormatName(e.zName, e.zVorname) + " (" + gender(e.iGens) + ", " + dec(e.iJahrgang) + ")";
 }
 
 // The starts of a club; the relay columns follow from column `relay` on (id, name, gens), then the
@@ -660,7 +660,7 @@ int wkmeergexpExportMeldeliste(std::int64_t kind, std::int64_t meet, std::int64_
       vecviSetFontStyle(doc, VECVI_FONT_UNDERLINE);
       if (byAthlete) {
         cell(doc, 10, 5, dec(group), VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT);
-        cell(doc, 0, 5, nameText(e, false), VECVI_LN_BELOW);
+        cell(doc, 0, 5, nameText(e), VECVI_LN_BELOW);
         vecviSetFontStyle(doc, VECVI_FONT_ITALIC);
         std::string id = dec(e.iDsvId);
         cell(doc, 50, 5,
@@ -679,7 +679,7 @@ int wkmeergexpExportMeldeliste(std::int64_t kind, std::int64_t meet, std::int64_
       cell(doc, 20, 5, "WK " + dec(e.iWkNr), VECVI_LN_RIGHT);
       cell(doc, 200, 5, e.zWkName + wkpickRoundSuffix(e.iArt), VECVI_LN_RIGHT);
     } else {
-      cell(doc, e.zVorname.empty() ? 220 : 200, 5, nameText(e, false), VECVI_LN_RIGHT);
+      cell(doc, e.zVorname.empty() ? 220 : 200, 5, nameText(e), VECVI_LN_RIGHT);
     }
     // The name cell ends beyond the right margin; the time still ends at the margin. A withdrawn
     // start stays listed with its time, marked so.
@@ -771,9 +771,10 @@ int wkmeergexpExportBahnverteilung(std::int64_t kind, std::int64_t meet, std::in
     }
     const bool name = !byAthlete || fresh;
     const bool event = byAthlete || fresh;
-    cell(doc, n * u, 5, name ? nameText(e, true) : "", VECVI_LN_RIGHT);
+    // The round stands with the event, on every row.
+    cell(doc, n * u, 5, name ? nameText(e) : "", VECVI_LN_RIGHT);
     cell(doc, 5 * u, 5, event ? dec(e.iWkNr) : "", VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT);
-    cell(doc, 30 * u, 5, event ? e.zWkName : "", VECVI_LN_RIGHT);
+    cell(doc, 30 * u, 5, event ? e.zWkName + wkpickRoundSuffix(e.iArt) : "", VECVI_LN_RIGHT);
     cell(doc, 10 * u, 5, entryTime(e.iMeldezeit), VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT);
     // A withdrawn start no longer swims in its heat: it says so over both columns.
     if (e.bAbgemeldet) {
@@ -940,14 +941,14 @@ int wkmeergexpExportFreieBahnen(std::int64_t kind, std::int64_t meet, std::int64
   sysStatus("Übersicht freier Bahnen wird exportiert...", -1);
   dbSelect(DB_COMPETITION);
   struct Free {
-    std::int64_t iWkNr = 0, iLaufNr = 0, iBahn = 0;
+    std::int64_t iWkNr = 0, iLaufNr = 0, iBahn = 0, iWettkampf = -1;
     std::string zWkName;
   };
   // Every heat is measured against the pool of its own session; heats of a session without pool
   // have no lanes to be free.
   std::string sql =
       "SELECT wettkampf.nr, wettkampf.name, lauf.nr, MIN(start.bahn), MAX(start.bahn), anlage.erstebahn,"
-      " anlage.letztebahn"
+      " anlage.letztebahn, wettkampf.art, wettkampf.id"
       " FROM (((start INNER JOIN wettkampf ON start.wettkampf = wettkampf.id)"
       " INNER JOIN abschnitt ON wettkampf.abschnitt = abschnitt.id)"
       " INNER JOIN anlage ON abschnitt.anlage = anlage.id)"
@@ -958,19 +959,23 @@ int wkmeergexpExportFreieBahnen(std::int64_t kind, std::int64_t meet, std::int64
     sql += " AND abschnitt.id = ?";
     params.push_back(session);
   }
-  sql += " GROUP BY wettkampf.nr, wettkampf.name, lauf.nr, anlage.id, anlage.erstebahn, anlage.letztebahn"
+  // Heats and final of one number are events of their own: their heats 1 are not one heat.
+  sql += " GROUP BY wettkampf.id, wettkampf.nr, wettkampf.name, wettkampf.art, wettkampf.sortpos, lauf.nr, anlage.id,"
+         " anlage.erstebahn, anlage.letztebahn"
          " HAVING MAX(start.bahn) < anlage.letztebahn OR MIN(start.bahn) > anlage.erstebahn"
-         " ORDER BY wettkampf.nr, lauf.nr";
+         " ORDER BY wettkampf.nr, wettkampf.sortpos, wettkampf.id, lauf.nr";
   std::vector<Free> lanes;
   if (!dbExecute(sql, "", 0, -1, params)) return 0;
   while (dbNextRow()) {
     const std::int64_t low = dbGetLong(3), high = dbGetLong(4), first = dbGetLong(5), last = dbGetLong(6);
+    const std::string name = dbGetString(1) + wkpickRoundSuffix(dbGetLong(7));
+    const std::int64_t event = dbGetLong(8);
     // Free lanes are lanes of the pool: a start beyond it (the pool changed after seeding) frees no
     // lane the pool does not have.
     for (std::int64_t lane = first; lane < low && lane <= last; ++lane)
-      lanes.push_back({dbGetLong(0), dbGetLong(2), lane, dbGetString(1)});
+      lanes.push_back({dbGetLong(0), dbGetLong(2), lane, event, name});
     for (std::int64_t lane = std::max(high + 1, first); lane <= last; ++lane)
-      lanes.push_back({dbGetLong(0), dbGetLong(2), lane, dbGetString(1)});
+      lanes.push_back({dbGetLong(0), dbGetLong(2), lane, event, name});
   }
   dbFinishQuery();
   if (!builds(kind)) return 1;
@@ -991,7 +996,7 @@ int wkmeergexpExportFreieBahnen(std::int64_t kind, std::int64_t meet, std::int64
   vecviBeginSection(doc, "", 0, firstPage);
   for (std::size_t i = 0; i < lanes.size(); ++i) {
     const Free& f = lanes[i];
-    const bool fresh = i == 0 || f.iWkNr != lanes[i - 1].iWkNr;
+    const bool fresh = i == 0 || f.iWettkampf != lanes[i - 1].iWettkampf;
     if (fresh) {
       vecviBeginBlock(doc, 1);
       vecviSetFont(doc, "Arial", VECVI_FONT_REGULAR, 3);

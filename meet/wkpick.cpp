@@ -76,17 +76,25 @@ std::string wkpickSessionText(const WKPICK_SESSION& session) {
 int wkpickQueryCompetitions(std::int64_t meet, std::int64_t session, std::vector<WKPICK_COMPETITION>& rows) {
   rows.clear();
   dbSelect(DB_COMPETITION);
+  // A swim-off's run: the swim-offs of its number in the meet up to it in programme order.
+  const std::string run =
+      "CASE WHEN wettkampf.art = 4 THEN (SELECT COUNT(*) FROM wettkampf w2 INNER JOIN abschnitt a2"
+      " ON w2.abschnitt = a2.id WHERE a2.veranstaltung = abschnitt.veranstaltung AND w2.nr = wettkampf.nr"
+      " AND w2.art = 4 AND (a2.nr < abschnitt.nr OR (a2.nr = abschnitt.nr AND (w2.sortpos < wettkampf.sortpos"
+      " OR (w2.sortpos = wettkampf.sortpos AND w2.id <= wettkampf.id))))) ELSE 1 END";
   const bool ok =
       session >= 0
-          ? dbExecute("SELECT wettkampf.id, wettkampf.nr, wettkampf.name, wettkampf.art FROM wettkampf"
-                      " WHERE wettkampf.abschnitt = ? ORDER BY wettkampf.sortpos",
+          ? dbExecute("SELECT wettkampf.id, wettkampf.nr, wettkampf.name, wettkampf.art, " + run +
+                          " FROM wettkampf INNER JOIN abschnitt ON wettkampf.abschnitt = abschnitt.id"
+                          " WHERE wettkampf.abschnitt = ? ORDER BY wettkampf.sortpos",
                       "", 0, -1, {session})
-          : dbExecute("SELECT wettkampf.id, wettkampf.nr, wettkampf.name, wettkampf.art FROM wettkampf, abschnitt"
-                      " WHERE wettkampf.abschnitt = abschnitt.id AND abschnitt.veranstaltung = ?"
-                      " ORDER BY abschnitt.nr, wettkampf.sortpos",
+          : dbExecute("SELECT wettkampf.id, wettkampf.nr, wettkampf.name, wettkampf.art, " + run +
+                          " FROM wettkampf, abschnitt"
+                          " WHERE wettkampf.abschnitt = abschnitt.id AND abschnitt.veranstaltung = ?"
+                          " ORDER BY abschnitt.nr, wettkampf.sortpos",
                       "", 0, -1, {meet});
   if (!ok) return 0;
-  while (dbNextRow()) rows.push_back({dbGetLong(0), dbGetLong(1), dbGetString(2), dbGetLong(3)});
+  while (dbNextRow()) rows.push_back({dbGetLong(0), dbGetLong(1), dbGetString(2), dbGetLong(3), dbGetLong(4)});
   dbFinishQuery();
   return 1;
 }
@@ -102,7 +110,11 @@ std::string wkpickEventText(std::int64_t nr, const std::string& name, std::int64
 }
 
 std::string wkpickCompetitionText(const WKPICK_COMPETITION& competition, bool meetRounds) {
-  return wkpickEventText(competition.iNr, competition.zName, competition.iArt, meetRounds);
+  std::string text = wkpickEventText(competition.iNr, competition.zName, competition.iArt, meetRounds);
+  // Two swim-offs of one final read apart, as the LENEX file counts them (run="2").
+  if (competition.iArt == CONV_ROUND_SWIM_OFF && competition.iLauf > 1 && !text.empty() && text.back() == ')')
+    text.insert(text.size() - 1, " " + std::to_string(competition.iLauf));
+  return text;
 }
 
 bool wkpickHasRounds(const std::vector<WKPICK_COMPETITION>& competitions) {

@@ -52,6 +52,7 @@ struct WKPICK_COMPETITION {
   std::int64_t iNr = 0;
   std::string zName;
   std::int64_t iArt = 0;  // CONV_ROUND code of the round
+  std::int64_t iLauf = 1;  // a swim-off's run among the swim-offs of its number (2: the second)
 };
 
 // The sessions of a meet by number. 1, or 0 after a reported failure.
@@ -70,7 +71,8 @@ std::string wkpickRoundSuffix(std::int64_t art, bool timedFinal = false);
 // name "3 (Vorlauf)".
 std::string wkpickEventText(std::int64_t nr, const std::string& name, std::int64_t art, bool timedFinal = false);
 // The competition as the competition choosers list it (wkpickEventText); in a meet with rounds
-// (meetRounds) a timed final says so too.
+// (meetRounds) a timed final says so too; a further swim-off of one number says its run
+// ("(Ausschwimmen 2)").
 std::string wkpickCompetitionText(const WKPICK_COMPETITION& competition, bool meetRounds = false);
 // Whether the competitions include a round (heats, semi-final, final, swim-off, ...).
 bool wkpickHasRounds(const std::vector<WKPICK_COMPETITION>& competitions);

@@ -269,8 +269,9 @@ bool queryNextRounds(std::int64_t meet, std::vector<WKPLATZ_ROUND>& rounds) {
   if (!run("SELECT st.wettkampf, COALESCE(st.sportler, -1), COALESCE(st.staffel, -1) FROM start st"
            " INNER JOIN wettkampf w ON st.wettkampf = w.id INNER JOIN abschnitt a ON w.abschnitt = a.id"
            " WHERE a.veranstaltung = ? AND w.art IN (2, 5)"
-           // A reserve waiting without a lane has not gone on (one placed in a lane has).
-           " AND (COALESCE(st.ersatz, 0) = 0 OR st.lauf >= 0)",
+           // Gone on is who holds a lane there and is not withdrawn: a reserve waiting without a
+           // lane has not (one placed in a lane has), nor has a finalist withdrawn after the fill.
+           " AND COALESCE(st.lauf, -1) >= 0 AND COALESCE(st.bahn, -1) >= 0 AND COALESCE(st.status, 0) <> -3",
            {meet}))
     return false;
   // event id -> the swimmers (>= 0) and teams (stored as -2 - id) with a start there.

@@ -70,8 +70,8 @@ struct WKPLATZ_START {
   // finalist who withdraws; 0 for every other start.
   std::int64_t iErsatz = 0;
   bool reserve() const { return iErsatz > 0 && iLauf <= 0; }
-  // Heats and semi-finals: the swimmer (or team) has a start in the round's next round, so
-  // qualified for it.
+  // Heats and semi-finals: the swimmer (or team) holds a lane in the round's next round and is
+  // not withdrawn there, so qualified for it.
   bool bWeiter = false;
 };
 

@@ -13,6 +13,7 @@
 #include "app/misc.h"
 #include "app/module.h"
 #include "app/sys.h"
+#include "meet/wkfinale.h"
 #include "meet/wkpick_page.h"
 #include "meet/wkprot.h"
 #include "meet/wkprot_lane.h"
@@ -379,6 +380,14 @@ std::int64_t chosenHeat() {
 
 void message(const std::string& text, std::int64_t kind) {
   uiMessageShow(text, "", kind, 0, 1, "OK");
+}
+
+// A result stored after the next round was filled: which filled rounds it changes, said at once.
+void tellChangedRounds(std::int64_t start) {
+  std::vector<WKFINALE_GEAENDERT> changed;
+  if (!wkfinaleChangedRounds(start, changed)) return;
+  const std::string text = wkfinaleChangedText(changed);
+  if (!text.empty()) message(text, kUiMsgWarning);
 }
 
 std::string stepLabel(std::int64_t competition, std::int64_t step, std::int64_t count) {
@@ -1054,6 +1063,7 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
     }
     // The lane shows what is stored now: the time written, or the stored one the user took.
     refreshLane(lane);
+    if (result == UiStoredResult::Written && l.start >= 0) tellChangedRounds(l.start);
     return mode == 1 ? 1 : nextLane(lane);
   }
 
@@ -1864,6 +1874,7 @@ int wkprotChangeStatus() {
   }
   if (result == UiStoredResult::Written) {
     showDetailStatus(start);
+    tellChangedRounds(start);
     return 1;
   }
   // Nothing written: the chooser shows the status the details showed, so a further change asks again.
@@ -2654,6 +2665,20 @@ void handle(UI_EVENT* event) {
         wkprotLoadSessions();
         wkprotLoadClubs();
         wkprotClearLanes();
+      }
+      // A round set meanwhile (a swim-off on the seeding page) joins the chooser; the competition
+      // shown stays, and one that is gone no longer is.
+      if (gadget == g(CON) && uiDataChangeCheck(g(COM_NAVWETTKAMPF), "db.wk.wettkampf") == 1 &&
+          rt::guiCountItems(g(COM_NAVWETTKAMPF)) > 0) {
+        const std::int64_t shown = wkpickChosen(g(COM_NAVWETTKAMPF));
+        wkprotLoadCompetitions();
+        if (shown >= 0 && pagekit::rowOfRecord(g(COM_NAVWETTKAMPF), shown) >= 0) {
+          pagekit::chooseRecord(g(COM_NAVWETTKAMPF), shown);
+        } else {
+          wkprotLoadHeats();
+          wkprotNavigate(-1);
+          noHeatShown();
+        }
       }
       // The arrival panel shown again: an order let go ("Nein") is no longer shown as adjusted, one
       // kept stays.

@@ -173,18 +173,31 @@ WKSETZEN_AUFTRAG wksetzenOrder() {
 // Heats of a final and lanes a heat fills, as the choosers offer them (0: every lane of the pool).
 constexpr std::int64_t kFinalHeats[] = {1, 2, 3};
 constexpr const char* kFinalHeatTexts[] = {"ein Finale", "A- und B-Finale", "A-, B- und C-Finale"};
+// Semi-finals are heats of one round, no finals ranked apart.
+constexpr const char* kSemiHeatTexts[] = {"ein Zwischenlauf", "zwei Zwischenläufe", "drei Zwischenläufe"};
 
 int wksetzenFillFinals() {
   const std::int64_t combo = g(COM_FINALE);
   const std::int64_t chosen = wkpickChosen(combo);
   std::vector<WKFINALE_WETTKAMPF> events;
+  std::vector<WKFINALE_GEAENDERT> stale;
   const std::int64_t meet = wkpickChosen(g(COM_VERANSTALTUNG));
+  // A filled round a corrected result changed is marked: it waits for a refill, or cannot have one.
+  const auto mark = [&](std::int64_t id) -> std::string {
+    for (const WKFINALE_GEAENDERT& c : stale)
+      if (c.iWettkampf == id) return c.bErgebnisse ? " - Qualifikation geändert (hat Ergebnisse)" : " - neu zu füllen";
+    return "";
+  };
   // Without a meet the finals empty; a read that fails leaves them shown, with their choices.
-  if (!pagekit::refill(combo, [&] { return meet < 0 || wkfinaleQueryEvents(meet, events) != 0; },
+  if (!pagekit::refill(combo,
+                       [&] {
+                         return meet < 0 ||
+                                (wkfinaleQueryEvents(meet, events) != 0 && wkfinaleStaleRounds(meet, stale) != 0);
+                       },
                        [&] {
                          for (const WKFINALE_WETTKAMPF& w : events)
                            if (w.round()) {
-                             const int item = rt::guiAddItem(combo, -1, wkfinaleEventText(w));
+                             const int item = rt::guiAddItem(combo, -1, wkfinaleEventText(w) + mark(w.iId));
                              rt::guiSetItemData(combo, item, w.iId);
                              if (w.iId == chosen) rt::guiSetState(combo, item);
                            }
@@ -209,6 +222,7 @@ int wksetzenFillFinalChoices() {
   while (at < events.size() && events[at].iId != final) ++at;
   if (at == events.size()) return 0;
   const WKFINALE_WETTKAMPF& f = events[at];
+  const bool semi = f.iArt == kWkfinaleSemi;
   // The link as it stands: the host's confirmed choice, the definition's, or QUV's proposal.
   const WKFINALE_QUALI found = wkfinaleQualifying(events, at);
   for (std::size_t k = 0; k < events.size(); ++k) {
@@ -220,7 +234,7 @@ int wksetzenFillFinalChoices() {
     if (it) rt::guiSetState(quali, item);
   }
   for (std::size_t k = 0; k < std::size(kFinalHeats); ++k) {
-    const int item = rt::guiAddItem(heats, -1, kFinalHeatTexts[k]);
+    const int item = rt::guiAddItem(heats, -1, semi ? kSemiHeatTexts[k] : kFinalHeatTexts[k]);
     rt::guiSetItemData(heats, item, kFinalHeats[k]);
     if (kFinalHeats[k] == std::max<std::int64_t>(1, f.iMaxLaeufe)) rt::guiSetState(heats, item);
   }
@@ -309,11 +323,12 @@ void wksetzenHookUiDefinition() {
   dlgClose();  // frame
   dlgFrame("", "Finale aus der Qualifikation füllen");
   dlgGridBox(2, "item:2");
-  label("Finale:");
+  // Finals and semi-finals alike: the chooser's items name their round.
+  label("Runde:");
   dlgGadget("combobox", "#COM_WKSETZEN_FINALE");
   label("Qualifikation aus:");
   dlgGadget("combobox", "#COM_WKSETZEN_QUALI");
-  label("Finalläufe:");
+  label("Läufe:");
   dlgGadget("combobox", "#COM_WKSETZEN_FINALLAEUFE");
   label("Bahnen je Lauf:");
   dlgGadget("combobox", "#COM_WKSETZEN_FINALBAHNEN");

@@ -66,6 +66,9 @@ struct XM_AGEGROUP {
   XM_AGES Ages;
   std::string zName;
   std::int64_t iJahr = 0;  // written results: the year ages count in; 0 the first session's
+  // Written: the event (XM_EVENT::iId) it belongs to where two events share number and round (a
+  // second swim-off of one final); 0: the event of its number and round.
+  std::int64_t iEvent = 0;
   bool operator==(const XM_AGEGROUP&) const = default;
 };
 

@@ -420,6 +420,18 @@ void linkRounds(const XM_MEETDEF& d, const WrittenEvents& written) {
         }
       if (before) break;
     }
+    // A swim-off numbered as its final, whose qualifying round has a number of its own (heats 3,
+    // final 103): it follows the round its final names.
+    if (!before && w.eRound == CONV_ROUND_SWIM_OFF)
+      for (CONV_ROUND round : {CONV_ROUND_FINAL, CONV_ROUND_SEMI}) {
+        for (const XM_EVENT& e : d.Events)
+          if (e.iNr == w.iNr && e.eRound == round)
+            if (const XM_EVENT* named = xmNamedQualifying(d.Events, e); named && written.count(named)) {
+              before = named;
+              break;
+            }
+        if (before) break;
+      }
     if (before) setAttr(it->second, "preveventid", num(before->iId));
     if (w.eRound != CONV_ROUND_SWIM_OFF) continue;
     setAttr(it->second, "round", before && before->eRound == CONV_ROUND_SEMI ? "SOS" : "SOP");
@@ -445,7 +457,12 @@ WrittenEvents writeEvents(const XM_MEETDEF& d, LENEX_ELEMENT* meet, std::int64_t
   }
   linkRounds(d, written);
   for (const XM_AGEGROUP& g : d.AgeGroups) {
-    auto it = written.find(eventOf(d, g.iWkNr, g.eRound));
+    const XM_EVENT* own = eventOf(d, g.iWkNr, g.eRound);
+    // Two swim-offs of one number: each its own rankings.
+    if (g.iEvent != 0)
+      for (const XM_EVENT& w : d.Events)
+        if (w.iId == g.iEvent) own = &w;
+    auto it = written.find(own);
     LENEX_ELEMENT* event = it == written.end() ? nullptr : it->second;
     LENEX_ELEMENT* session = event ? dataGetSession(event) : nullptr;
     if (!session) continue;

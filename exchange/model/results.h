@@ -55,6 +55,9 @@ struct XM_RESULT {
   std::int64_t iBahn = 0;
   std::vector<XM_RESULT_LEG> Legs;
   std::int64_t iDisqLeg = 0;  // a disqualified relay: the leg of the swimmer, 0 a reason of the team
+  // Written: the event (XM_EVENT::iId) it was swum in where two events share number and round (a
+  // second swim-off of one final); 0: the event of its number and round.
+  std::int64_t iEvent = 0;
   bool operator==(const XM_RESULT&) const = default;
 };
 

@@ -192,7 +192,11 @@ class LenexWriter {
     const std::string id = e.zResultId.empty() ? num(++nextId) : e.zResultId;
     setAttr(element, "resultid", id);
     auto ev = events_.find(std::make_pair(e.iWkNr, static_cast<int>(e.eRound)));
-    if (ev != events_.end()) setAttr(element, "eventid", num(ev->second));
+    // Two swim-offs of one number: the result names the one it was swum in.
+    if (e.iEvent != 0)
+      setAttr(element, "eventid", num(e.iEvent));
+    else if (ev != events_.end())
+      setAttr(element, "eventid", num(ev->second));
     setAttr(element, "swimtime", swimTime(e.iZeit));
     if (e.eStatus <= -1 && e.eStatus >= -5) setAttr(element, "status", kWriteStatus[-e.eStatus - 1]);
     // The format has no time limit status: such a result goes out disqualified, the reason named.

@@ -215,6 +215,43 @@ TEST(MeetDefinitionModel, LenexHeatsAndFinalOfOneNumberKeepTheirAgeGroupsAndTime
   expectEqualParts(lenexRoundTrip(m), m);
 }
 
+// A swim-off is numbered as its final; where the final's heats have a number of their own (heats 4,
+// final 104 linked by the host), the swim-off follows those heats; a second one says its run.
+TEST(MeetDefinitionModel, LenexSwimOffFollowsTheRoundItsFinalNames) {
+  struct Case {
+    const char* what;
+    std::int64_t finalQualiNr;  // 0: the final names no round
+    std::vector<std::string> expected;  // eventid|preveventid|round|run of the swim-offs
+  };
+  for (const Case& c : {Case{"heats of another number", 4, {"16|14|SOP|", "17|14|SOP|2"}},
+                        Case{"no named round", 0, {"16||SOP|", "17||SOP|2"}}}) {
+    SCOPED_TRACE(c.what);
+    XM_MEETDEF m = lenexSample();
+    m.Events.push_back(XM_EVENT{14, 4, 2, 4, CONV_ROUND_HEATS, CONV_GENDER_FEMALE, 1, 200, CONV_STROKE_RUECKEN, 1, 0, 0});
+    m.Events.push_back(XM_EVENT{15, 104, 2, 5, CONV_ROUND_FINAL, CONV_GENDER_FEMALE, 1, 200, CONV_STROKE_RUECKEN, 1, 0, 0});
+    m.Events.back().iQualiNr = c.finalQualiNr;
+    m.Events.back().eQualiRound = CONV_ROUND_HEATS;
+    for (std::int64_t id : {16, 17})
+      m.Events.push_back(
+          XM_EVENT{id, 104, 2, id - 10, CONV_ROUND_SWIM_OFF, CONV_GENDER_FEMALE, 1, 200, CONV_STROKE_RUECKEN, 1, 0, 0});
+    LENEX_DOCUMENT* document = dataCreateDocument("3.0");
+    xmWriteMeetLenex(m, document);
+    std::vector<std::string> got;
+    std::function<void(const LENEX_ELEMENT*)> walk = [&](const LENEX_ELEMENT* e) {
+      for (; e; e = e->pNext) {
+        if (dataGetName(e) == "EVENT" && dataGetAttribute(e, "number") == "104" &&
+            dataGetAttribute(e, "round").rfind("SO", 0) == 0)
+          got.push_back(dataGetAttribute(e, "eventid") + "|" + dataGetAttribute(e, "preveventid") + "|" +
+                        dataGetAttribute(e, "round") + "|" + dataGetAttribute(e, "run"));
+        walk(e->pFirstChild);
+      }
+    };
+    walk(dataGetRoot(document));
+    dataFreeDocument(document);
+    EXPECT_EQ(got, c.expected);
+  }
+}
+
 TEST(MeetDefinitionModel, ContactNamesOfFiles) {
   struct Case {
     const char* text;

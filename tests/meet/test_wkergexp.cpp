@@ -3,6 +3,7 @@
 #include "meet/wkergexp.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -532,6 +533,50 @@ TEST_F(WkergexpTest, LenexRoundsNameTheirPreviousRoundAndSwimOffsTheirKind) {
   ASSERT_EQ(taken.count(Key(1, 1, 4)), 1u);
   EXPECT_EQ(taken.count(Key(1, 1, 1)), 1u);
   EXPECT_EQ(taken.count(Key(1, 1, 5)), 1u);
+}
+
+// Two swim-offs of one final, both with splits: DSV keys a swim-off by number and round, so the
+// meet list holds the deciding (second) one with its splits and passes the strict reader; the LENEX
+// file holds both, each result and ranking under its own swim-off; neither stops the other files.
+TEST_F(WkergexpTest, TwoSwimOffsOfOneFinalWithSplitsWriteEveryFile) {
+  wk({"UPDATE wettkampf SET art = 1 WHERE id = 10",
+      "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art, bestenliste)"
+      " VALUES (14, 2, 1, 2, '100m Freistil weiblich Ausschwimmen', 1, 100, 0, 0, 4, 0),"
+      " (15, 2, 1, 3, '100m Freistil weiblich 2. Ausschwimmen', 1, 100, 0, 0, 4, 0)",
+      "INSERT INTO lauf (id, wettkampf, nr) VALUES (6, 14, 1), (7, 15, 1)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status, disqbem, disqzeit)"
+      " VALUES (15, 1, -1, 14, 6, 4, 6000, 5980, 0, '', -1), (16, 2, -1, 14, 6, 5, 6000, 5980, 0, '', -1),"
+      " (17, 1, -1, 15, 7, 4, 6000, 5970, 0, '', -1), (18, 2, -1, 15, 7, 5, 6000, 5975, 0, '', -1)",
+      "INSERT INTO zwischenzeit (id, start, distanz, zeit) VALUES (7, 15, 50, 2880), (8, 17, 50, 2870),"
+      " (9, 16, 50, 2890), (10, 18, 50, 2885)"});
+  ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpClubLists | kWkergexpLenex), 1)
+      << (messages.empty() ? "" : messages.back());
+  for (const std::string& f : files())
+    if (f.size() > 5 && f.substr(f.size() - 5) == ".dsv7") EXPECT_DSV7_CLEAN(dir + f);
+  DSV_DATA meetList;
+  ASSERT_EQ(dsvReadFile(meetList, dir + "2024-06-02-Kiel-Pr.dsv7", "Wettkampfergebnisliste", 7), 1);
+  const std::vector<std::string> events = records(meetList, "wettkampf", {"wknr", "wkart"});
+  EXPECT_EQ(std::count(events.begin(), events.end(), "1|A"), 1);
+  // The deciding swim-off's splits (0:28,70 and 0:28,85), one for each swimmer.
+  std::vector<std::string> splits;
+  for (const std::string& line : records(meetList, "pnzwischenzeit", {"wkart", "zeit"}))
+    if (line.front() == 'A') splits.push_back(line.substr(line.size() - 5));
+  std::sort(splits.begin(), splits.end());
+  EXPECT_EQ(splits, (std::vector<std::string>{"28,70", "28,85"}));
+  // LENEX: each swim-off's two results under its own event.
+  LENEX_DOCUMENT* document = lenexReadFile(dir + "2024-06-02-Kiel-Pr.lxf");
+  ASSERT_NE(document, nullptr);
+  std::map<std::string, int> resultsOf;
+  std::function<void(const LENEX_ELEMENT*)> walk = [&](const LENEX_ELEMENT* e) {
+    for (; e; e = e->pNext) {
+      if (dataGetName(e) == "RESULT") ++resultsOf[dataGetAttribute(e, "eventid")];
+      walk(e->pFirstChild);
+    }
+  };
+  walk(dataGetRoot(document));
+  dataFreeDocument(document);
+  EXPECT_EQ(resultsOf["14"], 2);
+  EXPECT_EQ(resultsOf["15"], 2);
 }
 
 // A relay goes out with every swimmer or with none; the strict reader refuses a part of a team.

@@ -130,7 +130,7 @@ TEST_F(WkmeergexpDocsTest, OrderOfEventsWithHeatsTimesAndRankings) {
   EXPECT_TRUE(has(header(d.doc, 0), "Abs.|Nr.|Name|Läufe|Beginn|Ende|Dauer"));
   // Times of 0 are not set; an event without heats shows 0.
   EXPECT_EQ(body(d.doc, 0), (Lines{"1|1|50m Freistil|1|10:00|09:45|00:15", "Jahrgang 2010", "offen",
-                                   "1|2|4x50m Lagen|1", "2|3|100m Brust|0"}));
+                                   "1|2|4x50m Lagen|1", "2|3|100m Brust (Vorlauf)|0"}));
   EXPECT_EQ(styleOf(d.doc, "offen"), VECVI_FONT_ITALIC);
   EXPECT_EQ(styleOf(d.doc, "50m Freistil"), VECVI_FONT_REGULAR);
   // A third session alone keeps its position.
@@ -169,7 +169,7 @@ TEST_F(WkmeergexpDocsTest, FreeLanesAtTheEdgesOfEachHeatsOwnPool) {
   // pool's lanes 1-4 are free, none beyond it), the relay heat uses 1, 2 and 4 (lane 3 inside: not
   // listed), event 3 uses 1 and 8 of 0-9.
   EXPECT_EQ(body(e.doc, 0), (Lines{"1|50m Freistil|1|1", "1|2", "2|1", "2|2", "2|3", "2|4",
-                                   "3|100m Brust|1|0", "1|9"}));
+                                   "3|100m Brust (Vorlauf)|1|0", "1|9"}));
   // A meet without any pool: no statement fails, no lines.
   Doc f;
   ASSERT_EQ(wkmeergexpExportFreieBahnen(kExpPdf, 2, -1, 0, f.doc), 1);
@@ -308,8 +308,8 @@ TEST_F(WkmeergexpDocsTest, LaneAllocationWithRoundsAndStartTimes) {
   EXPECT_NEAR(cellOf(d.doc, "Name")->dW, 27 * u, 0.01);
   EXPECT_NE(cellOf(d.doc, "Zeit"), nullptr);
   EXPECT_EQ(body(d.doc, 0), (Lines{"Adler, Bea (W, 2010)|1|50m Freistil|0:31,12|1|3|ca. 10:00 Uhr",
-                                   "3|100m Brust|0|-1", "Berg, Carl (M, 2010)|1|50m Freistil|0:30,00|abgemeldet"}));
-  // A heat round shows its name; without start times six columns.
+                                   "3|100m Brust (Vorlauf)|0|-1", "Berg, Carl (M, 2010)|1|50m Freistil|0:30,00|abgemeldet"}));
+  // A heat round names its round with the event, as every output does; without start times six columns.
   wk({"UPDATE wettkampf SET art = 1 WHERE id = 30"});
   Doc e;
   o.bBahnvLaufzeit = false;
@@ -317,8 +317,8 @@ TEST_F(WkmeergexpDocsTest, LaneAllocationWithRoundsAndStartTimes) {
   ASSERT_EQ(wkmeergexpExportBahnverteilung(kExpPdf, 1, 1, -1, 0, e.doc, o), 1);
   EXPECT_NEAR(cellOf(e.doc, "Name")->dW, 41 * unitOf(e.doc), 0.01);
   EXPECT_EQ(cellOf(e.doc, "Zeit"), nullptr);
-  EXPECT_EQ(body(e.doc, 0)[0], "Adler, Bea Vorlauf (W, 2010)|1|50m Freistil|0:31,12|1|3");
-  EXPECT_EQ(body(e.doc, 0)[1], "Berg, Carl Vorlauf (M, 2010)|0:30,00|abgemeldet");
+  EXPECT_EQ(body(e.doc, 0)[0], "Adler, Bea (W, 2010)|1|50m Freistil (Vorlauf)|0:31,12|1|3");
+  EXPECT_EQ(body(e.doc, 0)[1], "Berg, Carl (M, 2010)|0:30,00|abgemeldet");
 }
 
 TEST_F(WkmeergexpDocsTest, CoachListWithBoxRows) {

@@ -1768,4 +1768,43 @@ TEST_F(WkprotFileDuringBoxTest, ATimeConfirmedWhileTheFileCameAsksAboutTheFilesT
   EXPECT_EQ(endzeit(), "19050");
 }
 
+// Competition 1's heats swum and its final (3) filled with the two fastest: a final set meanwhile
+// (announced as the seeding page does) joins the chooser when the page is shown again, and a heat
+// time corrected so that a finalist no longer qualifies says at once which final it changes.
+TEST_F(WkprotPageTest, ARoundSetMeanwhileJoinsTheChooserAndACorrectionNamesTheFinalItChanges) {
+  wk({"UPDATE wettkampf SET art = 1 WHERE id = 1", "UPDATE start SET endzeit = 13000 WHERE id = 1",
+      "UPDATE start SET endzeit = 13100 WHERE id = 2", "UPDATE start SET endzeit = 13200 WHERE id = 3",
+      "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art, quali,"
+      " finalbahnen, status) VALUES (3, 1, 1, 3, '200 m Freistil', 1, 200, 0, 2, 5, 1, 2, 2)",
+      "INSERT INTO lauf (id, wettkampf, nr) VALUES (30, 3, 1)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
+      " VALUES (30, 1, -1, 3, 30, 4, 13000, 0, 0), (31, 2, -1, 3, 30, 5, 13100, 0, 0)"});
+  sysDataChanged("db.wk.wettkampf");
+  menu(48);
+  menu(62);
+  ASSERT_EQ(uiContainerStack(3), id("#CON_WKPROT"));
+  EXPECT_EQ(items("#COM_WKPROT_NAVWETTKAMPF"),
+            (std::vector<std::string>{"1 - 200 m Freistil (Vorlauf)", "2 - 100 m Brust (Entscheidung)",
+                                      "1 - 200 m Freistil (Finale)"}));
+  EXPECT_EQ(text("#COM_WKPROT_NAVWETTKAMPF"), "1 - 200 m Freistil (Vorlauf)");
+  heat(0);
+  // Bea's teammate in lane 4 (a finalist) swam 3:00,00, slower than lane 5.
+  focusLane(4);
+  keys("30000");
+  std::vector<uitest::BoxInfo> boxes = answering([] { tab(); }, {1});
+  EXPECT_EQ(endzeit(2), "18000");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list).find("Damit qualifizieren sich für Nr. 1 - 200 m Freistil (Finale) "
+                                                    "andere Teilnehmer; bitte unter „Läufe setzen“ neu füllen."),
+            std::string::npos)
+      << boxes[0].heading << boxes[0].list;
+  // Set back: the final holds its qualifiers again, nothing is said.
+  activate();
+  focusLane(4);
+  keys("21100");
+  boxes = answering([] { tab(); }, {1});
+  EXPECT_EQ(endzeit(2), "13100");
+  EXPECT_TRUE(boxes.empty());
+}
+
 }  // namespace

@@ -174,10 +174,11 @@ TEST_F(RundenTest, EveryPlaceThatNamesAnEventNamesItsRound) {
     std::vector<START_CARD> cards;
     ASSERT_EQ(wkstartkCollect(choice, cards), 1);
     ASSERT_FALSE(cards.empty());
-    for (const START_CARD& c : cards)
+    for (const START_CARD& c : cards) {
       if (c.iStart >= 0) {
         EXPECT_EQ(c.zWkName, p.name);
       }
+    }
   }
   // The withdrawals list: Fink's three starts read apart; the final's reserves say so.
   WKMELD_FILTER filter;
@@ -600,6 +601,148 @@ TEST_F(RundenTest, TheTieQuestionNamesTheQualifyingRound) {
                   "von ihnen kann sich qualifizieren."))
       << testing::PrintToString(told());
   EXPECT_EQ(count("SELECT COUNT(*) FROM start WHERE wettkampf = 2"), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// After the fill: withdrawals, corrections, several swim-offs
+
+// Only who holds a lane in the final and is not withdrawn there is marked in the heats: a finalist
+// withdrawn (still in her lane, or replaced by the first reserve) is not, the reserve who took the
+// lane is.
+TEST_F(RundenTest, TheHeatsMarkOnlyWhoHoldsALaneInTheFinal) {
+  ASSERT_EQ(wkfinaleFill(order(2)), 1);
+  const std::string adler = std::to_string(startOf(2, "Adler")), gast = std::to_string(startOf(2, "Gast"));
+  const std::string heat = q("SELECT lauf FROM start WHERE id = " + adler).at(0);
+  const std::string lane = q("SELECT bahn FROM start WHERE id = " + adler).at(0);
+  struct Case {
+    const char* what;
+    std::vector<std::string> sql;
+    std::vector<std::string> marks;  // sorted
+  };
+  const std::vector<Case> cases = {
+      {"as filled", {}, {"Adler:Finale", "Berg:Finale", "Cox:Finale", "Dorn:Finale", "Eck:Finale", "Fink:Finale"}},
+      {"Adler withdrawn in her lane",
+       {"UPDATE start SET status = -3 WHERE id = " + adler},
+       {"Berg:Finale", "Cox:Finale", "Dorn:Finale", "Eck:Finale", "Fink:Finale"}},
+      {"Gast took Adler's lane",
+       {"UPDATE start SET lauf = -1, bahn = -1 WHERE id = " + adler,
+        "UPDATE start SET lauf = " + heat + ", bahn = " + lane + " WHERE id = " + gast},
+       {"Berg:Finale", "Cox:Finale", "Dorn:Finale", "Eck:Finale", "Fink:Finale", "Gast:Finale"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& s : c.sql) wk({s});
+    std::vector<std::string> m = marked();
+    std::sort(m.begin(), m.end());
+    EXPECT_EQ(m, c.marks);
+  }
+}
+
+// The programme, the schedule and the free lanes name the round of every event, as the start
+// list does.
+TEST_F(RundenTest, ProgrammeScheduleAndFreeLanesNameTheRound) {
+  ASSERT_EQ(wkfinaleFill(order(2, 5)), 1);
+  const auto any = [](const Lines& lines, const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  };
+  Doc programme, schedule, free;
+  ASSERT_EQ(wkmeergexpExportWettkampffolge(kExpPdf, 1, -1, 0, programme.doc, nullptr, 1, {}), 1);
+  ASSERT_EQ(wkmeergexpExportZeitplan(kExpPdf, 1, -1, 0, schedule.doc, nullptr, 1, {}), 1);
+  ASSERT_EQ(wkmeergexpExportFreieBahnen(kExpPdf, 1, -1, 0, free.doc), 1);
+  for (const Doc* d : {&programme, &schedule, &free}) {
+    ASSERT_FALSE(d->doc->Sections.empty());
+    const Lines body = wkmeergexptest::body(d->doc, d->doc->Sections.size() - 1);
+    EXPECT_TRUE(any(body, "3|50m Rücken weiblich (Vorlauf)")) << testing::PrintToString(body);
+    EXPECT_TRUE(any(body, "103|50m Rücken weiblich (Finale)")) << testing::PrintToString(body);
+  }
+}
+
+// A heat time corrected after the final was filled names the final it changes, until the final is
+// filled again; a final with results is named as one that is no longer refilled; a correction that
+// changes nobody's lane names nothing.
+TEST_F(RundenTest, ACorrectedHeatTimeNamesTheFilledRoundItChanges) {
+  ASSERT_EQ(wkfinaleFill(order(2)), 1);  // Adler to Fink; Gast and Hahn the reserves
+  const auto changed = [](std::int64_t start) {
+    std::vector<WKFINALE_GEAENDERT> c;
+    EXPECT_EQ(wkfinaleChangedRounds(start, c), 1);
+    std::vector<std::string> out;
+    for (const WKFINALE_GEAENDERT& x : c) out.push_back(x.zText + (x.bErgebnisse ? " | Ergebnisse" : ""));
+    return out;
+  };
+  const std::string final = "Nr. 103 - 50m Rücken weiblich (Finale)";
+  struct Case {
+    const char* what;
+    std::vector<std::string> sql;
+    std::int64_t start;  // the corrected start of the heats (ids as the swimmers')
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"Adler faster still", {"UPDATE start SET endzeit = 2990 WHERE id = 1"}, 1, {}},
+      {"Fink slower than Gast", {"UPDATE start SET endzeit = 3065 WHERE id = 6"}, 6, {final}},
+      {"as Gast's start sees it", {}, 7, {final}},
+      {"Fink disqualified", {"UPDATE start SET endzeit = 3050, status = -1 WHERE id = 6"}, 6, {final}},
+      {"Fink as before", {"UPDATE start SET status = 0 WHERE id = 6"}, 6, {}},
+      {"Hahn faster than the second reserve was", {"UPDATE start SET endzeit = 3055 WHERE id = 8"}, 8, {}},
+      {"Fink slower with the final swum", {"UPDATE start SET endzeit = 3065 WHERE id = 6"}, 6, {final}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& s : c.sql) wk({s});
+    if (std::string(c.what) == "Fink slower with the final swum") {
+      swim(2);
+      EXPECT_EQ(changed(c.start), std::vector<std::string>{final + " | Ergebnisse"});
+      continue;
+    }
+    EXPECT_EQ(changed(c.start), c.expected);
+    std::vector<WKFINALE_GEAENDERT> stale;
+    ASSERT_EQ(wkfinaleStaleRounds(1, stale), 1);
+    EXPECT_EQ(stale.size(), c.expected.size());
+  }
+  std::vector<WKFINALE_GEAENDERT> c;
+  ASSERT_EQ(wkfinaleChangedRounds(6, c), 1);
+  EXPECT_EQ(wkfinaleChangedText(c), "Damit qualifizieren sich für " + final +
+                                        " andere Teilnehmer; es hat bereits Ergebnisse und wird nicht mehr neu gefüllt.");
+  c.front().bErgebnisse = false;
+  EXPECT_EQ(wkfinaleChangedText(c),
+            "Damit qualifizieren sich für " + final + " andere Teilnehmer; bitte unter „Läufe setzen“ neu füllen.");
+  EXPECT_EQ(wkfinaleChangedText({}), "");
+}
+
+// A corrected swim-off result changes the final it decides, once the final was filled from it.
+TEST_F(RundenTest, ACorrectedSwimOffNamesTheFinalItDecides) {
+  wk({"UPDATE start SET endzeit = 3050 WHERE id = 7"});  // Fink and Gast tie for the last lane
+  answers["Finale füllen"].push_back(1);  // "Ausschwimmen ansetzen"
+  ASSERT_EQ(wkfinaleFill(order(2)), 1);
+  const std::string off = q("SELECT id FROM wettkampf WHERE art = 4 AND quali = 2").at(0);
+  wk({"UPDATE start SET endzeit = 3000 WHERE wettkampf = " + off + " AND sportler = 6",
+      "UPDATE start SET endzeit = 3010 WHERE wettkampf = " + off + " AND sportler = 7"});
+  ASSERT_EQ(wkfinaleFill(order(2)), 1);
+  const std::int64_t gast = std::stoll(q("SELECT id FROM start WHERE wettkampf = " + off + " AND sportler = 7").at(0));
+  std::vector<WKFINALE_GEAENDERT> c;
+  ASSERT_EQ(wkfinaleChangedRounds(gast, c), 1);
+  EXPECT_TRUE(c.empty());
+  wk({"UPDATE start SET endzeit = 2990 WHERE id = " + std::to_string(gast)});
+  ASSERT_EQ(wkfinaleChangedRounds(gast, c), 1);
+  ASSERT_EQ(c.size(), 1u);
+  EXPECT_EQ(c.front().iWettkampf, 2);
+}
+
+// Two swim-offs of one final read apart in the choosers: the second says its run.
+TEST_F(RundenTest, ASecondSwimOffSaysItsRun) {
+  wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art, status, quali)"
+      " VALUES (3, 1, 103, 2, '50m Rücken weiblich', 1, 50, 3, 0, 4, 0, 2),"
+      " (5, 1, 103, 3, '50m Rücken weiblich', 1, 50, 3, 0, 4, 0, 2)"});
+  std::vector<WKPICK_COMPETITION> events;
+  ASSERT_EQ(wkpickQueryCompetitions(1, -1, events), 1);
+  std::vector<std::string> items;
+  for (const WKPICK_COMPETITION& c : events) items.push_back(wkpickCompetitionText(c, true));
+  EXPECT_EQ(items, (std::vector<std::string>{"3 - 50m Rücken weiblich (Vorlauf)",
+                                             "103 - 50m Rücken weiblich (Ausschwimmen)",
+                                             "103 - 50m Rücken weiblich (Ausschwimmen 2)",
+                                             "103 - 50m Rücken weiblich (Finale)"}));
+  // A session's chooser counts the swim-offs of the whole meet.
+  ASSERT_EQ(wkpickQueryCompetitions(-1, 1, events), 1);
+  EXPECT_EQ(wkpickCompetitionText(events.back(), true), "103 - 50m Rücken weiblich (Ausschwimmen 2)");
 }
 
 }  // namespace rundenausgaben

@@ -461,6 +461,25 @@ TEST_F(WksetzenFinalPageTest, ATieAtTheCutSetsASwimOffTheOverviewShows) {
             q("SELECT abschnitt FROM wettkampf WHERE id = " + heats));
 }
 
+// A heat time corrected after the fill: the finals chooser marks the final until it is filled again.
+// A semi-final is named as one: its heats are no finals.
+TEST_F(WksetzenFinalPageTest, AChangedQualificationIsMarkedAndASemiFinalNamedAsOne) {
+  finalMeet();
+  ASSERT_EQ(press("#BUT_WKSETZEN_FINALE", {1}).size(), 1u);
+  EXPECT_EQ(items("#COM_WKSETZEN_FINALE"), (std::vector<std::string>{"Nr. 1 - 50 m Freistil (Finale)"}));
+  // The fastest of the heats swam slower than anyone after all.
+  wk({"UPDATE start SET endzeit = 99999 WHERE id = (SELECT id FROM start WHERE wettkampf = " + heats +
+      " ORDER BY endzeit LIMIT 1)"});
+  pickIndex("#COM_WKSETZEN_VERANSTALTUNG", static_cast<int>(rt::guiGetState(id("#COM_WKSETZEN_VERANSTALTUNG"))));
+  EXPECT_EQ(items("#COM_WKSETZEN_FINALE"), (std::vector<std::string>{"Nr. 1 - 50 m Freistil (Finale) - neu zu füllen"}));
+  // The round turned into a semi-final: no final's words.
+  wk({"UPDATE wettkampf SET art = 2 WHERE id = 95"});
+  pickIndex("#COM_WKSETZEN_VERANSTALTUNG", static_cast<int>(rt::guiGetState(id("#COM_WKSETZEN_VERANSTALTUNG"))));
+  EXPECT_EQ(items("#COM_WKSETZEN_FINALE"), (std::vector<std::string>{"Nr. 1 - 50 m Freistil (Zwischenlauf) - neu zu füllen"}));
+  EXPECT_EQ(items("#COM_WKSETZEN_FINALLAEUFE"),
+            (std::vector<std::string>{"ein Zwischenlauf", "zwei Zwischenläufe", "drei Zwischenläufe"}));
+}
+
 }  // namespace
 
 namespace {
