@@ -6,6 +6,7 @@
 #include "print/exp.h"
 #include "tests/print/test_preview_fixture.h"
 #include "ui/ui.h"
+#include "ui/uiForm.h"
 #include "verein_page_test.h"
 
 namespace {

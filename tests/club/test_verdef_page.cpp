@@ -1538,7 +1538,9 @@ TEST_F(VerdefLeavingTest, ATabSwitchWithinTheMeetAsksNothingAndKeepsWhatWasTyped
       EXPECT_EQ(text("#STR_VERDEF_WKMGBETRAG"), fee);
       // On the events' form no session is chosen: the sessions' form shows a new one, which begins
       // at the time of day when shown (a second later under load).
-      if (f.tab == 1) EXPECT_EQ(rt::guiTimeGet(id("#DAT_VERDEF_ABSBEGINN")), start);
+      if (f.tab == 1) {
+        EXPECT_EQ(rt::guiTimeGet(id("#DAT_VERDEF_ABSBEGINN")), start);
+      }
       EXPECT_EQ(state(f.list), 0);
       EXPECT_EQ(q(conn(db), f.in(db)), before);
       // "Ändern" stores what was kept.

@@ -36,19 +36,19 @@ TEST_F(RefusalFocusReal, TheCorrectionTypedAtOnceReplacesTheRefusedYear) {
   ASSERT_NE(von, nullptr);
   realinput::click(von);
   realinput::press(Qt::Key_A, Qt::ControlModifier);
-  realinput::type("2013");
+  realinput::type(std::string("2013"));
   // "bis" typed last: the refusal names "von", a field the user did not leave the form from.
   auto* bis = qobject_cast<QLineEdit*>(rt::guiGadgetWidget(id("#STR_VEGRUPPE_GRUPPEJGBIS")));
   ASSERT_NE(bis, nullptr);
   realinput::click(bis);
   realinput::press(Qt::Key_A, Qt::ControlModifier);
-  realinput::type("2012");
+  realinput::type(std::string("2012"));
   save();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].heading.find("„von“ liegt nach „bis“"), std::string::npos) << boxes[0].heading;
   EXPECT_TRUE(realinput::waitUntil([] { return rt::guiGetFocus() == id("#STR_VEGRUPPE_GRUPPEJGVON"); }));
   EXPECT_EQ(von->selectedText(), von->text());
-  realinput::type("2011");
+  realinput::type(std::string("2011"));
   pump();
   EXPECT_EQ(text("#STR_VEGRUPPE_GRUPPEJGVON"), "2011");
   save();

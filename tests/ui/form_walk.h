@@ -6,6 +6,7 @@
 // but for their id). The forms come from the declarations, not from a list of the tests' own.
 #pragma once
 
+#include <QAbstractButton>
 #include <QPlainTextEdit>
 
 #include <algorithm>

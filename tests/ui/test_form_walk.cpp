@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int kShards = 4;
+constexpr int kWalkShards = 4;
 
 class FormWalkQt : public formwalk::FormWalk, public testing::WithParamInterface<std::tuple<int, int>> {
  protected:
@@ -12,10 +12,10 @@ class FormWalkQt : public formwalk::FormWalk, public testing::WithParamInterface
 };
 
 TEST_P(FormWalkQt, EveryFieldOfEveryFormHoldsWhatWasTypedAfterEverySaveAndIsStoredOnce) {
-  walk(std::get<1>(GetParam()), kShards);
+  walk(std::get<1>(GetParam()), kWalkShards);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, FormWalkQt, testing::Combine(testing::Values(0, 1), testing::Range(0, kShards)),
+INSTANTIATE_TEST_SUITE_P(Pages, FormWalkQt, testing::Combine(testing::Values(0, 1), testing::Range(0, kWalkShards)),
                          [](const testing::TestParamInfo<std::tuple<int, int>>& info) {
                            return std::string(std::get<0>(info.param) ? "Host" : "Club") + "Shard" +
                                   std::to_string(std::get<1>(info.param));
