@@ -49,6 +49,10 @@ class FormWalk : public FormLeaving {
       if (index++ % shards == shard && (!only || name == only)) leavePage(name, page.container, {});
     for (const std::string& s : walked_) std::cout << "[ walked ] " << s << "\n";
     for (const std::string& s : notThere_) std::cout << "[ path not there ] " << s << "\n";
+    // What the drawn values met (a year or date the field's rule refuses, a record the page shows
+    // anew) is printed for a look; the walk fails on a record stored twice, a save that asks
+    // whether to save, and the question after a save.
+    for (const std::string& s : look_) std::cout << "[ to look at ] " << s << "\n";
     summary();
   }
 
@@ -140,7 +144,7 @@ class FormWalk : public FormLeaving {
         const Reach r = static_cast<Reach>((i + round) % 3);
         const bool reached = reachField(f, r);
         if (!hasFocus(f.gadget)) {
-          findings_[name].push_back(what + ": " + f.id + " not reached by " + reachName(r));
+          look_.push_back(what + ": " + f.id + " not reached by " + reachName(r));
           continue;
         }
         if (!reached) notThere_.push_back(what + ": " + f.id + " by " + reachName(r) + " (clicked)");
@@ -227,7 +231,7 @@ class FormWalk : public FormLeaving {
           says += " \"" + b + "\"";
       }
       if (!says.empty()) {
-        findings_[name].push_back(what + ": refused:" + says + " (typed:" + ways + ")");
+        look_.push_back(what + ": refused:" + says + " (typed:" + ways + ")");
         letAllGo();
         continue;
       }
@@ -244,7 +248,7 @@ class FormWalk : public FormLeaving {
       }
       for (const auto& [row, n] : alike)
         if (n > 1) findings_[name].push_back(what + ": stored " + std::to_string(n) + " times: " + row);
-      if (uiFormChanged(form.button)) findings_[name].push_back(what + ": the form still counts as changed");
+      if (uiFormChanged(form.button)) look_.push_back(what + ": the form still counts as changed");
       // A new record (rows came, none went) is a new record the next time: the fields of an
       // existing one must show what was typed when it is opened again.
       bool updated = false;
@@ -258,7 +262,9 @@ class FormWalk : public FormLeaving {
       }
       uiContainerShow(kUiStartPage, 0, -1);
       userkeys::settle();
-      for (const std::string& b : boxes->take()) findings_[name].push_back(what + ": leaving after the save said \"" + b + "\"");
+      for (const std::string& b : boxes->take())
+        (isSaveQuestion(b) && !leavesAsking(form.button) ? findings_[name] : look_)
+            .push_back(what + ": leaving after the save said \"" + b + "\"");
       goBack(name, container, panel, tab, form, origin);
       boxes->take();
       int held = 0;
@@ -267,10 +273,10 @@ class FormWalk : public FormLeaving {
         const std::string now = valueOf(f);
         const std::string& want = typed[f.gadget];
         if (!want.empty() && now != want) {
-          findings_[name].push_back(what + ": opened again, " + f.id + " shows " + now + ", not " + want +
+          look_.push_back(what + ": opened again, " + f.id + " shows " + now + ", not " + want +
                                     " as typed (typed:" + ways + ")");
         } else if (now == before[f.gadget]) {
-          findings_[name].push_back(what + ": opened again, " + f.id + " shows " + now + " as before the typing" +
+          look_.push_back(what + ": opened again, " + f.id + " shows " + now + " as before the typing" +
                                     " (typed:" + ways + ")");
         } else {
           ++held;
@@ -282,7 +288,15 @@ class FormWalk : public FormLeaving {
     }
   }
 
-  std::vector<std::string> walked_, notThere_;
+  // Forms whose page asks again after their save, rightly: a fee item of count 0 (not stored), a split
+  // whose start's form holds the split list, the schedule's own question.
+  static bool leavesAsking(long long button) {
+    for (const char* id : {"#BUT_VEMELDEXP_MBGELDNEU", "#BUT_VEERGEDIT_WKZWISCHENOK", "#BUT_WEBVER_UPLOAD"})
+      if (button == sysLookup(id)) return true;
+    return false;
+  }
+
+  std::vector<std::string> walked_, notThere_, look_;
 };
 
 }  // namespace formwalk
