@@ -148,7 +148,12 @@ class FormWalk : public FormLeaving {
           continue;
         }
         if (!reached) notThere_.push_back(what + ": " + f.id + " by " + reachName(r) + " (clicked)");
-        const Value v = valueFor(f, round * 13 + i);
+        Value v = valueFor(f, round * 13 + i);
+        // Dates and times of day differ from save to save: a date in the past (a birth date takes
+        // it too), a time of day.
+        const int n = round * 13 + i;
+        if (f.kind == Kind::Date) v.typed = std::to_string(10 + n % 18) + "." + std::to_string(1 + n % 12) + ".2019";
+        if (f.kind == Kind::TimeOfDay) v.typed = std::to_string(8 + n % 12) + ":" + std::to_string(10 + n % 50);
         // After a click a date takes a whole new value; other fields are typed over whole.
         if (r == Reach::Click && f.kind != Kind::Date && f.kind != Kind::TimeOfDay)
           hands_->key(Qt::Key_A, Qt::ControlModifier);
@@ -164,7 +169,9 @@ class FormWalk : public FormLeaving {
       std::vector<Field> left;
       for (const Field& f : fields)
         if (rt::guiGadgetWidget(f.gadget)->isVisible() && !rt::guiDisabled(f.gadget)) left.push_back(f);
-      if (!uiFormChanged(form.button)) {
+      // A date typed last is read when its field is left, by the save's own step.
+      const rt::GuiKind lastKind = last >= 0 ? rt::guiGadgetKind(last) : rt::GuiKind::String;
+      if (!uiFormChanged(form.button) && lastKind != rt::GuiKind::Date) {
         skipped_.push_back(what + ": the values typed are the stored ones");
         continue;
       }
