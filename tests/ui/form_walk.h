@@ -192,9 +192,14 @@ class FormWalk : public FormLeaving {
           const std::pair<long long, int> row = otherContextRow(form);
           const long long item = menuItemElsewhere(container);
           if (row.first >= 0) {
-            if (rt::guiGadgetKind(row.first) == rt::GuiKind::ComboBox)
+            if (rt::guiGadgetKind(row.first) == rt::GuiKind::ComboBox) {
+              // The user's click on the chooser takes the focus (the field typed into is left) and
+              // opens its list; the entry chosen closes it.
+              QWidget* combo = rt::guiGadgetWidget(row.first);
+              hands_->click(combo, combo->rect().center());
+              hands_->key(Qt::Key_Escape);
               selectRow(row.first, row.second);
-            else
+            } else
               hands_->clickRow(row.first, row.second);
           } else if (item >= 0 && !form.pageKeeps) {
             rt::guiPostEvent(kUiEventMenu, kUiWinMain, item);
