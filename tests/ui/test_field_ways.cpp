@@ -61,7 +61,7 @@ TEST_F(FieldWays, TheProgramsFocusOnTheFieldBeingTypedInKeepsTheNextClickASecond
 
 TEST_F(FieldWays, RandomWaysIntoMaskedFieldsStoreWhatWasTypedAfterTheLastArming) {
   drawn().clear();
-  walkModel(200);
+  walkModel(500);
   // At CI size the walk reaches every command, every field by a click, every value of every kind.
   for (const std::string& what : everyDraw()) EXPECT_TRUE(drawn().count(what)) << "never drawn: " << what;
 }
