@@ -2117,6 +2117,9 @@ void vemeldeditUiEvents(UI_EVENT* event) {
         }
       } else if (is(BUT_EINZELMELDEZEIT)) {
         vemeldeditApplyEntryTime(kAsked, p.entryRecord);
+        // The keyboard goes to the entries list, as after Return, before the button is disabled
+        // (that would hand it to the next control: the meet chooser or "alle melden").
+        selectEntryRowAgain(LII_EINZELMELDUNG, p.entryRecord);
         disable(BUT_EINZELMELDEZEIT, true);
       } else if (is(BUT_EINZELMELDEN)) {
         setAllEntries(true);
@@ -2135,6 +2138,7 @@ void vemeldeditUiEvents(UI_EVENT* event) {
           vemeldeditQualifyingOverview(expOutputMenuChoice());
       } else if (is(BUT_STAFFELMELDEZEIT)) {
         vemeldeditTakeRelayEntryTime(kAsked, p.relayEntryRecord);
+        selectEntryRowAgain(LII_STAFFELMELDUNG, p.relayEntryRecord);
         disable(BUT_STAFFELMELDEZEIT, true);
       } else if (is(BUT_STAFFELNEU)) {
         relayTeamSaved(0);

@@ -601,6 +601,8 @@ void readEventForm(VERDEF_WETTKAMPF& e, bool competition) {
   e.zName = text(STR_WKNAME);
   e.zZusatz = text(STR_WKNAMEZUS);
   if (!competition) return;
+  e.iBeginn = getTime(DAT_WKBEGINN);
+  e.iEnde = getTime(DAT_WKENDE);
   e.iPauseNach = readPause(STR_WKPAUSEMIN, STR_WKPAUSESEC);
   e.zPauseText = text(STR_WKPAUSEBEM);
   e.iPauseLauf = readPause(STR_WKPAUSELMIN, STR_WKPAUSELSEC);

@@ -12,6 +12,7 @@
 #include "db/db.h"
 #include "rt/date.h"
 #include "rt/db.h"
+#include "rt/gui/focus.h"
 #include "rt/gui/gui.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
@@ -315,6 +316,7 @@ bool runSave(Form& f) {
 // and its start): `answer` carries it, kNotAsked before the question.
 bool settle(Form& f, int& answer) {
   f.asking = true;
+  const std::int64_t at = rt::guiGetFocus();
   if (answer == kNotAsked)
     answer = static_cast<int>(uiWindowMessageBox(
         kUiMsgQuestion, "", "Die Änderungen wurden noch nicht gespeichert. Sollen sie jetzt gespeichert werden?",
@@ -322,6 +324,10 @@ bool settle(Form& f, int& answer) {
   bool done = answer == kAnswerLetGo;
   if (answer == kAnswerSave) done = runSave(f);
   if (answer == kAnswerLetGo) restore(f);
+  // Kept: the field the user was at when asked comes back with its whole text selected, so that the
+  // correction typed at once replaces it (the leaving step may have been more than one key or click).
+  if (answer == kAnswerKeep && at >= 0 && std::find(f.def.fields.begin(), f.def.fields.end(), at) != f.def.fields.end())
+    rt::guiFocusBackLater(at, true);
   f.asking = false;
   return done;
 }
@@ -462,15 +468,18 @@ UiFormRole uiFormRoleOf(std::int64_t gadget) {
 bool uiFormSaveButton(std::int64_t button, const std::function<void()>& stored) {
   Form* f = formOf(button);
   if (!f || !runSave(*f)) return false;
+  // Saved: what `stored` does (a page left, a list read anew) finds nothing to ask about.
+  take(*f);
   if (stored) stored();
-  // The page may have bound its forms anew meanwhile.
+  // The page may have bound its forms anew meanwhile, or shown the form anew.
   if (Form* again = formOf(button)) take(*again);
   return true;
 }
 
 bool uiFormRefuse(const std::string& why, std::int64_t focus) {
   uiWindowMessageBox(kUiMsgError, "", why, 1, "OK", -1, "", -1, "");
-  if (focus >= 0) rt::guiSetFocus(focus);
+  // Its whole text selected: the correction typed at once replaces what was refused.
+  if (focus >= 0) rt::guiFocusBack(focus);
   return false;
 }
 

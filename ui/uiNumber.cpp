@@ -1,5 +1,6 @@
 #include "ui/uiNumber.h"
 
+#include "rt/gui/focus.h"
 #include "rt/gui/gui.h"
 #include "ui/ui.h"
 
@@ -10,16 +11,18 @@ bool uiNumberRead(std::int64_t gadget, const MiscNumberRule& rule, const std::st
   return false;
 }
 
+// The field refused gets the keyboard with its whole text selected: the correction typed at once
+// replaces it (a "3" corrected by "1" came to "31").
 void uiNumberRefuse(std::int64_t gadget, const std::string& message) {
   uiMessageShow(message, "", kUiMsgError, 0, 1, "OK");
-  rt::guiSetFocus(gadget);
+  rt::guiFocusBack(gadget);
 }
 
 bool uiNumbersValid(std::initializer_list<UiNumberField> fields) {
   for (const UiNumberField& f : fields) {
     std::int64_t value = 0;
     if (!uiNumberRead(f.gadget, f.rule, f.label, value)) {
-      rt::guiSetFocus(f.gadget);
+      rt::guiFocusBack(f.gadget);
       return false;
     }
   }

@@ -487,10 +487,31 @@ class GuiWindow : public QMainWindow {
         queue(kGuiEventRestoreWindow, number_, 0);
     } else if (e->type() == QEvent::ActivationChange) {
       queue(isActiveWindow() ? kGuiEventActivateWindow : kGuiEventDeactivateWindow, number_, 0);
+      // A window held by a box (disabled for it) that the user activates (a click into it, the
+      // second click of the double click that asked) hands the keyboard to the box, so that Escape
+      // and Return answer it.
+      if (isActiveWindow() && !isEnabled())
+        QTimer::singleShot(0, this, [this] {
+          if (!isActiveWindow() || isEnabled()) return;
+          if (QWidget* box = windowHolding()) {
+            box->raise();
+            box->activateWindow();
+          }
+        });
     }
   }
 
  private:
+  // The program's window open over this one while it is disabled: shown, enabled, the topmost first.
+  QWidget* windowHolding() const {
+    QWidget* found = nullptr;
+    for (const auto& [number, rec] : st().windows) {
+      QWidget* w = rec.window.data();
+      if (!w || w == this || !w->isVisible() || !w->isEnabled()) continue;
+      if (!found || (w->windowFlags() & Qt::WindowStaysOnTopHint)) found = w;
+    }
+    return found;
+  }
   void checkFrame() {
     QWindow* handle = windowHandle();
     if (!framePending_ || !handle || ++frameChecks_ > 80) {  // about two seconds: no frame comes

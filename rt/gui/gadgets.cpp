@@ -154,14 +154,14 @@ bool typeOverReason(Qt::FocusReason reason) {
 }
 
 // The click that gave the field the focus reaches it after the focus; a later press is a second
-// click, which places the caret for editing. A field the program gave the focus (after a refusal,
-// a tab shown) was not reached by the user yet: the user's first click into it is a first click
-// too. A focus given back (a box closed, the window activated) changes nothing.
+// click, which places the caret for editing. However else the field got the focus (Tab, Shift+Tab,
+// the program after a refusal or a tab shown) the user's first click into it is a first click too.
+// A focus given back (a box closed, the window activated) changes nothing.
 class FocusClick {
  public:
   void focused(Qt::FocusReason reason) {
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
-    pending_ = reason == Qt::MouseFocusReason || !typeOverReason(reason);
+    pending_ = true;
   }
   // The user typed into the field: a click now is a second one.
   void typed() { pending_ = false; }
@@ -353,6 +353,22 @@ class DateEdit : public QDateTimeEdit {
       }
       commit();
     }
+    if (digit && !typing_) {
+      // Qt's own editing of a section drops a digit it cannot place (a full year, the caret at the
+      // end): the user is told, as for any value the field cannot take.
+      const QString was = lineEdit()->text();
+      const QDateTime value = dateTime();
+      const bool time = currentSection() & QDateTimeEdit::TimeSections_Mask;
+      probing_ = true;
+      dropped_ = false;
+      QDateTimeEdit::keyPressEvent(e);
+      probing_ = false;
+      if (dropped_ && lineEdit()->text() == was) {
+        before_ = value;
+        refuse(time ? 2 : 1);
+      }
+      return;
+    }
     QDateTimeEdit::keyPressEvent(e);
   }
   void focusInEvent(QFocusEvent* e) override {
@@ -379,7 +395,9 @@ class DateEdit : public QDateTimeEdit {
   }
   QValidator::State validate(QString& text, int& pos) const override {
     if (typing_) return QValidator::Intermediate;
-    return QDateTimeEdit::validate(text, pos);
+    const QValidator::State state = QDateTimeEdit::validate(text, pos);
+    if (probing_ && state == QValidator::Invalid) dropped_ = true;
+    return state;
   }
 
  private:
@@ -471,6 +489,8 @@ class DateEdit : public QDateTimeEdit {
   FocusClick click_;
   QString typed_;
   QDateTime before_;
+  bool probing_ = false;          // a digit goes to Qt's editing of a section
+  mutable bool dropped_ = false;  // ... and Qt refused it
 };
 
 // A text field that holds one value (a time, an amount, a whole number): after the user's way into

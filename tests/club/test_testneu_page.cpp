@@ -6,6 +6,7 @@
 #include "print/exp.h"
 #include "tests/print/test_preview_fixture.h"
 #include "ui/ui.h"
+#include "ui/uiForm.h"
 #include "verein_page_test.h"
 
 namespace {
@@ -168,6 +169,28 @@ TEST_F(TestneuPage, BlankFormAsPdf) {
   EXPECT_EQ(testneuBlankForm(kExpPdf), 0);
   EXPECT_FALSE(rt::fsExists(pdf));
   rt::guiSetRequesterHook({});
+}
+
+}  // namespace
+
+namespace {
+
+// "Test hinzufügen" with a date the user chose: the set is stored once and the value entry opens,
+// with no question whether to save what was just saved.
+TEST_F(TestneuPage, ANewSetIsStoredOnceAndItsPageOpensWithoutAQuestion) {
+  menu(19);
+  type("#STR_TESTTYP_NAME", "Sprint");
+  type("#STR_TESTTYP_WERTE", "5");
+  click("#BUT_TESTTYP_NEU");
+  menu(18);
+  uiDateSet(id("#DAT_TESTNEU_DATUM"), 20250610);
+  rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id("#DAT_TESTNEU_DATUM"), rt::kGuiTypeChange);
+  pump();
+  ASSERT_TRUE(uiFormChanged(id("#BUT_TESTNEU_NEU")));
+  const std::vector<uitest::BoxInfo> boxes = answeringAll([] { click("#BUT_TESTNEU_NEU"); });
+  EXPECT_TRUE(boxes.empty()) << boxes.front().heading;
+  EXPECT_EQ(q("SELECT testtyp, datum FROM testsatz"), (std::vector<std::string>{"0|20250610"}));
+  EXPECT_EQ(uiContainerStack(3), id("#CON_TESTEDIT"));
 }
 
 }  // namespace

@@ -133,6 +133,16 @@ const KeyScript kScripts[] = {
       {Do::Enter, "", with(kStart, {"E0 23 5000"})},
       {Do::Tick, "17", {"E0 1 9300", "E0 23 5000"}, "1+ 3 >17 19 21 23+ 25 [0:00,00]"},
       {Do::Tick, "23", {"E0 1 9300"}, "1+ 3 17 19 21 >23 25 [0:00,00]"}}},
+    // "übernehmen" stores the time typed and hands the keyboard to the entries list, as Enter does:
+    // the next digit goes to the list's filter, not to the control after the button (the meet
+    // chooser's type-ahead, "alle melden").
+    {"UebernehmenHandsTheKeysToTheEntriesList",
+     false,
+     {{Do::Athlete, "Berg", kStart},
+      {Do::Row, "3", kStart, "1+ >3 17+ 19 21 23 25 [0:00,00]"},
+      {Do::Keys, "5100", kStart},
+      {Do::Button, "übernehmen", with(kStart, {"E0 3 5100"}), "1+ >3+ 17+ 19 21 23 25"},
+      {Do::Keys, "2", with(kStart, {"E0 3 5100"}), "19 21 23 25"}}},
     // A time typed and not confirmed goes into its row when the user turns to another athlete or
     // tab, as when leaving the row; a time that is none is refused with a word.
     {"ATypedTimeIsTakenWhenTheFieldIsLeft",

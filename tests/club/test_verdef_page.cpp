@@ -1597,3 +1597,32 @@ TEST_F(VerdefLeavingTest, ARefusedEventSaveKeepsEveryTypedValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// The event's "Beginn" and "Ende" (host, "Zeitplan") are stored with the rest of the form, by
+// "Ändern" and by "Ja" to the question on leaving the row.
+TEST_F(VerdefLeavingTest, AnEventsBeginAndEndAreStoredByTheButtonAndByJa) {
+  const Form fee = forms()[0];
+  for (bool byButton : {true, false}) {
+    SCOPED_TRACE(byButton ? "Ändern" : "Ja to the question");
+    openOn(VERDEF_DB_COMPETITION, fee);
+    setTime("#DAT_VERDEF_WKBEGINN", 93000);
+    setTime("#DAT_VERDEF_WKENDE", 104500);
+    edit("#STR_VERDEF_WKPAUSEBEM", "Siegerehrung");
+    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id("#DAT_VERDEF_WKBEGINN"), rt::kGuiTypeChange);
+    pump();
+    if (byButton)
+      EXPECT_TRUE(press("#BUT_VERDEF_WKAENDERN", {}).empty());
+    else
+      ASSERT_EQ(leaveBy(Way::Row, fee, 1).size(), 1u);
+    EXPECT_EQ(q(DB_COMPETITION, "SELECT beginn, ende, pausetext FROM wettkampf WHERE id = 0"),
+              (std::vector<std::string>{"93000|104500|Siegerehrung"}));
+    choose("#LII_VERDEF_WETTKAEMPFE", 1);
+    choose("#LII_VERDEF_WETTKAEMPFE", 0);
+    EXPECT_EQ(rt::guiTimeGet(id("#DAT_VERDEF_WKBEGINN")), 93000);
+    EXPECT_EQ(rt::guiTimeGet(id("#DAT_VERDEF_WKENDE")), 104500);
+  }
+}
+
+}  // namespace

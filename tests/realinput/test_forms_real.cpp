@@ -3,12 +3,15 @@
 // Alt+F4 is stored or asked about ("Ja" stores it for its own event, Escape keeps it on the form);
 // a look at another tab of the meet keeps it without a question.
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTreeWidget>
 
 #include "../club/verein_page_test.h"
 #include "../common/real_input.h"
 #include "../ui/quitting.h"
+#include "ui/uiForm.h"
 
 namespace {
 
@@ -128,6 +131,80 @@ TEST_F(FormsReal, AltF4AsksBeforeATypedFeeGoes) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(sysExit(-1), 1);
   EXPECT_EQ(fees(), (std::vector<std::string>{"320", before[1]}));
+}
+
+// Escape on the question whether to save, then the correction typed at once: the field asked about
+// comes back with its whole text selected and takes the correction in place of what it showed, also
+// where the step that asked was not the typing's next (the caret moved first).
+TEST_F(FormsReal, AfterEscapeOnTheQuestionTheCorrectionTypedAtOnceReplacesTheField) {
+  fee("7,5");
+  realinput::press(Qt::Key_Left);
+  realinput::press(Qt::Key_Left);
+  auto boxes = answered([] { menu(20); }, uitest::kEscapeBox);
+  EXPECT_TRUE(asks(boxes));
+  ASSERT_EQ(uiContainerStack(3), id("#CON_VERDEF"));
+  EXPECT_TRUE(realinput::waitUntil([] { return rt::guiGetFocus() == id("#STR_VERDEF_WKMGBETRAG"); }));
+  realinput::type(std::string("9"));
+  pump();
+  EXPECT_EQ(text("#STR_VERDEF_WKMGBETRAG"), "9");
+  EXPECT_TRUE(uiFormChanged(id("#BUT_VERDEF_WKAENDERN")));
+}
+
+// The same for a date: the session's date typed, the caret moved, Escape on the question; the date
+// typed at once replaces the one shown and is the one stored.
+TEST_F(FormsReal, AfterEscapeOnTheQuestionADateTypedAtOnceReplacesTheDate) {
+  tab(1);
+  realinput::clickRow(qobject_cast<QTreeWidget*>(rt::guiGadgetWidget(id("#LII_VERDEF_ABSCHNITTE"))), 0);
+  pump();
+  QWidget* date = rt::guiGadgetWidget(id("#DAT_VERDEF_ABSDATUM"));
+  auto* line = date->findChild<QDateTimeEdit*>()->findChild<QLineEdit*>();
+  realinput::click(line, QPoint(line->width() - 4, line->height() / 2));
+  realinput::type(std::string("11.06.2025"));
+  realinput::press(Qt::Key_Left);
+  realinput::press(Qt::Key_Left);
+  pump();
+  ASSERT_EQ(uiDateGet(id("#DAT_VERDEF_ABSDATUM")), 20250611) << line->text().toStdString() << " focus " << rt::guiGetFocus();
+  ASSERT_TRUE(uiFormChanged(id("#BUT_VERDEF_ABSAENDERN")));
+  auto boxes = answered([] { menu(20); }, uitest::kEscapeBox);
+  EXPECT_TRUE(asks(boxes));
+  ASSERT_EQ(uiContainerStack(3), id("#CON_VERDEF"));
+  EXPECT_TRUE(realinput::waitUntil([] { return rt::guiGetFocus() == id("#DAT_VERDEF_ABSDATUM"); }));
+  realinput::type(std::string("10.06.2025"));
+  realinput::press(Qt::Key_Tab);
+  pump();
+  EXPECT_EQ(uiDateGet(id("#DAT_VERDEF_ABSDATUM")), 20250610);
+}
+
+// The blocked main window activated while the question is open (the second click of a double click
+// that asked, a click into the window): the box takes the keyboard, and Escape answers it.
+TEST_F(FormsReal, AClickIntoTheBlockedWindowLeavesTheKeyboardWithTheQuestion) {
+  fee("7,5");
+  std::vector<uitest::BoxInfo> boxes;
+  bool clicked = false;
+  uitest::Script script;
+  script.add([&] {
+    if (!uitest::boxOpen()) return false;
+    boxes.push_back(uitest::readBox());
+    QWidget* other = rt::guiGadgetWidget(id("#STR_VERDEF_WKNUMMER"));
+    if (!other->isVisible()) other = rt::guiGadgetWidget(id("#LII_VERDEF_WETTKAEMPFE"));
+    realinput::click(other, QPoint(4, 4));
+    clicked = true;
+    return true;
+  });
+  script.add([] {
+    if (!realinput::waitUntil([] { return rt::guiActiveWindow() == kUiWinMessage; }, 10000)) return false;
+    realinput::press(Qt::Key_Escape);
+    return true;
+  });
+  script.add([] { return !uitest::boxOpen(); });
+  script.start();
+  event(1);
+  EXPECT_TRUE(script.waitFinished(60000));
+  EXPECT_TRUE(clicked);
+  EXPECT_TRUE(asks(boxes));
+  // Escape kept the event with the fee.
+  EXPECT_EQ(state("#LII_VERDEF_WETTKAEMPFE"), 0);
+  EXPECT_EQ(text("#STR_VERDEF_WKMGBETRAG"), "7,5");
 }
 
 }  // namespace

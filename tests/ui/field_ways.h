@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -121,7 +122,7 @@ struct Kind {
   const char* name;
   std::int64_t field;
   std::vector<std::string> typed;  // whole values a user types
-  std::vector<std::int64_t> over;  // what each comes to
+  std::vector<std::int64_t> over;  // what each comes to; a date alone: the date, the time kept
   std::string bad;                 // a value the field refuses
 };
 
@@ -133,9 +134,17 @@ inline const std::vector<Kind>& kinds() {
       {"whole number", kNumber, {"7", "99999"}, {7, 99999}, "abc"},
       {"date", kDate, {"11.06.2027", "05112011"}, {20270611, 20111105}, "99"},
       {"time of day", kDayTime, {"18:30", "0705"}, {183000, 70500}, "99"},
-      {"date and time", kDateTime, {"11.06.2027", "05.11.2011 07:05"}, {20270611100000, 20111105070500}, "99"},
+      {"date and time", kDateTime, {"11.06.2027", "05.11.2011 07:05"}, {20270611, 20111105070500}, "99"},
   };
   return k;
+}
+
+// What the value `pick` of the kind comes to over what the field holds: a date typed alone into a
+// date-and-time field keeps the field's time of day.
+inline std::int64_t comesTo(const Kind& kind, std::size_t pick, std::int64_t holds) {
+  const std::int64_t over = kind.over[pick];
+  if (kind.field == kDateTime && over < 100000000) return over * 1000000 + holds % 1000000;
+  return over;
 }
 
 inline bool isDate(std::int64_t field) {
@@ -238,12 +247,14 @@ struct Hands {
   }
 };
 
-enum class In { Click, Tab, ShiftTab, AfterRefusalClick, AfterRefusalTyped, SecondClick };
+enum class In { Click, Tab, ShiftTab, TabClick, ShiftTabClick, AfterRefusalClick, AfterRefusalTyped, SecondClick };
 inline const char* inName(In in) {
   switch (in) {
     case In::Click: return "a click";
     case In::Tab: return "Tab";
     case In::ShiftTab: return "Shift+Tab";
+    case In::TabClick: return "Tab, then a click";
+    case In::ShiftTabClick: return "Shift+Tab, then a click";
     case In::AfterRefusalClick: return "a click after a refusal";
     case In::AfterRefusalTyped: return "the program's focus after a refusal";
     case In::SecondClick: return "a second click";
@@ -290,6 +301,17 @@ class FieldWays : public uitest::UiTest {
         h.programFocus(kind.field + 1);
         h.press(Qt::Key_Tab, Qt::ShiftModifier);
         break;
+      // The user's first click after Tab is a first click: the value typed then replaces the text.
+      case In::TabClick:
+        h.programFocus(kind.field - 1);
+        h.press(Qt::Key_Tab);
+        h.clickBehind(kind.field);
+        break;
+      case In::ShiftTabClick:
+        h.programFocus(kind.field + 1);
+        h.press(Qt::Key_Tab, Qt::ShiftModifier);
+        h.clickBehind(kind.field);
+        break;
       case In::AfterRefusalClick:
       case In::AfterRefusalTyped:
         // Something the field refuses, left by Tab: a box, and the field has the keyboard again.
@@ -317,7 +339,8 @@ class FieldWays : public uitest::UiTest {
   void walkTable() {
     int walks = 0;
     for (const Kind& kind : kinds())
-      for (In in : {In::Click, In::Tab, In::ShiftTab, In::AfterRefusalClick, In::AfterRefusalTyped, In::SecondClick})
+      for (In in : {In::Click, In::Tab, In::ShiftTab, In::TabClick, In::ShiftTabClick, In::AfterRefusalClick,
+                    In::AfterRefusalTyped, In::SecondClick})
         for (Out out : {Out::Tab, Out::ShiftTab, Out::Click}) {
           const std::string what = std::string(kind.name) + " reached by " + inName(in) + ", left by " + outName(out);
           Hands h;
@@ -344,7 +367,7 @@ class FieldWays : public uitest::UiTest {
           EXPECT_EQ(rt::guiGetFocus(), to) << what << ": the focus left the field";
           EXPECT_EQ(h.boxes.size(), refused ? 1u : 0u) << what << ": " << (h.boxes.empty() ? "" : h.boxes.back());
           if (typeOver)
-            EXPECT_EQ(read(kind.field), kind.over[pick])
+            EXPECT_EQ(read(kind.field), comesTo(kind, pick, before))
                 << what << ": \"" << kind.typed[pick] << "\" shows \"" << rt::guiGetText(kind.field) << "\"";
           else
             EXPECT_EQ(read(kind.field), before) << what << ": nothing typed";
@@ -357,7 +380,9 @@ class FieldWays : public uitest::UiTest {
 // The model of the masked fields: which field has the keyboard and how it got it, what each holds.
 
 struct Model {
-  enum class Mode { Armed, Given, Caret };  // reached by the user / given by the program / typed or clicked again
+  // Reached by a click / reached by Tab or Shift+Tab, not clicked since / given by the program /
+  // typed or clicked again.
+  enum class Mode { Clicked, Keyed, Given, Caret };
   std::int64_t focus = kEnd;
   Mode mode = Mode::Caret;
   std::map<std::int64_t, std::int64_t> stored;  // by field
@@ -375,9 +400,40 @@ inline bool isKindField(std::int64_t g) {
 inline const Kind& kindOf(std::int64_t field) {
   return kinds()[static_cast<std::size_t>(field - kTime)];
 }
+inline std::string fieldName(std::int64_t g) {
+  if (isKindField(g)) return kindOf(g).name;
+  return g == kBefore ? "text before" : g == kAfter ? "text after" : g == kEnd ? "text at the end" : std::to_string(g);
+}
 
-// The focus came to a field by Tab or Shift+Tab or a first click: armed; a plain text field takes
-// nothing of the model.
+// What the walks drew, by name (RC_TAG as well): the test that runs them asserts every command, field
+// and value was drawn.
+inline std::set<std::string>& drawn() {
+  static std::set<std::string> d;
+  return d;
+}
+inline void tag(const std::string& what) {
+  drawn().insert(what);
+  RC_TAG(what);
+}
+// Every name a walk must draw: each command, each kind's field clicked into, each value of each kind.
+inline std::set<std::string> everyDraw() {
+  std::set<std::string> out = {"Tab", "Shift+Tab", "click again", "click away"};
+  for (std::int64_t g = kBefore; g <= kEnd; ++g) out.insert("program's focus on " + fieldName(g));
+  for (const Kind& k : kinds()) {
+    out.insert(std::string("click into ") + k.name);
+    for (std::size_t pick = 0; pick < k.typed.size(); ++pick)
+      out.insert(std::string("type ") + k.name + " value " + std::to_string(pick));
+  }
+  return out;
+}
+
+inline std::vector<std::int64_t> kindFields() {
+  std::vector<std::int64_t> out;
+  for (const Kind& k : kinds()) out.push_back(k.field);
+  return out;
+}
+
+// The focus came to a field by Tab or Shift+Tab, a first click or the program.
 inline void arrive(Model& m, std::int64_t field, Model::Mode mode) {
   m.focus = field;
   m.mode = mode;
@@ -403,24 +459,25 @@ using Command = rc::state::Command<Model, Sut>;
 
 // A click into a field that does not have the keyboard: a first click.
 struct ClickInto : Command {
-  std::int64_t field = *rc::gen::inRange<std::int64_t>(kTime, kDateTime + 1);
+  std::int64_t field = *rc::gen::elementOf(kindFields());
   void checkPreconditions(const Model& m) const override { RC_PRE(m.focus != field); }
   void apply(Model& m) const override {
     settle(m);
-    arrive(m, field, Model::Mode::Armed);
+    arrive(m, field, Model::Mode::Clicked);
   }
   void run(const Model& m, Sut& s) const override {
+    tag("click into " + fieldName(field));
     s.hands.clickBehind(field);
     Model after = m;
     apply(after);
     checkPage(after, "a click into it");
   }
-  void show(std::ostream& os) const override { os << "click into " << kindOf(field).name; }
+  void show(std::ostream& os) const override { os << "click into " << fieldName(field); }
 };
 
 // Tab or Shift+Tab: the next or previous control, whatever the field.
 struct TabKey : Command {
-  bool back = *rc::gen::arbitrary<bool>();
+  bool back = *rc::gen::element(false, true);
   void checkPreconditions(const Model& m) const override {
     RC_PRE(m.focus >= kBefore && m.focus <= kAfter);
     const bool inside = back ? m.focus > kBefore : m.focus < kAfter;
@@ -428,9 +485,10 @@ struct TabKey : Command {
   }
   void apply(Model& m) const override {
     settle(m);
-    arrive(m, m.focus + (back ? -1 : 1), Model::Mode::Armed);
+    arrive(m, m.focus + (back ? -1 : 1), Model::Mode::Keyed);
   }
   void run(const Model& m, Sut& s) const override {
+    tag(back ? "Shift+Tab" : "Tab");
     s.hands.press(Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
     Model after = m;
     apply(after);
@@ -441,29 +499,32 @@ struct TabKey : Command {
 
 // The program gives a control the focus (a refusal elsewhere, a tab shown).
 struct ProgramFocus : Command {
-  std::int64_t field = *rc::gen::inRange<std::int64_t>(kBefore, kEnd + 1);
+  std::int64_t field =
+      *rc::gen::element(kBefore, kTime, kAmount, kNumber, kDate, kDayTime, kDateTime, kAfter, kEnd);
   void checkPreconditions(const Model& m) const override { RC_PRE(m.focus != field); }
   void apply(Model& m) const override {
     settle(m);
     arrive(m, field, Model::Mode::Given);
   }
   void run(const Model& m, Sut& s) const override {
+    tag("program's focus on " + fieldName(field));
     s.hands.programFocus(field);
     Model after = m;
     apply(after);
     checkPage(after, "the program's focus");
   }
-  void show(std::ostream& os) const override { os << "program's focus on " << field; }
+  void show(std::ostream& os) const override { os << "program's focus on " << fieldName(field); }
 };
 
-// A click into the field that has the keyboard: the user's first one after the program's focus
-// arms the field, any other puts the caret.
+// A click into the field that has the keyboard: the user's first one, however the field got the
+// focus (Tab, Shift+Tab, the program), arms the field; any other puts the caret.
 struct ClickAgain : Command {
   void checkPreconditions(const Model& m) const override { RC_PRE(isKindField(m.focus)); }
   void apply(Model& m) const override {
-    m.mode = m.mode == Model::Mode::Given ? Model::Mode::Armed : Model::Mode::Caret;
+    m.mode = m.mode == Model::Mode::Given || m.mode == Model::Mode::Keyed ? Model::Mode::Clicked : Model::Mode::Caret;
   }
   void run(const Model& m, Sut& s) const override {
+    tag("click again");
     s.hands.clickBehind(m.focus);
     Model after = m;
     apply(after);
@@ -474,16 +535,18 @@ struct ClickAgain : Command {
 
 // A whole value typed into an armed field.
 struct TypeValue : Command {
-  std::size_t pick = *rc::gen::inRange<std::size_t>(0, 2);
+  std::size_t pick = *rc::gen::element(std::size_t{0}, std::size_t{1});
   void checkPreconditions(const Model& m) const override {
     RC_PRE(isKindField(m.focus));
-    RC_PRE(m.mode == Model::Mode::Armed);
+    RC_PRE(m.mode == Model::Mode::Clicked || m.mode == Model::Mode::Keyed);
   }
   void apply(Model& m) const override {
-    m.typedOver = kindOf(m.focus).over[pick];
+    const Kind& kind = kindOf(m.focus);
+    m.typedOver = comesTo(kind, pick, m.stored[m.focus]);
     m.mode = Model::Mode::Caret;
   }
   void run(const Model& m, Sut& s) const override {
+    tag(std::string("type ") + kindOf(m.focus).name + " value " + std::to_string(pick));
     s.hands.type(kindOf(m.focus).typed[pick]);
     Model after = m;
     apply(after);
@@ -497,9 +560,10 @@ struct ClickAway : Command {
   void checkPreconditions(const Model& m) const override { RC_PRE(m.focus != kEnd); }
   void apply(Model& m) const override {
     settle(m);
-    arrive(m, kEnd, Model::Mode::Armed);
+    arrive(m, kEnd, Model::Mode::Clicked);
   }
   void run(const Model& m, Sut& s) const override {
+    tag("click away");
     s.hands.clickBehind(kEnd);
     Model after = m;
     apply(after);

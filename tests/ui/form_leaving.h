@@ -129,6 +129,12 @@ class FormLeaving : public FieldSweep {
     return out;
   }
 
+  // What is done with a form reached: the leaving sweep types into its first field.
+  virtual void work(const std::string& name, long long container, int panel, int tab, const UI_FORM& form,
+                    const std::vector<Field>& fields, const std::vector<Case>& cases) {
+    workForm(name, container, panel, tab, form, fields.front(), cases);
+  }
+
   // Every form let go ("Nein"), on the start page: what one page left changed (a refused save keeps
   // its page) does not hold the next one.
   void letAllGo() {
@@ -207,7 +213,7 @@ class FormLeaving : public FieldSweep {
         }
         if (fields.empty()) continue;
         done.insert(form.button);
-        workForm(name, container, view.panel, view.tab, form, fields.front(), cases);
+        work(name, container, view.panel, view.tab, form, fields, cases);
         if (uiContainerStack(3) != container) showAt(name, container, view.panel, view.tab);
       }
     }

@@ -60,7 +60,30 @@ TEST_F(FieldWays, TheProgramsFocusOnTheFieldBeingTypedInKeepsTheNextClickASecond
 }
 
 TEST_F(FieldWays, RandomWaysIntoMaskedFieldsStoreWhatWasTypedAfterTheLastArming) {
-  walkModel(40);
+  drawn().clear();
+  walkModel(500);
+  // At CI size the walk reaches every command, every field by a click, every value of every kind.
+  for (const std::string& what : everyDraw()) EXPECT_TRUE(drawn().count(what)) << "never drawn: " << what;
+}
+
+// A digit Qt's editing of a section cannot place (the caret after a full year, put there by a
+// second click) is refused with the field's message, never dropped without a word; the field keeps
+// its value and the keyboard.
+TEST_F(FieldWays, ADigitTheDateCannotPlaceIsRefusedWithItsMessage) {
+  {
+    const std::int64_t field = kDate;
+    Hands h;
+    showStored();
+    const std::int64_t before = read(field);
+    reach(h, kindOf(field), In::SecondClick);
+    h.press(Qt::Key_End);
+    h.type("3");
+    ASSERT_EQ(h.boxes.size(), 1u) << rt::guiGetText(field);
+    EXPECT_EQ(h.boxes[0], "Das eingegebene Datum ist ungültig. Der bisherige Wert bleibt erhalten.");
+    EXPECT_EQ(read(field), before);
+    realinput::waitUntil([&] { return rt::guiGetFocus() == field; }, 30000);
+    EXPECT_EQ(rt::guiGetFocus(), field);
+  }
 }
 
 }  // namespace fieldways

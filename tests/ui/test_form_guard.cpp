@@ -99,4 +99,30 @@ TEST_F(FormGuardTest, TypingAfterTheProgramMovedTheChooserStaysWithTheFirstRecor
   EXPECT_EQ(rt::guiGetState(kChooser), 0);
 }
 
+// A form saved by its button counts as saved before the page's callback runs: a callback that
+// leaves the page (a new test opens its value entry, the settings go back) asks nothing, and the
+// record is stored once.
+TEST_F(FormGuardTest, AFormSavedByItsButtonCountsAsSavedBeforeItsCallbackLeavesThePage) {
+  rt::guiSetText(kField, "Bahn 3");
+  route(kField, kUiTypeChange);
+  ASSERT_TRUE(uiFormChanged(kSave));
+  std::vector<BoxInfo> boxes;
+  Script yes;
+  yes.add([&boxes] {
+    if (boxOpen()) {
+      boxes.push_back(readBox());
+      clickBox(1);
+    }
+    return false;
+  });
+  yes.unbounded();
+  yes.start();
+  bool leaves = false;
+  EXPECT_TRUE(uiFormSaveButton(kSave, [&leaves] { leaves = uiFormLeave(0); }));
+  EXPECT_TRUE(leaves);
+  EXPECT_TRUE(boxes.empty()) << boxes.front().heading;
+  EXPECT_EQ(saved, std::vector<std::string>{"0: Bahn 3"});
+  EXPECT_FALSE(uiFormChanged(kSave));
+}
+
 }  // namespace formguard

@@ -77,13 +77,18 @@ void reach(const Kind& kind, How how) {
   userkeys::settle();
 }
 
-void moveCaret(const Kind& kind, Caret caret) {
+// A second click: the user's first click into the field is a first one however the field got the
+// focus (after Tab too), the click after it places the caret.
+void moveCaret(const Kind& kind, Caret caret, How how = How::Click) {
   switch (caret) {
     case Caret::None: return;
     case Caret::Left: press(Qt::Key_Left); break;
     case Caret::Home: press(Qt::Key_Home); break;
     case Caret::End: press(Qt::Key_End); break;
-    case Caret::SecondClick: clickBehind(kind.field); break;
+    case Caret::SecondClick:
+      if (how != How::Click) clickBehind(kind.field);
+      clickBehind(kind.field);
+      break;
   }
   userkeys::settle();
 }
@@ -111,8 +116,9 @@ TEST_F(TypeOverTest, AfterTheCaretWasMovedTypingEditsAtTheCaret) {
         if (kind.date && (caret == Caret::Home || (caret == Caret::Left && how == How::Tab))) continue;
         show(kind);
         reach(kind, how);
-        moveCaret(kind, caret);
-        keys(kind.edit);
+        moveCaret(kind, caret, how);
+        // A digit the date's own editing cannot place at the caret is refused with its message.
+        uitest::answeringEveryBox([&] { keys(kind.edit); });
         userkeys::focus(kAfter2);
         const std::string shown = rt::guiGetText(kind.field);
         EXPECT_NE(read(kind), kind.editOver)
