@@ -17,6 +17,7 @@
 #include "meet/wkprot.h"
 #include "meet/wklive_page.h"
 #include "meet/wkzeitnahme_page.h"
+#include "ui/pagekit.h"
 #include "meet_page_test.h"
 #include "../db/db_server.h"
 #include "rt/fs.h"
@@ -41,6 +42,7 @@ class WkzeitnahmePageTest : public MeetPageTest {
     dir = dataDir() + "zeitmessung/";
     rt::fsDeleteTree(dir);
     ASSERT_TRUE(rt::fsMakeDirs(dir));
+    beforePage();
     rt::guiWindowActivate(kUiWinMain);
     settle();
     menu(62);
@@ -66,6 +68,13 @@ class WkzeitnahmePageTest : public MeetPageTest {
   }
   static std::string row(std::int64_t start) {
     return q("SELECT endzeit, status FROM start WHERE id = " + std::to_string(start))[0];
+  }
+  // The meet's data is in place, the page not yet open.
+  virtual void beforePage() {}
+  void watchFolder() {
+    type("#STR_WKZEITNAHME_ORDNER", dir);
+    toggle("#CHE_WKZEITNAHME_BEOBACHTEN");
+    ASSERT_TRUE(wkzeitnahmePageWatching());
   }
 
   std::string dir;
@@ -288,6 +297,50 @@ TEST_F(WkzeitnahmePageTest, AConflictWhoseLaneWasTypedOver) {
   clickRow("#LII_WKZEITNAHME_KONFLIKTE", 0);
   click("#BUT_WKZEITNAHME_DATEI");
   EXPECT_EQ(row(2), "13100|0");
+}
+
+// The first meet and session of a fresh database have the id 0; a meet without sessions leaves the
+// page with no session chosen.
+class WkzeitnahmeIdZeroPageTest : public WkzeitnahmePageTest {
+ protected:
+  void beforePage() override {
+    wk({"UPDATE veranstaltung SET id = 0 WHERE id = 1", "UPDATE abschnitt SET veranstaltung = 0 WHERE veranstaltung = 1",
+        "UPDATE verein SET veranstaltung = 0 WHERE veranstaltung = 1", "UPDATE abschnitt SET id = 0 WHERE id = 1",
+        "UPDATE wettkampf SET abschnitt = 0 WHERE abschnitt = 1",
+        "INSERT INTO veranstaltung (id, name) VALUES (4, 'Ohne Abschnitte')"});
+  }
+  static void chooseMeet(std::int64_t meet) {
+    const int row = pagekit::rowOfRecord(id("#COM_WKPROT_NAVVERANSTALTUNG"), meet);
+    ASSERT_GE(row, 0) << meet;
+    pickIndex("#COM_WKPROT_NAVVERANSTALTUNG", row);
+  }
+};
+
+TEST_F(WkzeitnahmeIdZeroPageTest, TheWatchTakesFilesForSessionZeroAndNoneWithoutASession) {
+  chooseMeet(0);
+  ASSERT_EQ(pagekit::chosenRecord(id("#COM_WKPROT_NAVABSCHNITT")), 0);
+  watchFolder();
+  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "W1-L1.txt", "Bahn;Zeit\n2;2:05,43\n"));
+  wkzeitnahmePageTick();
+  wkzeitnahmePageTick();
+  EXPECT_EQ(row(1), "12543|0");
+  EXPECT_EQ(column("#LII_WKZEITNAHME_LAEUFE", 2), (std::vector<std::string>{"Wettkampf 1, Lauf 1: 1 Bahn übernommen"}));
+  // No session chosen: no look, and the lists show nothing of another meet.
+  chooseMeet(4);
+  ASSERT_LT(pagekit::chosenRecord(id("#COM_WKPROT_NAVABSCHNITT")), 0);
+  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "W1-L1.txt", "Bahn;Zeit\n2;2:05,50\n5;2:01,00\n"));
+  for (int look = 0; look < 3; ++look) wkzeitnahmePageTick();
+  EXPECT_EQ(row(1), "12543|0");
+  EXPECT_EQ(row(3), "0|0");
+  EXPECT_EQ(q("SELECT COUNT(*) FROM zeitnahmedatei"), std::vector<std::string>{"1"});
+  // Its session chosen again, the file written meanwhile is taken.
+  chooseMeet(0);
+  ASSERT_EQ(pagekit::chosenRecord(id("#COM_WKPROT_NAVABSCHNITT")), 0);
+  wkzeitnahmePageTick();
+  wkzeitnahmePageTick();
+  EXPECT_EQ(row(1), "12550|0");
+  EXPECT_EQ(row(3), "12100|0");
+  EXPECT_EQ(items("#LII_WKZEITNAHME_LAEUFE").size(), 2u);
 }
 
 // The competition database on a server of the test's own, which the test stops and starts again.
