@@ -827,7 +827,7 @@ int wkzeitnahmeStore(std::int64_t session, const WKZEITNAHME_FILE& file, WKZEITN
   if (!unit.ok()) return 0;
   if (takenElsewhere) {
     dbSelect(DB_COMPETITION);
-    if (!dbExecute("UPDATE veranstaltung SET anzabschnitt = anzabschnitt WHERE id = ?", "", 1, -1, {meet})) return 0;
+    if (!dbExecute("UPDATE veranstaltung SET maxstarts = maxstarts WHERE id = ?", "", 1, -1, {meet})) return 0;
     bool taken = false;
     if (!takenBefore(meet, file.zDatei, file.zVersion, taken)) return 0;
     if (taken) {
