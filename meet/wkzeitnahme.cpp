@@ -286,10 +286,9 @@ bool namePlace(const std::string& name, std::int64_t& event, std::int64_t& heat,
   return false;
 }
 
-// A character of a name that is part of a word: a letter or digit of any script. Letters of the
-// Latin, Greek, Cyrillic and other alphabets count by their blocks; spaces, dashes, quotes and the
-// other punctuation of Unicode (U+2000 to U+2BFF, U+3000 to U+303F, U+FE30 to U+FE4F, U+FF00 to U+FF0F
-// and so on) part words, as ASCII's do.
+// A character of a name that is part of a word: a letter or digit of any script. The blocks of
+// Unicode's spaces, dashes, quotes and other punctuation and signs part words, as ASCII's do; every
+// other character outside ASCII counts as a letter (a name's words are compared with ASCII words).
 bool wordChar(char32_t c) {
   if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
   // Latin-1's signs (no-break space, « », °, ¿) are none; ª µ º are letters.
@@ -344,7 +343,8 @@ std::int64_t wkzeitnahmeNameRound(const std::string& name) {
       {"vorlauf", CONV_ROUND_HEATS},      {"heats", CONV_ROUND_HEATS},        {"heat", CONV_ROUND_HEATS},
       {"prelim", CONV_ROUND_HEATS},       {"prelims", CONV_ROUND_HEATS},      {"zwischenlauf", CONV_ROUND_SEMI},
       {"halbfinale", CONV_ROUND_SEMI},    {"semi", CONV_ROUND_SEMI},          {"semifinal", CONV_ROUND_SEMI},
-      {"semifinale", CONV_ROUND_SEMI},    {"semifinals", CONV_ROUND_SEMI},    {"finale", CONV_ROUND_FINAL},       {"final", CONV_ROUND_FINAL},
+      {"semifinale", CONV_ROUND_SEMI},    {"semifinals", CONV_ROUND_SEMI},    {"finale", CONV_ROUND_FINAL},
+      {"final", CONV_ROUND_FINAL},
       {"entscheidung", CONV_ROUND_TIMED_FINAL}, {"ausschwimmen", CONV_ROUND_SWIM_OFF},
       {"swimoff", CONV_ROUND_SWIM_OFF},
   };
