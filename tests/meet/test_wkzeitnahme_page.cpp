@@ -438,6 +438,11 @@ TEST_F(WkzeitnahmeIdZeroPageTest, TheTickAsThePageRunsItTakesEveryVersionOnceWhi
       RC_ASSERT(row(1) == (taken.first < 0 ? "0" : std::to_string(kTickTimes[taken.first])) + "|0");
       RC_ASSERT(row(3) == (taken.second < 0 ? "0" : std::to_string(kTickTimes[taken.second])) + "|0");
     }
+    RC_CLASSIFY(versions > 1, "versions taken");
+    RC_CLASSIFY(std::any_of(steps.begin(), steps.end(), [](const TickStep& t) { return t.kind == TickStep::Choose && t.a == 2; }),
+                "no session chosen");
+    RC_CLASSIFY(std::any_of(steps.begin(), steps.end(), [](const TickStep& t) { return t.kind == TickStep::Choose && t.a == 1; }),
+                "the meet's second session");
   });
   EXPECT_TRUE(ok);
   for (const char* c : kTickChoices) EXPECT_TRUE(drawn.count(c)) << c;
