@@ -27,6 +27,9 @@ constexpr std::int64_t kMostBytes = 256 * 1024;
 // not a time, so that what a look takes never depends on how busy the machine or the server is.
 constexpr int kLookFiles = 16;
 constexpr std::int64_t kLookBytes = 256 * 1024;
+// A rewrite of the same size keeps a file's time within the granule of its file system (two seconds
+// on FAT): a read this long after the watch first saw the file as it is, is its last.
+constexpr std::int64_t kRecentMs = 2000;
 
 std::string lower(std::string s) {
   for (char& c : s)
@@ -283,17 +286,36 @@ bool namePlace(const std::string& name, std::int64_t& event, std::int64_t& heat,
   return false;
 }
 
-// The words of a name in lower case, split at every character that is no letter or digit (bytes of
-// UTF-8 and Latin-1 letters count as letters); the extension left out.
+// A character of a name that is part of a word: a letter or digit of any script. The blocks of
+// Unicode's spaces, dashes, quotes and other punctuation and signs part words, as ASCII's do; every
+// other character outside ASCII counts as a letter (a name's words are compared with ASCII words).
+bool wordChar(char32_t c) {
+  if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  // Latin-1's signs (no-break space, « », °, ¿) are none; ª µ º are letters.
+  if (c < 0xC0) return c == 0xAA || c == 0xB5 || c == 0xBA;
+  if (c == 0xD7 || c == 0xF7) return false;                     // × ÷
+  if (c >= 0x2000 && c <= 0x2BFF) return false;                 // spaces, dashes, quotes, arrows, symbols
+  if (c >= 0x3000 && c <= 0x303F) return false;                 // CJK spaces and punctuation
+  if (c >= 0xFE10 && c <= 0xFE6F) return false;                 // vertical and small forms
+  if (c >= 0xFF00 && c <= 0xFF0F) return false;                 // full-width punctuation
+  if ((c >= 0xFF1A && c <= 0xFF20) || (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65)) return false;
+  if (c == 0xFEFF || c == 0x037E || c == 0x0387 || (c >= 0x055A && c <= 0x055F)) return false;
+  return true;
+}
+
+// The words of a name in lower case, split at every character that is no letter or digit (a name
+// that is no valid UTF-8 is read as Latin-1); the extension left out.
 std::vector<std::string> words(const std::string& text) {
   std::string t = lower(text);
   if (const std::size_t dot = t.rfind('.'); dot != std::string::npos && t.size() - dot <= 5) t.erase(dot);
+  const bool utf8 = rt::utf8IsValid(t);
   std::vector<std::string> out;
   std::string word;
-  for (char c : t) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || u >= 0x80) {
-      word += c;
+  for (std::size_t i = 0; i < t.size();) {
+    const std::size_t from = i;
+    const char32_t c = utf8 ? rt::utf8Next(t, i) : static_cast<unsigned char>(t[i++]);
+    if (wordChar(c)) {
+      word.append(t, from, i - from);
     } else if (!word.empty()) {
       out.push_back(word);
       word.clear();
@@ -321,19 +343,28 @@ std::int64_t wkzeitnahmeNameRound(const std::string& name) {
       {"vorlauf", CONV_ROUND_HEATS},      {"heats", CONV_ROUND_HEATS},        {"heat", CONV_ROUND_HEATS},
       {"prelim", CONV_ROUND_HEATS},       {"prelims", CONV_ROUND_HEATS},      {"zwischenlauf", CONV_ROUND_SEMI},
       {"halbfinale", CONV_ROUND_SEMI},    {"semi", CONV_ROUND_SEMI},          {"semifinal", CONV_ROUND_SEMI},
-      {"semifinale", CONV_ROUND_SEMI},    {"finale", CONV_ROUND_FINAL},       {"final", CONV_ROUND_FINAL},
+      {"semifinale", CONV_ROUND_SEMI},    {"semifinals", CONV_ROUND_SEMI},    {"finale", CONV_ROUND_FINAL},
+      {"final", CONV_ROUND_FINAL},
       {"entscheidung", CONV_ROUND_TIMED_FINAL}, {"ausschwimmen", CONV_ROUND_SWIM_OFF},
       {"swimoff", CONV_ROUND_SWIM_OFF},
   };
   std::int64_t round = -1;
   for (std::size_t i = 0; i < w.size(); ++i) {
     std::int64_t r = -1;
-    // Two words for one round: "Timed Final", "Swim-off".
-    if (i + 1 < w.size() && w[i] == "timed" && w[i + 1] == "final") {
-      r = CONV_ROUND_TIMED_FINAL;
-      ++i;
-    } else if (i + 1 < w.size() && w[i] == "swim" && w[i + 1] == "off") {
-      r = CONV_ROUND_SWIM_OFF;
+    // Two words for one round: "Timed Final", "Swim-off", "Semi-Final", "Halb-Finale".
+    static const struct {
+      const char *first, *second;
+      std::int64_t art;
+    } kPairs[] = {
+        {"timed", "final", CONV_ROUND_TIMED_FINAL}, {"swim", "off", CONV_ROUND_SWIM_OFF},
+        {"semi", "final", CONV_ROUND_SEMI},         {"semi", "finale", CONV_ROUND_SEMI},
+        {"semi", "finals", CONV_ROUND_SEMI},        {"halb", "finale", CONV_ROUND_SEMI},
+    };
+    const auto pair = std::find_if(std::begin(kPairs), std::end(kPairs), [&](const auto& p) {
+      return i + 1 < w.size() && w[i] == p.first && w[i + 1] == p.second;
+    });
+    if (pair != std::end(kPairs)) {
+      r = pair->art;
       ++i;
     } else {
       for (const auto& [word, art] : kWords)
@@ -676,11 +707,32 @@ bool holdsSplits(const std::vector<std::pair<std::int64_t, std::int64_t>>& held,
                      [&](const auto& sp) { return std::find(held.begin(), held.end(), sp) != held.end(); });
 }
 
-// The lane holds the file's values of the conflict again: end time and status, and where the
-// conflict is about the file's own values (splits out of order), its splits too.
-bool agrees(const WKZEITNAHME_CONFLICT& c, std::int64_t zeit, std::int64_t status,
-            const std::vector<std::pair<std::int64_t, std::int64_t>>& splits) {
-  return zeit == c.Lane.iZeit && status == c.Lane.iStatus && (c.zGrund.empty() || holdsSplits(splits, c.Lane.Splits));
+// What a lane holds besides end time and status, as a conflict is compared with it.
+struct HeldExtra {
+  std::vector<std::pair<std::int64_t, std::int64_t>> splits;
+  bool hasReaction = false;
+  std::int64_t reaction = 0;
+};
+
+bool heldExtra(std::int64_t start, HeldExtra& x) {
+  x = HeldExtra{};
+  if (!wkprotQuerySplits(start, x.splits)) return false;
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT zeit FROM reaktionszeit WHERE start = ? ORDER BY id", "", 0, -1, {start})) return false;
+  if (dbNextRow()) {
+    x.hasReaction = true;
+    x.reaction = dbGetLong(0);
+  }
+  dbFinishQuery();
+  return true;
+}
+
+// The lane holds every value of the conflict's line again: end time, status, each split and the
+// reaction time. A desk that typed the file's end time alone has not stored its splits: closed
+// then, the conflict would drop them.
+bool agrees(const WKZEITNAHME_CONFLICT& c, std::int64_t zeit, std::int64_t status, const HeldExtra& x) {
+  return zeit == c.Lane.iZeit && status == c.Lane.iStatus && holdsSplits(x.splits, c.Lane.Splits) &&
+         (!c.Lane.bReaktion[0] || (x.hasReaction && x.reaction == c.Lane.Reaktion[0]));
 }
 
 std::string roundName(std::int64_t art) {
@@ -762,11 +814,27 @@ std::int64_t wkzeitnahmeMeet(std::int64_t session) {
 }
 
 int wkzeitnahmeStore(std::int64_t session, const WKZEITNAHME_FILE& file, WKZEITNAHME_REPORT& report,
-                     bool sessionChosen) {
+                     bool sessionChosen, bool* takenElsewhere) {
   report = refusedReport(file);
+  if (takenElsewhere) *takenElsewhere = false;
   const std::string named = "Datei „" + file.zDatei + "“: ";
   const std::string event = "Wettkampf " + std::to_string(file.iWettkampfNr);
   const std::int64_t meet = wkzeitnahmeMeet(session);
+  // What the lanes hold is read in the transaction that stores the file. Two desks watching one
+  // folder: the meet's row, written first, makes the second wait until the first has committed; it
+  // then finds this version taken and stores nothing.
+  DbWriteUnit unit;
+  if (!unit.ok()) return 0;
+  if (takenElsewhere) {
+    dbSelect(DB_COMPETITION);
+    if (!dbExecute("UPDATE veranstaltung SET maxstarts = maxstarts WHERE id = ?", "", 1, -1, {meet})) return 0;
+    bool taken = false;
+    if (!takenBefore(meet, file.zDatei, file.zVersion, taken)) return 0;
+    if (taken) {
+      *takenElsewhere = true;
+      return unit.commit() ? 1 : 0;
+    }
+  }
   // Every round of the meet with the event number, whichever session the desk shows; lauf -1 where
   // it has no heat of the heat number.
   struct Round {
@@ -788,7 +856,7 @@ int wkzeitnahmeStore(std::int64_t session, const WKZEITNAHME_FILE& file, WKZEITN
   const std::string heatName = "W" + std::to_string(file.iWettkampfNr) + "-L" + std::to_string(file.iLaufNr);
   auto refuse = [&](const std::string& why) {
     report.Meldungen.push_back(named + why);
-    return keepReport(session, report, file.zVersion) ? 1 : 0;
+    return keepReport(session, report, file.zVersion) && unit.commit() ? 1 : 0;
   };
   if (all.empty())
     return refuse("Den Wettkampf " + std::to_string(file.iWettkampfNr) +
@@ -837,16 +905,26 @@ int wkzeitnahmeStore(std::int64_t session, const WKZEITNAHME_FILE& file, WKZEITN
     // session would fill the final's lanes.
     const bool oneSession = std::all_of(rounds.begin(), rounds.end(),
                                         [&](const Round& r) { return r.abschnitt == rounds[0].abschnitt; });
+    if (file.iRunde >= 0 && oneSession) {
+      // The name names the round, and that round is there twice with this heat in one session (a
+      // second swim-off): no name tells them apart.
+      return refuse(std::to_string(rounds.size()) + " Runden „" + roundName(file.iRunde) + "“ von " + event +
+                    " haben einen Lauf " + std::to_string(file.iLaufNr) +
+                    " im selben Abschnitt; welche die Datei meint, ist nicht zu sagen. Nichts übernommen; bitte die "
+                    "Zeiten von Hand eingeben.");
+    }
     std::string which;
     for (const Round& r : rounds)
       which += (which.empty() ? "" : ", ") + roundName(r.art) +
                (oneSession ? "" : " in Abschnitt " + std::to_string(r.abschnittNr));
     return refuse("Lauf " + std::to_string(file.iLaufNr) + " von " + event + " gibt es in mehreren Runden (" + which +
-                  "); der Dateiname nennt " + (oneSession ? "die Runde nicht (z. B. „" + heatName + "-Finale.txt“)."
-                                                          : "weder Runde noch Abschnitt (z. B. „" + heatName +
-                                                                "-Finale.txt“ oder „Abschnitt" +
-                                                                std::to_string(rounds.back().abschnittNr) + "_" +
-                                                                heatName + ".txt“).") +
+                  "); der Dateiname nennt " +
+                  (oneSession ? "die Runde nicht (z. B. „" + heatName + "-Finale.txt“)."
+                   : file.iRunde >= 0
+                       ? "den Abschnitt nicht (z. B. „Abschnitt" + std::to_string(rounds.back().abschnittNr) + "_" +
+                             file.zDatei + "“)."
+                       : "weder Runde noch Abschnitt (z. B. „" + heatName + "-Finale.txt“ oder „Abschnitt" +
+                             std::to_string(rounds.back().abschnittNr) + "_" + heatName + ".txt“).") +
                   " Nichts übernommen." +
                   (oneSession ? std::string()
                               : " „Datei erneut übernehmen“ übernimmt sie in die Runde des gewählten Abschnitts."));
@@ -862,13 +940,13 @@ int wkzeitnahmeStore(std::int64_t session, const WKZEITNAHME_FILE& file, WKZEITN
       report.Meldungen.push_back(named + "Die Datei passt nicht zu " + event + " über " + std::to_string(total) +
                                  " m (Zwischenzeit bei " + std::to_string(d) +
                                  " m); sie gehört wohl zu einer anderen Veranstaltung. Nichts übernommen.");
-      return keepReport(session, report, file.zVersion) ? 1 : 0;
+      return keepReport(session, report, file.zVersion) && unit.commit() ? 1 : 0;
     }
   if (file.bStaffel && round.anz == 1) {
     report.Meldungen.push_back(named + "Die Datei hat Reaktionszeiten von Staffelschwimmern, " + event +
                                " ist aber kein Staffelwettkampf; sie gehört wohl zu einer anderen Veranstaltung. "
                                "Nichts übernommen.");
-    return keepReport(session, report, file.zVersion) ? 1 : 0;
+    return keepReport(session, report, file.zVersion) && unit.commit() ? 1 : 0;
   }
   struct Held {
     std::int64_t start = -1, endzeit = 0, status = 0;
@@ -883,8 +961,6 @@ int wkzeitnahmeStore(std::int64_t session, const WKZEITNAHME_FILE& file, WKZEITN
   std::map<std::int64_t, Record> records;
   if (!readRecords(round.lauf, records)) return 0;
   report.bOk = true;
-  DbWriteUnit unit;
-  if (!unit.ok()) return 0;
   std::int64_t taken = 0;
   std::vector<std::int64_t> confirm;
   for (WKZEITNAHME_LANE lane : file.Lanes) {
@@ -999,11 +1075,11 @@ int wkzeitnahmeResolve(const WKZEITNAHME_CONFLICT& conflict, bool takeFile, bool
     changed = true;
     return 1;
   }
-  std::vector<std::pair<std::int64_t, std::int64_t>> splits;
-  if (!conflict.zGrund.empty() && !wkprotQuerySplits(conflict.iStart, splits)) return 0;
+  HeldExtra extra;
+  if (!heldExtra(conflict.iStart, extra)) return 0;
   DbWriteUnit unit;
   if (!unit.ok()) return 0;
-  if (agrees(conflict, zeit, status, splits)) {
+  if (agrees(conflict, zeit, status, extra)) {
     // The lane and the file agree again: nothing to choose.
     if (!writeRecord(conflict.iStart, conflict.zDatei, zeit, status, conflict.Lane, kStored, "")) return 0;
   } else if (zeit != conflict.iZeitAlt || status != conflict.iStatusAlt) {
@@ -1030,7 +1106,7 @@ namespace {
 struct KeptLane {
   WKZEITNAHME_CONFLICT c;  // iZeitAlt / iStatusAlt: the values the record keeps
   std::int64_t zeit = 0, status = 0;  // what the start holds now
-  std::vector<std::pair<std::int64_t, std::int64_t>> splits;  // of a conflict about the file's own values
+  HeldExtra extra;                    // the splits and reaction time it holds now
 };
 
 // The kept lanes of the kind in the meet, in programme, heat and lane order.
@@ -1062,13 +1138,13 @@ bool keptLanes(std::int64_t meet, Art art, std::vector<KeptLane>& lanes) {
   }
   dbFinishQuery();
   for (KeptLane& k : lanes)
-    if (!k.c.zGrund.empty() && !wkprotQuerySplits(k.c.iStart, k.splits)) return false;
+    if (art == kConflict && !heldExtra(k.c.iStart, k.extra)) return false;
   return true;
 }
 
 // A conflict is about what the lane holds now: none once it holds the file's values again.
 bool agreesAgain(const KeptLane& k) {
-  return agrees(k.c, k.zeit, k.status, k.splits);
+  return agrees(k.c, k.zeit, k.status, k.extra);
 }
 bool laneChanged(const KeptLane& k) {
   return k.zeit != k.c.iZeitAlt || k.status != k.c.iStatusAlt;
@@ -1184,6 +1260,9 @@ int wkzeitnahmePoll(WKZEITNAHME_WATCH& watch, std::int64_t session, std::vector<
   const std::int64_t nowSeconds = std::chrono::duration_cast<std::chrono::seconds>(
                                       std::chrono::system_clock::now().time_since_epoch())
                                       .count();
+  const std::int64_t nowMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count();
   auto lookFull = [&] { return readFiles >= kLookFiles || readBytes >= kLookBytes; };
   std::set<std::string> present;
   for (const rt::FsEntry& e : entries) {
@@ -1204,15 +1283,20 @@ int wkzeitnahmePoll(WKZEITNAHME_WATCH& watch, std::int64_t session, std::vector<
       continue;
     }
     // Complete when nothing changed since the last look; a file still being written is taken later.
-    const bool still = e.size > 0 && seen.iGroesse == e.size && seen.iGeaendert == e.modified;
+    // A file of 0 bytes that stays so is read too: "Meldungen" says it is empty.
+    const bool still = seen.iGroesse == e.size && seen.iGeaendert == e.modified;
+    if (!still) seen.iGesehenMs = nowMs;
     seen.iGroesse = e.size;
     seen.iGeaendert = e.modified;
     if (!still) continue;
     // Read in this state already (for this session; too large for any): not read again. A time of
-    // the last two seconds may hide a rewrite of the same size within its second: read again.
+    // the last two seconds may hide a rewrite of the same size within its second: read again, but
+    // only until the watch read it two seconds after it first saw this size and time by its own
+    // clock (a console whose clock is ahead writes times that never lie in the past).
     const bool asIs = seen.iGelesenGroesse == e.size && seen.iGelesenGeaendert == e.modified;
     if (asIs && seen.bZuGross) continue;
-    if (asIs && e.modified < nowSeconds - 1 && seen.iAbschnitt == session) continue;
+    const bool recent = e.modified >= nowSeconds - 1 && seen.iGelesenMs - seen.iGesehenMs < kRecentMs;
+    if (asIs && !recent && seen.iAbschnitt == session) continue;
     if (lookFull()) continue;
     if (e.size > kMostBytes) {
       seen.iGelesenGroesse = e.size;
@@ -1234,20 +1318,23 @@ int wkzeitnahmePoll(WKZEITNAHME_WATCH& watch, std::int64_t session, std::vector<
     const std::string path = rt::fsWithSlash(watch.zOrdner) + e.name;
     std::string bytes;
     if (!rt::fsReadFile(path, bytes)) continue;  // gone or locked: the next look tries again
-    ++readFiles;
-    readBytes += static_cast<std::int64_t>(bytes.size());
     const std::string versionText = version(bytes);
     auto lookedAt = [&] {
       seen.zVersion = versionText;
       seen.iAbschnitt = session;
       seen.iGelesenGroesse = e.size;
       seen.iGelesenGeaendert = e.modified;
+      seen.iGelesenMs = nowMs;
     };
     // Looked at for this session already; a refused file is looked at again for another session.
+    // Read again as it was, it spends nothing of the look: files a console keeps dating ahead
+    // never hold up the others.
     if (seen.zVersion == versionText && seen.iAbschnitt == session) {
       lookedAt();
       continue;
     }
+    ++readFiles;
+    readBytes += static_cast<std::int64_t>(bytes.size());
     bool taken = false;
     if (!takenBefore(meet, e.name, versionText, taken)) continue;
     if (taken) {
@@ -1258,7 +1345,13 @@ int wkzeitnahmePoll(WKZEITNAHME_WATCH& watch, std::int64_t session, std::vector<
     WKZEITNAHME_FILE file;
     int ok = 1;
     if (wkzeitnahmeParse(e.name, bytes, file)) {
-      ok = wkzeitnahmeStore(session, file, report);
+      // Another desk watching the folder may take it first: then it is this desk's as taken.
+      bool elsewhere = false;
+      ok = wkzeitnahmeStore(session, file, report, false, &elsewhere);
+      if (ok && elsewhere) {
+        lookedAt();
+        continue;
+      }
     } else {
       report = refusedReport(file);
       ok = keepReport(session, report, versionText) ? 1 : 0;
@@ -1291,6 +1384,11 @@ std::string wkzeitnahmeConflictText(const WKZEITNAHME_CONFLICT& c) {
     const std::string s = statusText(status);
     return zeit > 0 ? timeText(zeit) + (s.empty() ? "" : " (" + s + ")") : s.empty() ? timeText(0) : s;
   };
+  // Open with the file's end time and status stored: what is missing is the rest of its line.
+  const bool rest = c.zGrund.empty() && c.iZeitAlt == c.Lane.iZeit && c.iStatusAlt == c.Lane.iStatus;
   return "Bahn " + std::to_string(c.iBahn) + ": gespeichert " + value(c.iZeitAlt, c.iStatusAlt) + ", Datei " +
-         value(c.Lane.iZeit, c.Lane.iStatus) + (c.zGrund.empty() ? "" : " – " + c.zGrund);
+         value(c.Lane.iZeit, c.Lane.iStatus) +
+         (!c.zGrund.empty() ? " – " + c.zGrund
+          : rest            ? std::string(" – Zwischenzeiten oder Reaktionszeit der Datei sind nicht gespeichert")
+                            : std::string());
 }

@@ -102,9 +102,11 @@ struct WKZEITNAHME_REPORT {
 // unless the lane holds them all already; a lane without a start, a file whose numbers, splits or
 // reaction columns do not fit the event: named in Meldungen, nothing of it stored. What was done to
 // each lane is kept with the meet. 1 when the statements ran, 0 after a reported database failure
-// (nothing stored).
+// (nothing stored). With `takenElsewhere` (the watch) a version already taken for the meet, by this
+// desk or another, is stored nothing of and not reported (set true then); the check runs in the
+// storing transaction, so of two desks watching one folder only one takes a version.
 int wkzeitnahmeStore(std::int64_t session, const WKZEITNAHME_FILE& file, WKZEITNAHME_REPORT& report,
-                     bool sessionChosen = false);
+                     bool sessionChosen = false, bool* takenElsewhere = nullptr);
 // Reads and stores a file by its path, taken by hand: the session the desk chose tells rounds of
 // one heat number apart. The report names a file that cannot be read. 1, or 0 after a reported
 // database failure.
@@ -162,6 +164,9 @@ struct WKZEITNAHME_WATCH {
     std::int64_t iAbschnitt = -1;                // the session it was looked at for
     bool bGemeldet = false;                      // a name without event and heat was said
     std::int64_t iGelesenGroesse = -1, iGelesenGeaendert = 0;  // size and time when it was last read
+    // The watch's own clock (steady, ms): when it first saw the present size and time, and when it
+    // last read the file.
+    std::int64_t iGesehenMs = 0, iGelesenMs = 0;
     bool bZuGross = false;                       // refused as too large for a heat file
   };
   std::string zOrdner;

@@ -6,11 +6,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 #include <map>
 #include <set>
 #include <tuple>
 
 #include "../common/dsv7_check.h"
+#include "desk_process.h"
 #include "../db/writers_test.h"
 #include "db/wkcore.h"
 #include "exchange/lenex/Data.h"
@@ -240,6 +242,25 @@ TEST(WkzeitnahmeRead, WhatConsolesWriteIsReadOrRefusedWithAReason) {
       {"W1-L1-Vorlauf-Finale.txt", -2},
       {"W1-L1-Entscheidung-Finale.txt", -2},
       {"W1-L1-Finale-Final.txt", 5},
+      // one round in two words
+      {"W1-L1-Semi-Final.txt", 2},
+      {"W1-L1 Semi Final.txt", 2},
+      {"W1-L1_semi_finals.csv", 2},
+      {"W1-L1-Halb-Finale.txt", 2},
+      {"W1-L1-Semi-Finale-Vorlauf.txt", -2},
+      // words parted by Unicode: a no-break space, an en dash, German quotes, a Latin-1 no-break space
+      {"W1-L1\u00A0Finale.txt", 5},
+      {"W1-L1\u2013Finale.txt", 5},
+      {"W1-L1 \u201EFinale\u201C.txt", 5},
+      {"W1-L1\u2009Halbfinale\u202F.txt", 2},
+      {"W1-L1\xA0" "Finale.txt", 5},
+      {"W1-L1-Finalé.txt", -1},
+      {"W1-L1-Finale\u00E9.txt", -1},
+      // the first of two words last
+      {"W1-L1-swim.txt", -1},
+      {"W1-L1_Timed.txt", -1},
+      {"W1-L1-Final-swim.txt", 5},
+      {"W1-L1 Heats timed.txt", 1},
   };
   for (const auto& [name, round] : rounds) EXPECT_EQ(wkzeitnahmeNameRound(name), round) << name;
   // The session a name names: a whole word anywhere.
@@ -247,6 +268,7 @@ TEST(WkzeitnahmeRead, WhatConsolesWriteIsReadOrRefusedWithAReason) {
       {"Abschnitt2_W1-L1.txt", 2}, {"abschnitt_3-W1-L1.txt", 3}, {"W1-L1 Session10.csv", 10},
       {"W1-L1.txt", -1},           {"Abschnittsleiter_W1-L1.txt", -1}, {"Abschnitt_W1-L1.txt", -1},
       {"Abschnitt100_W1-L1.txt", 100}, {"Abschnitt1000_W1-L1.txt", -1},
+      {"Abschnitt\u00A02\u2013W1-L1.txt", 2}, {"\u201EAbschnitt4\u201C W1-L1.txt", 4},
   };
   for (const auto& [name, session] : sessions) EXPECT_EQ(wkzeitnahmeNameSession(name), session) << name;
 }
@@ -929,20 +951,71 @@ TEST_F(WkzeitnahmeTest, WhatAFileMeetsInALaneIsStoredOrAskedAndTheAnswerStoresWh
     EXPECT_EQ(row(2), c.answered) << c.what;
     EXPECT_EQ(splitsOf(2), c.splits) << c.what;
   }
-  // A conflict about the end time closes once the desk types the file's time, whatever splits the
-  // file gave: it is about end time and status.
-  clearResults();
-  wk({"DELETE FROM zeitnahmebahn", "DELETE FROM zwischenzeit WHERE start = 2"});
-  WKZEITNAHME_FILE f;
-  WKZEITNAHME_REPORT r;
-  ASSERT_EQ(wkprotWriteEndTime(2, 6000), 1);
-  ASSERT_EQ(wkzeitnahmeParse("W1-L2.txt", "Bahn;Zeit;50\n1;1:00,50;0:29,00\n", f), 1);
-  ASSERT_EQ(wkzeitnahmeStore(1, f, r), 1);
-  ASSERT_EQ(r.Konflikte.size(), 1u);
-  ASSERT_EQ(wkprotWriteEndTime(2, 6050), 1);
-  std::vector<WKZEITNAHME_CONFLICT> open;
-  ASSERT_EQ(wkzeitnahmeConflicts(1, open), 1);
-  EXPECT_TRUE(open.empty());
+  // A conflict the desk answers by typing: it closes only once the lane holds every value of the
+  // file's line (end time, status, splits, reaction time); typed the end time alone, it stays with
+  // what is missing, and "Zeit der Datei übernehmen" stores the rest.
+  struct Typed {
+    const char* what;
+    const char* bytes;     // "W1-L2.txt" over lane 1 holding 1:00,00
+    std::int64_t split50;  // typed with the end time 1:00,50; 0 none
+    std::int64_t rz;       // reaction time typed; -100 none
+    const char* open;      // the conflict then, nullptr closed
+    bool take;             // the answer
+    Splits splits;         // lane 1's splits after it
+    const char* reaction;  // lane 1's reaction time after it
+  };
+  const Typed typed[] = {
+      {"an end time alone", "Bahn;Zeit\n1;1:00,50\n", 0, -100, nullptr, false, {}, ""},
+      {"splits and reaction time, the end time typed", "Bahn;Zeit;50;RZ\n1;1:00,50;0:29,00;0,65\n", 0, -100,
+       "Bahn 1: gespeichert 1:00,50, Datei 1:00,50 – Zwischenzeiten oder Reaktionszeit der Datei sind nicht "
+       "gespeichert",
+       true, {{50, 2900}}, "65"},
+      {"the same, kept as typed", "Bahn;Zeit;50;RZ\n1;1:00,50;0:29,00;0,65\n", 0, -100,
+       "Bahn 1: gespeichert 1:00,50, Datei 1:00,50 – Zwischenzeiten oder Reaktionszeit der Datei sind nicht "
+       "gespeichert",
+       false, {}, ""},
+      {"the end time and the split typed, no reaction time", "Bahn;Zeit;50;RZ\n1;1:00,50;0:29,00;0,65\n", 2900,
+       -100, "Bahn 1: gespeichert 1:00,50, Datei 1:00,50 – Zwischenzeiten oder Reaktionszeit der Datei sind nicht "
+             "gespeichert",
+       true, {{50, 2900}}, "65"},
+      {"every value typed", "Bahn;Zeit;50;RZ\n1;1:00,50;0:29,00;0,65\n", 2900, 65, nullptr, false, {{50, 2900}},
+       "65"},
+      {"a split alone, typed with the end time", "Bahn;Zeit;50\n1;1:00,50;0:29,00\n", 2900, -100, nullptr, false,
+       {{50, 2900}}, ""},
+  };
+  for (const Typed& t : typed) {
+    clearResults();
+    wk({"DELETE FROM zeitnahmebahn", "DELETE FROM zwischenzeit WHERE start = 2",
+        "DELETE FROM reaktionszeit WHERE start = 2"});
+    WKZEITNAHME_FILE f;
+    WKZEITNAHME_REPORT r;
+    ASSERT_EQ(wkprotWriteEndTime(2, 6000), 1);
+    ASSERT_EQ(wkzeitnahmeParse("W1-L2.txt", t.bytes, f), 1) << t.what;
+    ASSERT_EQ(wkzeitnahmeStore(1, f, r), 1) << t.what;
+    ASSERT_EQ(r.Konflikte.size(), 1u) << t.what;
+    ASSERT_EQ(wkprotWriteEndTime(2, 6050), 1);
+    if (t.split50) {
+      ASSERT_TRUE(wkprotWriteSplit(2, 50, t.split50)) << t.what;
+    }
+    if (t.rz != -100) wk({"INSERT INTO reaktionszeit (id, start, zeit) VALUES (900, 2, " + std::to_string(t.rz) + ")"});
+    std::vector<WKZEITNAHME_CONFLICT> open;
+    ASSERT_EQ(wkzeitnahmeUpdateConflicts(1), 1);
+    ASSERT_EQ(wkzeitnahmeConflicts(1, open), 1);
+    if (!t.open) {
+      EXPECT_TRUE(open.empty()) << t.what;
+    } else {
+      ASSERT_EQ(open.size(), 1u) << t.what;
+      EXPECT_EQ(wkzeitnahmeConflictText(open[0]), t.open) << t.what;
+      bool changed = true;
+      ASSERT_EQ(wkzeitnahmeResolve(open[0], t.take, changed), 1) << t.what;
+      EXPECT_FALSE(changed) << t.what;
+      ASSERT_EQ(wkzeitnahmeConflicts(1, open), 1);
+      EXPECT_TRUE(open.empty()) << t.what;
+    }
+    EXPECT_EQ(row(2), "6050|0") << t.what;
+    EXPECT_EQ(splitsOf(2), t.splits) << t.what;
+    EXPECT_EQ(value(DB_COMPETITION, "SELECT zeit FROM reaktionszeit WHERE start = 2"), t.reaction) << t.what;
+  }
 }
 
 // Which round and session a name leads to, in a meet whose event 1 has heats in session 1 and its
@@ -953,7 +1026,14 @@ TEST_F(WkzeitnahmeTest, TheRoundAndSessionOfANameDecideAndAnUntoldRoundIsStoredN
       // The semi-final's heat has the id 0 (the first free id).
       "INSERT INTO lauf (id, wettkampf, nr) VALUES (8, 16, 1), (0, 17, 1)",
       "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
-      " VALUES (71, 21, -1, 16, 8, 1, 0, 0, 0), (72, 21, -1, 17, 0, 1, 0, 0, 0)"});
+      " VALUES (71, 21, -1, 16, 8, 1, 0, 0, 0), (72, 21, -1, 17, 0, 1, 0, 0, 0)",
+      // Event 5's swim-offs: two in session 2, one in session 1, each with its heat 1.
+      "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art) VALUES"
+      " (90, 2, 5, 6, '50m Rücken Ausschwimmen', 1, 50, 2, 0, 4), (91, 2, 5, 7, '50m Rücken Ausschwimmen', 1, 50, 2, 0, 4),"
+      " (92, 1, 5, 4, '50m Rücken Ausschwimmen', 1, 50, 2, 0, 4)",
+      "INSERT INTO lauf (id, wettkampf, nr) VALUES (90, 90, 1), (91, 91, 1), (92, 92, 1)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
+      " VALUES (93, 21, -1, 90, 90, 1, 0, 0, 0), (94, 21, -1, 91, 91, 1, 0, 0, 0), (95, 21, -1, 92, 92, 1, 0, 0, 0)"});
   struct Case {
     const char* name;
     std::int64_t session;  // the session the desk shows
@@ -980,10 +1060,19 @@ TEST_F(WkzeitnahmeTest, TheRoundAndSessionOfANameDecideAndAnUntoldRoundIsStoredN
       {"W5-L1-Halbfinale.txt", 1, 72, nullptr},
       {"W5-L1-Vorlauf.txt", 2, 71, nullptr},
       {"W5-L1-Finale.txt", 1, -1, "nennt die Runde „Finale“; Wettkampf 5 hat keine solche Runde"},
+      // Swim-offs: a session tells one from the others; two of one session share number and heat.
+      {"Abschnitt1_W5-L1-Ausschwimmen.txt", 2, 95, nullptr},
+      {"W5-L1-Ausschwimmen.txt", 2, -1,
+       "gibt es in mehreren Runden (Ausschwimmen in Abschnitt 1, Ausschwimmen in Abschnitt 2, Ausschwimmen in "
+       "Abschnitt 2); der Dateiname nennt den Abschnitt nicht (z. B. „Abschnitt2_W5-L1-Ausschwimmen.txt“)"},
+      {"Abschnitt2_W5-L1-Swim-off.txt", 2,
+       -1, "2 Runden „Ausschwimmen“ von Wettkampf 5 haben einen Lauf 1 im selben Abschnitt; welche die Datei meint, "
+           "ist nicht zu sagen"},
   };
   for (const Case& c : cases) {
     clearResults();
-    wk({"UPDATE start SET endzeit = 0, status = 0 WHERE id IN (13, 14, 71, 72)", "DELETE FROM zeitnahmebahn"});
+    wk({"UPDATE start SET endzeit = 0, status = 0 WHERE id IN (13, 14, 71, 72, 93, 94, 95)",
+        "DELETE FROM zeitnahmebahn"});
     const std::string lanes = c.start == 13 ? "Bahn;Zeit\n4;0:41,00\n" : "Bahn;Zeit\n1;0:41,00\n";
     WKZEITNAHME_FILE f;
     WKZEITNAHME_REPORT r;
@@ -1139,6 +1228,173 @@ TEST_F(WkzeitnahmeTest, AFileIsReadAgainWhenItMayHaveChangedAndALookTakesAFrames
   }
   EXPECT_EQ(said.size(), static_cast<std::size_t>(kFiles));
   EXPECT_LT(most, static_cast<std::size_t>(kFiles));
+}
+
+// A console whose clock is an hour ahead: its files are read again only until the watch has seen
+// them unchanged for two seconds by its own clock, and reading one again as it was spends nothing of
+// the look, so a later file is taken at the next look. A file of 0 bytes is said to be empty.
+TEST_F(WkzeitnahmeTest, FilesDatedAheadHoldUpNoOtherFileAndAnEmptyFileIsSaid) {
+  clearResults();
+  const auto ahead = std::filesystem::file_time_type::clock::now() + std::chrono::hours(1);
+  // One heat file and fifteen of an event the meet does not have, all dated an hour ahead.
+  const std::string first = "A01_Abschnitt1_W1-L1.txt";
+  for (int n = 1; n <= 16; ++n) {
+    char name[64];
+    std::snprintf(name, sizeof name, "A%02d_W9-L1.txt", n);
+    const std::string file = n == 1 ? first : std::string(name);
+    drop(file, "Bahn;Zeit\n1;1:00,00\n");
+    std::filesystem::last_write_time(dir + file, ahead);
+  }
+  const std::string empty = "Abschnitt1_W1-L2_leer.txt";
+  drop("Abschnitt1_W1-L2.txt", "Bahn;Zeit\n1;1:01,00\n");
+  drop(empty, "");
+  EXPECT_TRUE(poll().empty());
+  auto reports = poll();
+  EXPECT_EQ(reports.size(), 16u);
+  EXPECT_EQ(row(1), "6000|0");
+  // The next look reads the sixteen again, as they may have changed within their second, and still
+  // takes the others.
+  reports = poll();
+  std::set<std::string> said;
+  for (const auto& r : reports) said.insert(r.zDatei);
+  EXPECT_EQ(said, (std::set<std::string>{"Abschnitt1_W1-L2.txt", empty}));
+  EXPECT_EQ(row(2), "6100|0");
+  const std::vector<std::string> leer{"Datei „" + empty + "“: Die Datei ist leer."};
+  for (const auto& r : reports)
+    if (r.zDatei == empty) {
+      EXPECT_FALSE(r.bOk);
+      EXPECT_EQ(r.Meldungen, leer);
+    }
+  std::vector<WKZEITNAHME_TAKEN> taken;
+  ASSERT_EQ(wkzeitnahmeTaken(1, taken), 1);
+  ASSERT_FALSE(taken.empty());
+  EXPECT_EQ(taken.back().Meldungen, leer);
+  EXPECT_TRUE(poll().empty());  // said once
+  // The watch's own clock, moved by the test: first seen as they are at the last read, the files
+  // dated ahead are recent, and a rewrite of the same size keeping its time is read.
+  for (auto& [name, seen] : watch.Dateien) seen.iGesehenMs = seen.iGelesenMs;
+  drop(first, "Bahn;Zeit\n1;1:00,10\n");
+  std::filesystem::last_write_time(dir + first, ahead);
+  reports = poll();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].zDatei, first);
+  EXPECT_TRUE(reports[0].Konflikte.empty());
+  EXPECT_EQ(row(1), "6010|0");
+  // Read two seconds after they were first seen, they are read no more.
+  for (auto& [name, seen] : watch.Dateien) seen.iGesehenMs -= 2000;
+  drop(first, "Bahn;Zeit\n1;1:00,20\n");
+  std::filesystem::last_write_time(dir + first, ahead);
+  for (int look = 0; look < 3; ++look) EXPECT_TRUE(poll().empty()) << look;
+  EXPECT_EQ(row(1), "6010|0");
+  // The empty file written: taken as any file.
+  drop(empty, "Bahn;Zeit\n2;0:50,00\n");
+  poll();
+  reports = poll();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_TRUE(reports[0].bOk);
+  EXPECT_EQ(row(4), "5000|0");
+}
+
+// The check for a version taken runs in the transaction that stores it: a watch that finds the
+// version taken meanwhile (by another desk) stores nothing, reports nothing and keeps no second row.
+TEST_F(WkzeitnahmeTest, AVersionTakenMeanwhileIsNotStoredASecondTime) {
+  clearResults();
+  WKZEITNAHME_FILE f;
+  ASSERT_EQ(wkzeitnahmeParse("Abschnitt1_W1-L1.txt", "Bahn;Zeit;50\n1;1:00,00;0:29,00\n", f), 1);
+  WKZEITNAHME_REPORT r;
+  bool elsewhere = true;
+  ASSERT_EQ(wkzeitnahmeStore(1, f, r, false, &elsewhere), 1);
+  EXPECT_FALSE(elsewhere);
+  EXPECT_TRUE(r.bOk);
+  // The desk typed over it; the same version once more changes nothing.
+  ASSERT_EQ(wkprotWriteEndTime(1, 6111), 1);
+  ASSERT_EQ(wkzeitnahmeStore(1, f, r, false, &elsewhere), 1);
+  EXPECT_TRUE(elsewhere);
+  EXPECT_EQ(row(1), "6111|0");
+  EXPECT_EQ(count(DB_COMPETITION, "zeitnahmedatei", "name = 'Abschnitt1_W1-L1.txt'"), 1);
+  std::vector<WKZEITNAHME_CONFLICT> open;
+  ASSERT_EQ(wkzeitnahmeConflicts(1, open), 1);
+  EXPECT_TRUE(open.empty());
+  // Another version is taken; by hand a version is taken again.
+  WKZEITNAHME_FILE g;
+  ASSERT_EQ(wkzeitnahmeParse("Abschnitt1_W1-L1.txt", "Bahn;Zeit;50\n1;1:00,00;0:29,50\n", g), 1);
+  ASSERT_EQ(wkzeitnahmeStore(1, g, r, false, &elsewhere), 1);
+  EXPECT_FALSE(elsewhere);
+  ASSERT_EQ(wkzeitnahmeStore(1, g, r, true), 1);
+  EXPECT_EQ(count(DB_COMPETITION, "zeitnahmedatei", "name = 'Abschnitt1_W1-L1.txt'"), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A desk watching the folder QUV_DESK_DIR for session 1 look after look until the file QUV_DESK_STOP
+// is there, then twice more; no statement of it fails.
+class WatchDesk : public testdesk::DeskFixture {};
+
+TEST_F(WatchDesk, Watch) {
+  if (const char* at = std::getenv("QUV_DESK_AT"))
+    std::this_thread::sleep_until(std::chrono::system_clock::time_point(std::chrono::milliseconds(std::atoll(at))));
+  WKZEITNAHME_WATCH watch;
+  watch.zOrdner = std::getenv("QUV_DESK_DIR");
+  const std::string stop = std::getenv("QUV_DESK_STOP");
+  int after = 0, looks = 0;
+  while (after < 2 && looks < 100000) {
+    if (rt::fsExists(stop)) ++after;
+    std::vector<WKZEITNAHME_REPORT> reports;
+    std::string error;
+    ASSERT_EQ(wkzeitnahmePoll(watch, 1, reports, error), 1) << error;
+    ++looks;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(dbBoxes(), 0u) << (lastDbBox() && !lastDbBox()->messages.empty() ? lastDbBox()->messages[0].text : "");
+}
+
+// Two desks watching one folder on one server, versions of a dozen files (several names per heat,
+// so their lanes meet) written while both look: every version is taken once, by whichever desk.
+class WkzeitnahmeDesksTest : public WritersTest {};
+
+TEST_F(WkzeitnahmeDesksTest, TwoDesksWatchingOneFolderTakeEveryVersionOnce) {
+  if (!onServer()) GTEST_SKIP() << "two desks share a database server";
+  for (const std::string& s : placesFixture()) wk({s});
+  const std::string dir = dataDir() + "zeitmessung-zwei/";
+  const std::string stop = dataDir() + "zeitmessung-zwei-fertig";
+  rt::fsDeleteTree(dir);
+  rt::fsDelete(stop);
+  ASSERT_TRUE(rt::fsMakeDirs(dir));
+  const std::int64_t at = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              (std::chrono::system_clock::now() + std::chrono::seconds(3)).time_since_epoch())
+                              .count();
+  const std::string more = " QUV_DESK_DIR='" + dir + "' QUV_DESK_STOP='" + stop + "'";
+  std::string a, b;
+  std::thread ta([&] { a = testdesk::run("WatchDesk.Watch", "a", server_.zSchema, at, more); });
+  std::thread tb([&] { b = testdesk::run("WatchDesk.Watch", "b", server_.zSchema, at, more); });
+  std::this_thread::sleep_until(std::chrono::system_clock::time_point(std::chrono::milliseconds(at)));
+  constexpr int kNames = 12, kVersions = 3;
+  auto takenRows = [&] { return count(DB_COMPETITION, "zeitnahmedatei", "ok = 1"); };
+  for (int v = 1; v <= kVersions; ++v) {
+    for (int n = 0; n < kNames; ++n) {
+      const std::string name = "W1-L" + std::to_string(n % 2 + 1) + "_" + std::to_string(n) + "_Abschnitt1.txt";
+      char line[64];
+      std::snprintf(line, sizeof line, "Bahn;Zeit;50\n1;1:0%d,%02d;0:29,%02d\n", v, n, n);
+      ASSERT_TRUE(rt::fsWriteFileAtomic(dir + name, line));
+    }
+    // Until every version written is taken (or a minute is over).
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (takenRows() < v * kNames && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(rt::fsWriteFileAtomic(stop, ""));
+  ta.join();
+  tb.join();
+  EXPECT_EQ(a, "");
+  EXPECT_EQ(b, "");
+  EXPECT_EQ(rows(DB_COMPETITION,
+                 "SELECT name, version, COUNT(*) FROM zeitnahmedatei WHERE ok = 1 GROUP BY name, version"
+                 " HAVING COUNT(*) > 1"),
+            std::vector<std::string>{});
+  EXPECT_EQ(takenRows(), kVersions * kNames);
+  EXPECT_EQ(count(DB_COMPETITION, "zeitnahmedatei", "ok = 0"), 0);
 }
 
 }  // namespace

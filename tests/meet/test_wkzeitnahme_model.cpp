@@ -41,8 +41,18 @@ const WatchName kWatchNames[] = {
     {"W1-L1.txt", nullptr},
 };
 constexpr int kWatchNameCount = sizeof kWatchNames / sizeof kWatchNames[0];
-const std::int64_t kWatchValues[] = {6000, 6050, 6100, 5990};
+const std::int64_t kWatchValues[] = {6000, 6050, 6100, 5990, 6234, 5901};
+constexpr int kWatchValueCount = sizeof kWatchValues / sizeof kWatchValues[0];
 const std::int64_t kWatchStarts[] = {1, 3, 5, 2, 4, 13, 14};
+constexpr int kWatchStartCount = sizeof kWatchStarts / sizeof kWatchStarts[0];
+constexpr int kWatchLaneCount = 4;  // a lane of a file: an index into its round's lanes
+
+// Every index of a table, drawn alike whatever the size (gen::inRange would narrow to the first).
+std::vector<int> indices(int n) {
+  std::vector<int> out;
+  for (int i = 0; i < n; ++i) out.push_back(i);
+  return out;
+}
 
 struct WatchStep {
   enum Kind { Drop, Type, Answer } kind = Drop;
@@ -72,10 +82,10 @@ void showValue(const WatchStep& s, std::ostream& os) {
 rc::Gen<WatchStep> watchStep() {
   using namespace rc;
   return gen::oneOf(
-      gen::map(gen::tuple(gen::inRange(0, kWatchNameCount),
-                          gen::container<std::vector<std::pair<int, int>>>(
-                              gen::pair(gen::inRange(0, 4), gen::inRange(0, 4))),
-                          gen::arbitrary<bool>(), gen::inRange(1, 3)),
+      gen::map(gen::tuple(gen::elementOf(indices(kWatchNameCount)),
+                          gen::container<std::vector<std::pair<int, int>>>(gen::pair(
+                              gen::elementOf(indices(kWatchLaneCount)), gen::elementOf(indices(kWatchValueCount)))),
+                          gen::element(false, true), gen::element(1, 2)),
                [](const auto& t) {
                  WatchStep s;
                  s.kind = WatchStep::Drop;
@@ -85,7 +95,7 @@ rc::Gen<WatchStep> watchStep() {
                  s.session = std::get<3>(t);
                  return s;
                }),
-      gen::map(gen::pair(gen::inRange(0, 7), gen::inRange(0, 4)),
+      gen::map(gen::pair(gen::elementOf(indices(kWatchStartCount)), gen::elementOf(indices(kWatchValueCount))),
                [](const auto& p) {
                  WatchStep s;
                  s.kind = WatchStep::Type;
@@ -93,7 +103,7 @@ rc::Gen<WatchStep> watchStep() {
                  s.value = p.second;
                  return s;
                }),
-      gen::map(gen::pair(gen::inRange(0, 4), gen::arbitrary<bool>()), [](const auto& p) {
+      gen::map(gen::pair(gen::element(0, 1, 2, 3), gen::element(false, true)), [](const auto& p) {
         WatchStep s;
         s.kind = WatchStep::Answer;
         s.value = p.first;
@@ -101,6 +111,39 @@ rc::Gen<WatchStep> watchStep() {
         return s;
       }));
 }
+
+std::set<int> allOf(int n) {
+  const std::vector<int> v = indices(n);
+  return {v.begin(), v.end()};
+}
+
+// What the walk drew, over every case of a run: each kind, name, session, lane, time and answer.
+struct WatchDrawn {
+  std::set<int> kinds, names, sessions, lanes, values, starts, answers;
+  std::set<bool> halves, takes;
+  void note(const WatchStep& s) {
+    kinds.insert(s.kind);
+    switch (s.kind) {
+      case WatchStep::Drop:
+        names.insert(s.target);
+        sessions.insert(s.session);
+        halves.insert(s.flag);
+        for (const auto& [lane, value] : s.lanes) {
+          lanes.insert(lane);
+          values.insert(value);
+        }
+        break;
+      case WatchStep::Type:
+        starts.insert(s.target);
+        values.insert(s.value);
+        break;
+      case WatchStep::Answer:
+        answers.insert(s.value);
+        takes.insert(s.flag);
+        break;
+    }
+  }
+};
 
 // What the watch keeps of a lane.
 struct WatchKept {
@@ -114,6 +157,7 @@ struct WatchModel {
   std::map<std::int64_t, std::int64_t> held;  // end time per start; 0 none
   std::map<std::int64_t, WatchKept> kept;
   std::map<std::string, std::string> lastTaken;  // the content last taken or refused per name
+  std::map<std::string, std::int64_t> versions;   // versions of a name that fits a round: each taken once
 
   // The list's refresh: a conflict the lane agrees with again closes, one whose lane changed keeps
   // what it holds now.
@@ -222,6 +266,7 @@ class WkzeitnahmeModelTest : public WritersTest {
     const auto it = std::find_if(reports.begin(), reports.end(),
                                  [&](const WKZEITNAHME_REPORT& rep) { return rep.zDatei == n.name; });
     if (!fresh) return;
+    if (n.round) ++m.versions[n.name];
     // Every new version is taken (its lanes stored or conflicts) or named in "Meldungen".
     RC_ASSERT(it != reports.end());
     if (!n.round) {
@@ -280,6 +325,23 @@ class WkzeitnahmeModelTest : public WritersTest {
       RC_ASSERT(c.Lane.iZeit == m.kept.at(c.iStart).file);
     }
     RC_ASSERT(listed == m.open());
+    // A file the model says is taken is stored: each of its versions once, the last one last; a
+    // name that tells no round is never stored.
+    for (const WatchName& n : kWatchNames) {
+      const auto v = m.versions.find(n.name);
+      const std::int64_t expected = v == m.versions.end() ? 0 : v->second;
+      dbSelect(DB_COMPETITION);
+      RC_ASSERT(dbExecute("SELECT ok FROM zeitnahmedatei WHERE name = ? ORDER BY id", "", 0, -1,
+                          {std::string(n.name)}) == 1);
+      std::int64_t taken = 0, last = -1;
+      while (dbNextRow()) {
+        last = dbGetLong(0);
+        taken += last == 1 ? 1 : 0;
+      }
+      dbFinishQuery();
+      RC_ASSERT(taken == expected);
+      if (expected > 0) RC_ASSERT(last == 1);
+    }
   }
 
   std::string dir;
@@ -288,13 +350,37 @@ class WkzeitnahmeModelTest : public WritersTest {
 };
 
 TEST_F(WkzeitnahmeModelTest, RandomFilesDeskTypingAndAnswersKeepEveryLaneAsTheModelSays) {
-  const bool ok = rc::check("the watch against its model", [this] {
+  WatchDrawn drawn;
+  const bool ok = rc::check("the watch against its model", [this, &drawn] {
     const auto steps = *rc::gen::resize(20, rc::gen::container<std::vector<WatchStep>>(watchStep()));
+    std::set<std::string> what;
+    for (const WatchStep& s : steps) {
+      drawn.note(s);
+      what.insert(s.kind == WatchStep::Drop     ? std::string(kWatchNames[s.target].round == &kWatchFinal ? "final"
+                                                              : kWatchNames[s.target].round == &kWatchHeat2 ? "heat 2"
+                                                              : kWatchNames[s.target].round            ? "heat 1"
+                                                                                                        : "no round") +
+                                                      (s.session == 2 ? " in session 2" : "")
+                  : s.kind == WatchStep::Type ? "typed"
+                                              : s.flag ? "answer take" : "answer keep");
+    }
+    for (const std::string& w : what) RC_CLASSIFY(true, w);
     fresh();
     WatchModel m;
     for (const WatchStep& s : steps) step(s, m);
+    RC_CLASSIFY(!m.open().empty(), "conflicts left open");
   });
   EXPECT_TRUE(ok);
+  // At the size CI walks, every command and every value of the tables was drawn.
+  EXPECT_EQ(drawn.kinds, (std::set<int>{WatchStep::Drop, WatchStep::Type, WatchStep::Answer}));
+  EXPECT_EQ(drawn.names, allOf(kWatchNameCount));
+  EXPECT_EQ(drawn.sessions, (std::set<int>{1, 2}));
+  EXPECT_EQ(drawn.lanes, allOf(kWatchLaneCount));
+  EXPECT_EQ(drawn.values, allOf(kWatchValueCount));
+  EXPECT_EQ(drawn.starts, allOf(kWatchStartCount));
+  EXPECT_EQ(drawn.answers, (std::set<int>{0, 1, 2, 3}));
+  EXPECT_EQ(drawn.halves, (std::set<bool>{false, true}));
+  EXPECT_EQ(drawn.takes, (std::set<bool>{false, true}));
 }
 
 // Sequences found failing, run whatever the seed.

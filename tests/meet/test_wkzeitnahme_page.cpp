@@ -5,10 +5,13 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QTest>
+#include <rapidcheck.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "app/prefs.h"
 #include "app/sys.h"
@@ -17,6 +20,7 @@
 #include "meet/wkprot.h"
 #include "meet/wklive_page.h"
 #include "meet/wkzeitnahme_page.h"
+#include "ui/pagekit.h"
 #include "meet_page_test.h"
 #include "../db/db_server.h"
 #include "rt/fs.h"
@@ -41,6 +45,7 @@ class WkzeitnahmePageTest : public MeetPageTest {
     dir = dataDir() + "zeitmessung/";
     rt::fsDeleteTree(dir);
     ASSERT_TRUE(rt::fsMakeDirs(dir));
+    beforePage();
     rt::guiWindowActivate(kUiWinMain);
     settle();
     menu(62);
@@ -66,6 +71,13 @@ class WkzeitnahmePageTest : public MeetPageTest {
   }
   static std::string row(std::int64_t start) {
     return q("SELECT endzeit, status FROM start WHERE id = " + std::to_string(start))[0];
+  }
+  // The meet's data is in place, the page not yet open.
+  virtual void beforePage() {}
+  void watchFolder() {
+    type("#STR_WKZEITNAHME_ORDNER", dir);
+    toggle("#CHE_WKZEITNAHME_BEOBACHTEN");
+    ASSERT_TRUE(wkzeitnahmePageWatching());
   }
 
   std::string dir;
@@ -288,6 +300,155 @@ TEST_F(WkzeitnahmePageTest, AConflictWhoseLaneWasTypedOver) {
   clickRow("#LII_WKZEITNAHME_KONFLIKTE", 0);
   click("#BUT_WKZEITNAHME_DATEI");
   EXPECT_EQ(row(2), "13100|0");
+}
+
+// The first meet and session of a fresh database have the id 0; a meet without sessions leaves the
+// page with no session chosen.
+class WkzeitnahmeIdZeroPageTest : public WkzeitnahmePageTest {
+ protected:
+  void beforePage() override {
+    wk({"UPDATE veranstaltung SET id = 0 WHERE id = 1", "UPDATE abschnitt SET veranstaltung = 0 WHERE veranstaltung = 1",
+        "UPDATE verein SET veranstaltung = 0 WHERE veranstaltung = 1", "UPDATE abschnitt SET id = 0 WHERE id = 1",
+        "UPDATE wettkampf SET abschnitt = 0 WHERE abschnitt = 1",
+        "INSERT INTO veranstaltung (id, name) VALUES (4, 'Ohne Abschnitte')"});
+  }
+  static void chooseMeet(std::int64_t meet) {
+    const int row = pagekit::rowOfRecord(id("#COM_WKPROT_NAVVERANSTALTUNG"), meet);
+    ASSERT_GE(row, 0) << meet;
+    pickIndex("#COM_WKPROT_NAVVERANSTALTUNG", row);
+  }
+};
+
+TEST_F(WkzeitnahmeIdZeroPageTest, TheWatchTakesFilesForSessionZeroAndNoneWithoutASession) {
+  chooseMeet(0);
+  ASSERT_EQ(pagekit::chosenRecord(id("#COM_WKPROT_NAVABSCHNITT")), 0);
+  watchFolder();
+  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "W1-L1.txt", "Bahn;Zeit\n2;2:05,43\n"));
+  wkzeitnahmePageTick();
+  wkzeitnahmePageTick();
+  EXPECT_EQ(row(1), "12543|0");
+  EXPECT_EQ(column("#LII_WKZEITNAHME_LAEUFE", 2), (std::vector<std::string>{"Wettkampf 1, Lauf 1: 1 Bahn übernommen"}));
+  // No session chosen: no look, and the lists show nothing of another meet.
+  chooseMeet(4);
+  ASSERT_LT(pagekit::chosenRecord(id("#COM_WKPROT_NAVABSCHNITT")), 0);
+  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "W1-L1.txt", "Bahn;Zeit\n2;2:05,50\n5;2:01,00\n"));
+  for (int look = 0; look < 3; ++look) wkzeitnahmePageTick();
+  EXPECT_EQ(row(1), "12543|0");
+  EXPECT_EQ(row(3), "0|0");
+  EXPECT_EQ(q("SELECT COUNT(*) FROM zeitnahmedatei"), std::vector<std::string>{"1"});
+  // Its session chosen again, the file written meanwhile is taken.
+  chooseMeet(0);
+  ASSERT_EQ(pagekit::chosenRecord(id("#COM_WKPROT_NAVABSCHNITT")), 0);
+  wkzeitnahmePageTick();
+  wkzeitnahmePageTick();
+  EXPECT_EQ(row(1), "12550|0");
+  EXPECT_EQ(row(3), "12100|0");
+  EXPECT_EQ(items("#LII_WKZEITNAHME_LAEUFE").size(), 2u);
+}
+
+// The watch's tick as the page runs it, walked: heat files written, the meet and session chosen on
+// the page's own choosers (session 0, the meet's second session, a meet without sessions), ticks.
+// A file is looked at only while a session is chosen; a version is taken at the first look after
+// one that saw it as it is, once; the lanes hold what the last version taken gives.
+struct TickStep {
+  enum Kind { Write, Choose, Tick } kind = Tick;
+  int a = 0, b = 0;  // Write: the times of lanes 2 and 5; Choose: the choice
+};
+void showValue(const TickStep& s, std::ostream& os) {
+  os << (s.kind == TickStep::Write ? "Write " : s.kind == TickStep::Choose ? "Choose " : "Tick") << s.a << " " << s.b;
+}
+const std::int64_t kTickTimes[] = {12543, 12600, 12100};
+const char* const kTickChoices[] = {"session 0", "session 2", "no session"};
+
+TEST_F(WkzeitnahmeIdZeroPageTest, TheTickAsThePageRunsItTakesEveryVersionOnceWhileASessionIsChosen) {
+  std::set<std::string> drawn;
+  const bool ok = rc::check("the page's tick against its model", [&] {
+    using namespace rc;
+    const auto steps = *gen::resize(
+        20, gen::container<std::vector<TickStep>>(gen::oneOf(
+                gen::map(gen::pair(gen::element(0, 1, 2), gen::element(0, 1, 2)),
+                         [](const auto& p) { return TickStep{TickStep::Write, p.first, p.second}; }),
+                gen::map(gen::element(0, 1, 2), [](int c) { return TickStep{TickStep::Choose, c, 0}; }),
+                gen::just(TickStep{TickStep::Tick, 0, 0}))));
+    // A fresh start: the watch off, its folder empty, the lanes and what was taken cleared.
+    if (wkzeitnahmePageWatching()) toggle("#CHE_WKZEITNAHME_BEOBACHTEN");
+    rt::fsDeleteTree(dir);
+    RC_ASSERT(rt::fsMakeDirs(dir));
+    wk({"UPDATE start SET endzeit = 0 WHERE id IN (1, 3)", "DELETE FROM zwischenzeit", "DELETE FROM reaktionszeit",
+        "DELETE FROM zeitnahmebahn", "DELETE FROM zeitnahmedatei"});
+    chooseMeet(0);
+    pickIndex("#COM_WKPROT_NAVABSCHNITT", pagekit::rowOfRecord(id("#COM_WKPROT_NAVABSCHNITT"), 0));
+    watchFolder();
+    // The walk ticks itself: the window's timer would add looks between the steps.
+    sysTimerStop(7);
+    int choice = 0;
+    // A name of the case's own (the page's watch remembers the files it saw), and each write one blank
+    // line longer: the watch tells a rewrite by size and time, the time in seconds.
+    static int cases = 0;
+    const std::string name = "Abschnitt1_W1-L1_" + std::to_string(++cases) + ".txt";
+    int writes = 0;
+    std::string bytes, takenBytes;
+    std::pair<int, int> written{-1, -1}, taken{-1, -1};  // the file's times now and as last taken
+    int looksSince = -1;                                 // looks since the last write; -1 no file
+    std::int64_t versions = 0;
+    const auto time = [](int i) {
+      char text[64];
+      std::snprintf(text, sizeof text, "%lld:%02lld,%02lld", static_cast<long long>(kTickTimes[i] / 6000),
+                    static_cast<long long>(kTickTimes[i] / 100 % 60), static_cast<long long>(kTickTimes[i] % 100));
+      return std::string(text);
+    };
+    for (const TickStep& st : steps) {
+      switch (st.kind) {
+        case TickStep::Write:
+          drawn.insert("write " + std::to_string(st.a) + std::to_string(st.b));
+          bytes = "Bahn;Zeit\n2;" + time(st.a) + "\n5;" + time(st.b) + "\n" + std::string(++writes, '\n');
+          RC_ASSERT(rt::fsWriteFileAtomic(dir + name, bytes));
+          written = {st.a, st.b};
+          looksSince = 0;
+          break;
+        case TickStep::Choose:
+          drawn.insert(kTickChoices[st.a]);
+          if (st.a == 2) {
+            chooseMeet(4);
+            RC_ASSERT(pagekit::chosenRecord(id("#COM_WKPROT_NAVABSCHNITT")) < 0);
+          } else {
+            chooseMeet(0);
+            const std::int64_t session = st.a == 0 ? 0 : 2;
+            pickIndex("#COM_WKPROT_NAVABSCHNITT", pagekit::rowOfRecord(id("#COM_WKPROT_NAVABSCHNITT"), session));
+            RC_ASSERT(pagekit::chosenRecord(id("#COM_WKPROT_NAVABSCHNITT")) == session);
+          }
+          choice = st.a;
+          break;
+        case TickStep::Tick:
+          drawn.insert("tick");
+          wkzeitnahmePageTick();
+          if (choice == 2 || looksSince < 0) break;  // no session chosen: no look
+          if (looksSince >= 1 && bytes != takenBytes) {
+            takenBytes = bytes;
+            taken = written;
+            ++versions;
+          }
+          ++looksSince;
+          break;
+      }
+      // A version the model says is taken is stored, once; the lanes hold the last one.
+      RC_ASSERT(q("SELECT COUNT(*) FROM zeitnahmedatei WHERE ok = 1") ==
+                std::vector<std::string>{std::to_string(versions)});
+      RC_ASSERT(q("SELECT COUNT(*) FROM zeitnahmedatei WHERE ok = 0") == std::vector<std::string>{"0"});
+      RC_ASSERT(row(1) == (taken.first < 0 ? "0" : std::to_string(kTickTimes[taken.first])) + "|0");
+      RC_ASSERT(row(3) == (taken.second < 0 ? "0" : std::to_string(kTickTimes[taken.second])) + "|0");
+    }
+    RC_CLASSIFY(versions > 1, "versions taken");
+    RC_CLASSIFY(std::any_of(steps.begin(), steps.end(), [](const TickStep& t) { return t.kind == TickStep::Choose && t.a == 2; }),
+                "no session chosen");
+    RC_CLASSIFY(std::any_of(steps.begin(), steps.end(), [](const TickStep& t) { return t.kind == TickStep::Choose && t.a == 1; }),
+                "the meet's second session");
+  });
+  EXPECT_TRUE(ok);
+  for (const char* c : kTickChoices) EXPECT_TRUE(drawn.count(c)) << c;
+  EXPECT_TRUE(drawn.count("tick"));
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b) EXPECT_TRUE(drawn.count("write " + std::to_string(a) + std::to_string(b))) << a << b;
 }
 
 // The competition database on a server of the test's own, which the test stops and starts again.
