@@ -738,6 +738,15 @@ void deleteKey() {
     wkmeldeditSaveRelayEntries();
   else
     wkmeldeditSaveEntries();
+  // The detail is done with, as after Insert: its emptied field is no time to take later (Insert
+  // would enter the deleted entry again as "0:00,00", leaving the row would call it invalid). It
+  // shows the row as it stands: deleted, or kept by the answer to another desk's change.
+  uiHoldDone(g(e.timeField));
+  const int now = pagekit::rowOfRecord(g(e.list), event);
+  const std::string time = now >= 0 ? cell(e.list, now, e.timeCell) : "";
+  rt::guiSetText(g(e.timeField), time.empty() ? "0:00,00" : time);
+  entrykitTimeFieldShown(g(e.timeField));
+  disableDetail(e);
   selectRowAgain(e, event);
 }
 

@@ -1650,8 +1650,11 @@ TEST_P(WkprotEntrantLeaving, WhoSwimsChangesOnlyAfterTheQuestion) {
     EXPECT_EQ(changes(), std::vector<std::string>{"entry 3: 14000 12 -1"});
   } else if (c.answer == 2 && leave != "quit" && leave != "page 43") {
     // The choice let go: shown again, the lane's start asks nothing and writes nothing.
-    if (leave == "tab-page 0") step("tab-page 2");
-    if (onLaneFive()) EXPECT_EQ(entrant(), was);
+    if (leave == "tab-page 0") {
+      step("tab-page 2");
+      EXPECT_TRUE(onLaneFive());
+      EXPECT_EQ(entrant(), was);
+    }
     EXPECT_TRUE(acting([&c] { step(c.way.leave); }).empty());
     EXPECT_EQ(changes(), std::vector<std::string>{});
   }
