@@ -513,6 +513,53 @@ TEST_P(DesksEntriesWalkTest, TypedTakenAndDeletedEntriesAgainstAnotherDeskStoreW
   EXPECT_EQ(missing, std::vector<std::string>{});
 }
 
+// Rows the walk found. Delete in the entry time of a row deletes its entry and closes the detail, as
+// Insert does: before, the emptied detail stayed open, and Insert then entered the deleted entry
+// again as "0:00,00" (Choose(row 1), DeleteKey, Take(Insert)); leaving the row afterwards takes
+// nothing either.
+TEST_P(DesksEntriesWalkTest, DeleteClosesTheDetailAndNothingEntersTheDeletedEntryAgain) {
+  if (skipped()) return;
+  const auto adler = [this] {
+    menu(49);
+    ASSERT_EQ(uiContainerStack(3), id("#CON_WKMELDEDIT"));
+    Step::activate();
+    clickTab("#PAN_WKMELDEDIT", 0);
+    if (pagekit::chosenRecord(id(kClub)) != 1) pickIndex(kClub, pagekit::rowOfRecord(id(kClub), 1));
+    const std::vector<std::string> names = column(kAthletes, 1);
+    const auto row = std::find(names.begin(), names.end(), "Adler");
+    ASSERT_NE(row, names.end());
+    Step::clickRow(kAthletes, static_cast<int>(row - names.begin()));
+    ASSERT_EQ(column(kEvents, 0), (std::vector<std::string>{"1", "3"}));
+  };
+  const auto starts = [] { return q("SELECT wettkampf || ':' || meldezeit FROM start WHERE sportler = 1 ORDER BY wettkampf"); };
+  for (const char* then : {"Insert", "Enter", "übernehmen", "another row"}) {
+    SCOPED_TRACE(then);
+    elsewhere("DELETE FROM start");
+    elsewhere("INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
+              " VALUES (1, 1, -1, 1, 0, 0, 6000, 0, 0), (2, 1, -1, 3, 0, 0, 7000, 0, 0)");
+    adler();
+    Step::clickRow(kEvents, 1);
+    ASSERT_TRUE(enabled(kTime));
+    EXPECT_TRUE(acting([] { Step::key(Qt::Key_Delete); }).empty());
+    EXPECT_EQ(starts(), (std::vector<std::string>{"1:6000"}));
+    EXPECT_FALSE(enabled(kTime));
+    EXPECT_EQ(pagekit::chosenRecord(id(kEvents)), 3);
+    const std::string way = then;
+    EXPECT_TRUE(acting([&way] {
+                  if (way == "Insert") Step::key(Qt::Key_Insert);
+                  if (way == "Enter") Step::key(Qt::Key_Return);
+                  if (way == "übernehmen") {
+                    Step::activate();
+                    realinput::click(Step::widget("#BUT_WKMELDEDIT_EINZELOK"));
+                    Step::settle();
+                  }
+                  if (way == "another row") Step::clickRow(kEvents, 0);
+                }).empty());
+    EXPECT_EQ(starts(), (std::vector<std::string>{"1:6000"}));
+    menu(48);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DesksEntriesWalkTest, testing::Values(Engine::File, Engine::Server), engineName);
 
 }  // namespace desks_entries_walk
