@@ -560,6 +560,54 @@ TEST_P(DesksEntriesWalkTest, DeleteClosesTheDetailAndNothingEntersTheDeletedEntr
   }
 }
 
+// Rows the walk found: the user at a row while another desk stores its time keeps the row as shown
+// (its write compares with that); when the user then leaves it without writing (Insert with the time
+// untouched, Delete answered "Abbrechen", another row), the row shows the other desk's time at once.
+// Before, it kept the old time until the other desk stored something again (Choose(row 1),
+// OtherSave(row 1, 6200), Look, Take(Insert), Look; and OtherDelete, OtherInsert, Choose, Look,
+// DeleteKey(3), Look).
+TEST_P(DesksEntriesWalkTest, ARowLeftWithNothingWrittenShowsWhatAnotherDeskStored) {
+  if (skipped()) return;
+  for (const char* way : {"Insert", "Delete Abbrechen", "another row"}) {
+    SCOPED_TRACE(way);
+    elsewhere("DELETE FROM start");
+    elsewhere("INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
+              " VALUES (1, 1, -1, 1, 0, 0, 6000, 0, 0), (2, 1, -1, 3, 0, 0, 7000, 0, 0)");
+    menu(49);
+    ASSERT_EQ(uiContainerStack(3), id("#CON_WKMELDEDIT"));
+    Step::activate();
+    clickTab("#PAN_WKMELDEDIT", 0);
+    if (pagekit::chosenRecord(id(kClub)) != 1) pickIndex(kClub, pagekit::rowOfRecord(id(kClub), 1));
+    const std::vector<std::string> names = column(kAthletes, 1);
+    const auto adler = std::find(names.begin(), names.end(), "Adler");
+    ASSERT_NE(adler, names.end());
+    Step::clickRow(kAthletes, static_cast<int>(adler - names.begin()));
+    Step::clickRow(kEvents, 1);
+    ASSERT_TRUE(enabled(kTime));
+    elsewhere("UPDATE start SET meldezeit = 6200 WHERE id = 2");
+    // The look: the row the user is at keeps what it showed.
+    const auto row1 = [] { return column(kEvents, 4).at(1); };
+    Step::activate();
+    Step::lookOnce();
+    ASSERT_TRUE(Step::within(std::chrono::seconds(30), [] { return true; }));
+    EXPECT_EQ(row1(), "1:10,00");
+    const std::string w = way;
+    const std::vector<uitest::BoxInfo> boxes = acting(
+        [&w] {
+          if (w == "Insert") Step::key(Qt::Key_Insert);
+          if (w == "Delete Abbrechen") Step::key(Qt::Key_Delete);
+          if (w == "another row") Step::clickRow(kEvents, 0);
+        },
+        w == "Delete Abbrechen" ? std::vector<int>{3} : std::vector<int>{});
+    EXPECT_EQ(boxes.size(), w == "Delete Abbrechen" ? 1u : 0u);
+    // No further look: the row shows the stored time now, and nothing was written.
+    EXPECT_EQ(row1(), "1:02,00");
+    EXPECT_EQ(q("SELECT wettkampf || ':' || meldezeit FROM start WHERE sportler = 1 ORDER BY wettkampf"),
+              (std::vector<std::string>{"1:6000", "3:6200"}));
+    menu(48);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DesksEntriesWalkTest, testing::Values(Engine::File, Engine::Server), engineName);
 
 }  // namespace desks_entries_walk
