@@ -156,11 +156,16 @@ struct Step : Cmd {
     // What the field holds: the typed time, or the row's (a row without entry shows "0:00,00").
     const std::string row = s.shown[s.chosen];
     const std::string field = s.typed ? *s.typed : row.empty() ? "0:00,00" : row;
-    if (field == row) return true;
+    // Nothing to write: the row shows what is stored now.
+    if (field == row) {
+      s.shown[s.chosen] = s.truth[s.chosen];
+      return true;
+    }
     // Leaving a row without entry (or Enter) does not enter it with the "0:00,00" shown; Enter leaves
     // its detail open then.
     if (leaving && row.empty() && field == "0:00,00") {
       s.typed.reset();
+      s.shown[s.chosen] = s.truth[s.chosen];
       untouched = true;
       return true;
     }
@@ -271,6 +276,8 @@ struct Step : Cmd {
         // The entry goes (after the question when another desk changed it); what was typed with it.
         s.typed.reset();
         write(s, "", questions);
+        // Whatever was answered, the row shows what is stored now.
+        s.shown[s.chosen] = s.truth[s.chosen];
         // The row is chosen again, the keys in the list; the emptied detail takes nothing more.
         s.open = false;
         s.focusField = false;
