@@ -161,35 +161,15 @@ std::string scopeCondition(std::int64_t id, std::int64_t scope, std::int64_t mee
          " WHERE wettkampf.abschnitt = abschnitt.id AND abschnitt.veranstaltung = ?)";
 }
 
-}  // namespace
-
-int wkmeldabWriteStatus(std::int64_t key, std::int64_t mode, std::int64_t scope, std::int64_t meet) {
-  const std::int64_t id = wkmeldRowId(key);
-  const std::int64_t kind = wkmeldRowKind(key);
-  if (kind != WKMELD_START_ATHLETE && kind != WKMELD_START_RELAY) return 0;
-  // Every start of the athlete within the meet; a relay start has no athlete to follow.
-  if (scope != 0 && kind != WKMELD_START_ATHLETE) return 0;
-  // Only a start without a result changes, from entered to withdrawn or back: a swum heat, a won
-  // final or a disqualification stays as recorded.
-  const std::int64_t from = mode == 1 ? -3 : 0;
-  const std::int64_t to = mode == 1 ? 0 : -3;
-  rt::DbParams params{to, from};
-  std::string where = scopeCondition(id, scope, meet, params);
-  dbSelect(DB_COMPETITION);
-  if (!dbExecute("UPDATE start SET status = ? WHERE COALESCE(start.status, 0) = ? AND NOT " +
-                     wkcoreResultCondition("start") + " AND " + where,
-                 "", 1, -1, params))
-    return 0;
-  // The starts left as they were because they hold a result.
-  rt::DbParams leftParams;
-  where = scopeCondition(id, scope, meet, leftParams);
+// The starts of the condition that hold a result, each as "Nr. 1 - 100m Freistil (1:04,00)". 1, or 0
+// after a reported failure.
+int startsWithResult(const std::string& where, const rt::DbParams& params, std::vector<std::string>& out) {
   dbSelect(DB_COMPETITION);
   if (!dbExecute("SELECT wettkampf.nr, wettkampf.name, wettkampf.art, start.endzeit, start.status"
                  " FROM start INNER JOIN wettkampf ON start.wettkampf = wettkampf.id WHERE " +
                      wkcoreResultCondition("start") + " AND " + where + " ORDER BY wettkampf.nr, wettkampf.art",
-                 "", 0, -1, leftParams))
+                 "", 0, -1, params))
     return 0;
-  std::vector<std::string> left;
   while (dbNextRow()) {
     WKFINALE_WETTKAMPF w;
     w.iNr = dbGetLong(0);
@@ -200,9 +180,53 @@ int wkmeldabWriteStatus(std::int64_t key, std::int64_t mode, std::int64_t scope,
                                    ? convResultStatus(std::to_string(status), CONV_DB, CONV_GERMAN)
                                : zeit > 0 ? convTime(zeit, "", CONV_DB, CONV_GERMAN)
                                           : "Ergebnis erfasst";
-    left.push_back(wkfinaleEventText(w) + " (" + result + ")");
+    out.push_back(wkfinaleEventText(w) + " (" + result + ")");
   }
   dbFinishQuery();
+  return 1;
+}
+
+}  // namespace
+
+int wkmeldStartResult(std::int64_t startId, std::string& text) {
+  text.clear();
+  std::vector<std::string> found;
+  if (!startsWithResult("start.id = ?", {startId}, found)) return 0;
+  if (!found.empty()) text = found.front();
+  return 1;
+}
+
+int wkmeldabWriteStatus(std::int64_t key, std::int64_t mode, std::int64_t scope, std::int64_t meet) {
+  const std::int64_t id = wkmeldRowId(key);
+  const std::int64_t kind = wkmeldRowKind(key);
+  if (kind != WKMELD_START_ATHLETE && kind != WKMELD_START_RELAY) return 0;
+  // Every start of the athlete within the meet; a relay start has no athlete to follow.
+  if (scope != 0 && kind != WKMELD_START_ATHLETE) return 0;
+  // A withdrawal changes only a start without a result: a swum heat, a won final or a
+  // disqualification stays as recorded. Entering a withdrawn start again brings back what it holds
+  // (an earlier version withdrew swum starts).
+  const bool withdraw = mode != 1;
+  const std::int64_t from = withdraw ? 0 : -3;
+  const std::int64_t to = withdraw ? -3 : 0;
+  const std::string changes = "COALESCE(start.status, 0) = ?" +
+                              (withdraw ? " AND NOT " + wkcoreResultCondition("start") : std::string()) + " AND ";
+  // The starts that change, counted first: the box says what was done.
+  rt::DbParams countParams{from};
+  std::string where = scopeCondition(id, scope, meet, countParams);
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT COUNT(*) FROM start WHERE " + changes + where, "", 0, -1, countParams)) return 0;
+  const std::int64_t changed = dbNextRow() ? dbGetLong(0) : 0;
+  dbFinishQuery();
+  rt::DbParams params{to, from};
+  where = scopeCondition(id, scope, meet, params);
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("UPDATE start SET status = ? WHERE " + changes + where, "", 1, -1, params)) return 0;
+  if (!withdraw) return 1;
+  // The starts left as they were because they hold a result.
+  rt::DbParams leftParams;
+  where = scopeCondition(id, scope, meet, leftParams);
+  std::vector<std::string> left;
+  if (!startsWithResult(where, leftParams, left)) return 0;
   if (!left.empty()) {
     std::string text;
     for (const std::string& l : left) text += (text.empty() ? "" : ", ") + l;
@@ -211,7 +235,12 @@ int wkmeldabWriteStatus(std::int64_t key, std::int64_t mode, std::int64_t scope,
                   std::string(left.size() == 1 ? "Ein Start mit Ergebnis bleibt" : "Starts mit Ergebnis bleiben") +
                       " unverändert: " + text + ".",
                   4);
-    if (scope != 0) sysMessageAdd(key, "Die übrigen Starts wurden abgemeldet.", 4);
+    if (scope != 0)
+      sysMessageAdd(key,
+                    changed == 0   ? std::string("Kein Start wurde abgemeldet.")
+                    : changed == 1 ? std::string("Ein Start wurde abgemeldet.")
+                                   : std::to_string(changed) + " Starts wurden abgemeldet.",
+                    4);
     sysMessageShow("Abmeldungen bearbeiten", key, 4, 0, 1, "OK");
   }
   return 1;

@@ -67,5 +67,11 @@ int wkmeldQueryParticipants(std::int64_t meet, std::int64_t club, std::int64_t c
 
 // Withdraws (mode 0: status -3) or re-enters (mode 1: status 0) the start of the row key; scope 1
 // withdraws every start of the start's athlete within the meet, and only for an athlete's start.
+// A withdrawal leaves a start with a result as it is and a box names it (and says how many starts
+// were withdrawn); entering again brings a withdrawn start back with whatever result it holds.
 // 1, or 0 after a reported failure or for a scope-1 call on another row kind.
 int wkmeldabWriteStatus(std::int64_t key, std::int64_t mode, std::int64_t scope, std::int64_t meet);
+
+// The result a start holds as "Nr. 1 - 100m Freistil (1:04,00)", empty when it holds none. 1, or 0
+// after a reported failure.
+int wkmeldStartResult(std::int64_t startId, std::string& text);

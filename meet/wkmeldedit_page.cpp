@@ -377,6 +377,25 @@ void showRow(const EntryList& e, int row, std::int64_t start, const Shown& store
   shownOf(e)[event] = stored;
 }
 
+// The row shows its entry as stored now: its detail is done with and wrote nothing, so what the
+// last refresh kept for its compare (the row being typed in) is no longer shown. A read that fails
+// leaves the row as it is.
+void showStored(const EntryList& e, std::int64_t event) {
+  const int row = event < 0 ? -1 : pagekit::rowOfRecord(g(e.list), event);
+  const bool relay = &e == &kRelay;
+  const std::int64_t athlete = relay ? -1 : page().entriesAthlete, team = relay ? page().relayEntriesTeam : -1;
+  rt::DbConnection* db = dbConnection(dbDatabaseWk().iHandle);
+  if (row < 0 || (athlete < 0 && team < 0) || !db) return;
+  const std::uint64_t failures = rt::dbFailureCount(*db);
+  WKMELDEDIT_START now;
+  const bool found = wkmeldeditQueryEntryStart(athlete, team, event, now);
+  if (rt::dbFailureCount(*db) != failures) return;
+  if (found)
+    showRow(e, row, now.iId, {wkmeldeditTimeText(now.iMeldezeit), statusText(now.iStatus)});
+  else
+    showRow(e, row, -1, {});
+}
+
 // Writes the rows of the list the user changed (ticked, unticked, another time or status) as starts
 // of the athlete or relay team, each compared with what its row showed: a start another desk
 // changed or deleted meanwhile asks (uiStoredWrite). Rows not changed here are not written, so
@@ -540,8 +559,15 @@ int applyDetail(const EntryList& e, int mode, std::int64_t event, int (*save)())
     }
     if (!time.empty()) {
       if (mode == kApplyEnter) mode = kApplyLeave;
-      // Leaving an untouched row without time does not enter it.
-      if (mode == kApplyLeave && time == "0:00,00" && current.empty()) return 1;
+      // Leaving an untouched row without time does not enter it; the row and its field show what
+      // another desk may have stored meanwhile.
+      if (mode == kApplyLeave && time == "0:00,00" && current.empty()) {
+        showStored(e, event);
+        const std::string now = cell(e.list, r, e.timeCell);
+        rt::guiSetText(g(e.timeField), now.empty() ? "0:00,00" : now);
+        entrykitTimeFieldShown(g(e.timeField));
+        return 1;
+      }
       if (time != current && !entrykitFastTimeConfirmed(wkmeldeditTimeValue(time), distanceOf(e, event))) {
         // Not stored: as a time that is none, the field shows what is stored again.
         rt::guiSetText(g(e.timeField), current.empty() ? "0:00,00" : current);
@@ -561,8 +587,15 @@ int applyDetail(const EntryList& e, int mode, std::int64_t event, int (*save)())
         }
         // What was written: "Gespeicherte Werte" may have taken the other desk's time.
         rt::guiSetText(g(e.timeField), cell(e.list, r, e.timeCell));
+        disableDetail(e);
+        return 1;
       }
     }
+    // Nothing written: the row, and the closed detail with it, show what is stored now.
+    showStored(e, event);
+    const std::string now = cell(e.list, r, e.timeCell);
+    rt::guiSetText(g(e.timeField), now.empty() ? "0:00,00" : now);
+    entrykitTimeFieldShown(g(e.timeField));
   }
   disableDetail(e);
   return 1;
@@ -738,6 +771,16 @@ void deleteKey() {
     wkmeldeditSaveRelayEntries();
   else
     wkmeldeditSaveEntries();
+  // The detail is done with, as after Insert: its emptied field is no time to take later (Insert
+  // would enter the deleted entry again as "0:00,00", leaving the row would call it invalid). It
+  // shows the row as it stands: deleted, or kept by the answer to another desk's change.
+  uiHoldDone(g(e.timeField));
+  showStored(e, event);
+  const int now = pagekit::rowOfRecord(g(e.list), event);
+  const std::string time = now >= 0 ? cell(e.list, now, e.timeCell) : "";
+  rt::guiSetText(g(e.timeField), time.empty() ? "0:00,00" : time);
+  entrykitTimeFieldShown(g(e.timeField));
+  disableDetail(e);
   selectRowAgain(e, event);
 }
 

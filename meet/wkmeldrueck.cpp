@@ -3,6 +3,7 @@
 
 #include "db/db.h"
 #include "db/wkcore.h"
+#include "meet/wkmeldab.h"
 #include "rt/db.h"
 
 namespace {
@@ -21,12 +22,21 @@ bool readEntry(const std::string& table, std::int64_t id, Entry& e) {
   return found;
 }
 
-WkmeldrueckMove reject(rt::DbConnection& db, std::int64_t startId, const std::string& remark) {
+WkmeldrueckMove reject(rt::DbConnection& db, std::int64_t startId, const std::string& remark, std::string* result) {
   Entry e;
   if (!readEntry("start", startId, e)) return WkmeldrueckMove::Failed;
   rt::DbTransaction tx(db);
+  if (!tx.ok()) return WkmeldrueckMove::Failed;
+  // The rejected entry keeps no time, split or status: a swum start stays a start (it can be
+  // withdrawn, which keeps its result).
+  std::string swum;
+  if (!wkmeldStartResult(startId, swum)) return WkmeldrueckMove::Failed;
+  if (!swum.empty()) {
+    if (result) *result = swum;
+    return WkmeldrueckMove::Swum;
+  }
   const std::int64_t id = dbNewId("rueckweisung");
-  if (!tx.ok() || id < 0) return WkmeldrueckMove::Failed;
+  if (id < 0) return WkmeldrueckMove::Failed;
   if (!dbExecute("INSERT INTO rueckweisung (id, sportler, staffel, wettkampf, meldezeit, bemerkung)"
                  " VALUES (?, ?, ?, ?, ?, ?)",
                  "", 1, -1, {id, e.sportler, e.staffel, e.wettkampf, e.meldezeit, remark}))
@@ -56,12 +66,13 @@ WkmeldrueckMove accept(rt::DbConnection& db, std::int64_t rejectionId) {
 
 }  // namespace
 
-WkmeldrueckMove wkmeldrueckMoveEntry(std::int64_t startId, std::int64_t rejectionId, const std::string& remark) {
+WkmeldrueckMove wkmeldrueckMoveEntry(std::int64_t startId, std::int64_t rejectionId, const std::string& remark,
+                                     std::string* result) {
   if (startId < 0 && rejectionId < 0) return WkmeldrueckMove::Done;
   dbSelect(DB_COMPETITION);
   rt::DbConnection* db = dbConnection(dbDatabaseWk().iHandle);
   if (!db) return WkmeldrueckMove::Failed;
-  return startId >= 0 ? reject(*db, startId, remark) : accept(*db, rejectionId);
+  return startId >= 0 ? reject(*db, startId, remark, result) : accept(*db, rejectionId);
 }
 
 int wkmeldrueckStoreRemark(std::int64_t rejectionId, const std::string& remark) {

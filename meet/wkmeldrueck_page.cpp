@@ -85,8 +85,9 @@ int wkmeldrueckToggleEntry(std::int64_t action) {
   const std::int64_t kind = wkmeldRowKind(key);
   const std::int64_t id = wkmeldRowId(key);
   WkmeldrueckMove result = WkmeldrueckMove::Done;
+  std::string swum;
   if ((kind == WKMELD_START_ATHLETE || kind == WKMELD_START_RELAY) && action == 1)
-    result = wkmeldrueckMoveEntry(id, -1, rt::guiGetText(g(STR_BEMERKUNG)));
+    result = wkmeldrueckMoveEntry(id, -1, rt::guiGetText(g(STR_BEMERKUNG)), &swum);
   else if ((kind == WKMELD_REJECTED_ATHLETE || kind == WKMELD_REJECTED_RELAY) && action == 0)
     result = wkmeldrueckMoveEntry(-1, id, "");
   if (result == WkmeldrueckMove::Refused)
@@ -94,6 +95,10 @@ int wkmeldrueckToggleEntry(std::int64_t action) {
         "Die Meldung kann nicht angenommen werden: der Teilnehmer hat in diesem Wettkampf bereits "
         "einen Start oder passt nicht zu diesem Wettkampf. Die Zurückweisung bleibt bestehen.",
         "", kUiMsgError, 0, 1, "OK");
+  else if (result == WkmeldrueckMove::Swum)
+    uiMessageShow("Die Meldung kann nicht zurückgewiesen werden: der Start " + swum +
+                      " hat bereits ein Ergebnis, das eine Zurückweisung löschen würde. Der Start bleibt bestehen.",
+                  "", kUiMsgError, 0, 1, "OK");
   return result == WkmeldrueckMove::Done ? 1 : 0;
 }
 

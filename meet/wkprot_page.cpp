@@ -1589,12 +1589,65 @@ int saveEntryFor(const WKPROT_LANE_ITEM& lane, std::int64_t competition, std::in
   return 1;
 }
 
+// The entry choosers show the start's club and entrant as the details were filled with them.
+void showShownEntrant() {
+  const WKPROT_START_INFO& info = page().detailShown;
+  uiSelectByData(g(COM_BNVEREIN), info.iVerein, -1);
+  wkprotFillEntryChoices();
+  const std::int64_t entry = g(COM_BNMELDUNG);
+  rt::guiSetState(entry, -1);
+  for (int i = 0; i < rt::guiCountItems(entry); ++i) {
+    const std::int64_t wanted = i < page().athletes ? info.iSportler : info.iStaffel;
+    if (wanted >= 0 && rt::guiGetItemData(entry, i) == wanted) {
+      rt::guiSetState(entry, i);
+      break;
+    }
+  }
+}
+
+// Another athlete or relay chosen for the lane's start than it has: who swims there changes only by
+// the button or after the question every form asks when it is left. True when the entry may be
+// written; after "Nein" the fields show the start as it was, after Escape (or a save refused) they
+// keep what was chosen and the step that left them does not go on.
+bool entrantSettled(const WKPROT_LANE_ITEM& lane, std::int64_t competition, std::int64_t heat) {
+  Page& p = page();
+  if (lane.iStart < 0 || lane.iStart != p.detailStart) return true;
+  const std::int64_t entry = g(COM_BNMELDUNG);
+  const std::int64_t index = rt::guiGetState(entry);
+  const bool chosen = index >= 0 && index < rt::guiCountItems(entry);
+  const std::int64_t id = chosen ? rt::guiGetItemData(entry, static_cast<int>(index)) : -1;
+  const std::int64_t sportler = chosen && index < p.athletes ? id : -1;
+  const std::int64_t staffel = chosen && index >= p.athletes ? id : -1;
+  if (sportler == p.detailShown.iSportler && staffel == p.detailShown.iStaffel) return true;
+  const std::string::size_type colon = lane.zText.find(": ");
+  const std::string before = colon == std::string::npos ? lane.zText : lane.zText.substr(colon + 2);
+  const std::string now = chosen ? rt::guiGetItemText(entry, static_cast<int>(index)) : "keine Meldung";
+  const std::int64_t answer = uiWindowMessageBox(
+      kUiMsgQuestion, "",
+      "Für Bahn " + std::to_string(lane.iBahn) + " (bisher " + before + ") ist " + now +
+          " gewählt. Die Änderungen wurden noch nicht gespeichert. Sollen sie jetzt gespeichert werden?",
+      kYes, "Ja", kNo, "Nein", -1, "", 0, 0);
+  if (answer == kNo) {
+    uiHoldDone(g(STR_BNMELDEZEIT));
+    showShownEntrant();
+    rt::guiSetText(g(STR_BNMELDEZEIT), p.detailShown.iMeldezeit > 0 ? display(p.detailShown.iMeldezeit) : "");
+    p.entryKept = false;
+    return false;
+  }
+  if (answer == kYes && saveEntryFor(lane, competition, heat) != 0) return false;
+  // Kept, or a save that was refused (it said why): the choice stays with its start.
+  p.entryKept = true;
+  keepUnwritten(g(STR_BNMELDEZEIT), 2);
+  return false;
+}
+
 // What was typed or chosen for a lane and not taken with its button: the entry of a start is written
-// for that start; an empty lane gets no start without the button, and the user is told.
+// for that start (another entrant only after the question); an empty lane gets no start without the
+// button, and the user is told.
 void holdEntry(const WKPROT_LANE_ITEM& lane, std::int64_t competition, std::int64_t heat) {
   uiHoldBind(g(STR_BNMELDEZEIT), [lane, competition, heat] {
     if (lane.iStart >= 0) {
-      saveEntryFor(lane, competition, heat);
+      if (entrantSettled(lane, competition, heat)) saveEntryFor(lane, competition, heat);
       return;
     }
     message("Für Bahn " + std::to_string(lane.iBahn) +

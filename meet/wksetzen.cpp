@@ -327,6 +327,16 @@ int wksetzenSeed(const WKSETZEN_AUFTRAG& a, const WKSETZEN_PROGRESS& progress) {
     return (wk.iStatus & DBWK_WKSTATUS_GESETZT) != 0 && wk.iErgebnisse == 0 && filled.count(wk.iId) == 0;
   });
   if (seeded) {
+    // A range chosen with a slip of one box is seen before anything moves.
+    if (a.umfang == WksetzenUmfang::Bereich && !all.empty()) {
+      const auto nr = [](const WKSETZEN_WETTKAMPF& wk) { return dec(wk.iNr) + wkpickRoundSuffix(wk.iArt); };
+      sysMessageAdd(kKey,
+                    "Gewählt ist die Wettkampffolge von " + nr(all.front()) + " bis " + nr(all.back()) + " (" +
+                        (all.size() == 1 ? std::string("1 Wettkampf") : dec(static_cast<std::int64_t>(all.size())) +
+                                                                            " Wettkämpfe") +
+                        ").",
+                    4);
+    }
     sysMessageAdd(kKey,
                   "In einigen der ausgewählten Wettkämpfe sind bereits Läufe gesetzt. Bei einem erneuten Setzen "
                   "werden Bahnen unter Umständen anders verteilt.",

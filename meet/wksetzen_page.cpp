@@ -157,9 +157,10 @@ WKSETZEN_AUFTRAG wksetzenOrder() {
     a.umfang = WksetzenUmfang::Bereich;
     // The three boxes hold the same items, so both positions name competitions of the "von" box.
     const std::int64_t von = g(COM_WETTKAMPFVON);
-    // A reversed range is refused before the order is taken (wkpickRangeRefused): none is read here.
-    const int first = static_cast<int>(rt::guiGetState(von));
-    const int last = static_cast<int>(rt::guiGetState(g(COM_WETTKAMPFBIS)));
+    // "von" after "bis" names the same range the other way round; the re-seed question names it.
+    int first = static_cast<int>(rt::guiGetState(von));
+    int last = static_cast<int>(rt::guiGetState(g(COM_WETTKAMPFBIS)));
+    if (first > last) std::swap(first, last);
     if (first >= 0)
       for (int i = first; i <= last && i < rt::guiCountItems(von); ++i) a.bereich.push_back(rt::guiGetItemData(von, i));
   }
@@ -406,8 +407,6 @@ void wksetzenUiEvents(UI_EVENT* event) {
     case UiAction::Click:
       wksetzenUpdateControls(gadget);
       if (gadget == g(BUT_OK)) {
-        if (chosen(OPT_WETTKAMPFFOLGE) && wkpickRangeRefused(g(COM_WETTKAMPFVON), g(COM_WETTKAMPFBIS), "Wettkampffolge"))
-          break;
         // The overview shows what happened, also after a cancel or a failure.
         wksetzenSeed(wksetzenOrder(), [](int operation, const std::string& title) { uiProgressWindow(operation, title); });
         wksetzenFillOverview();

@@ -193,8 +193,8 @@ int wkstartkExport() {
   if (!entry(COM_VERANSTALTUNG, meet)) return 0;
   if (chosen(OPT_ABSCHNITT) && !entry(COM_ABSCHNITT, session)) return 0;
   if (chosen(OPT_WETTKAMPF) && !entry(COM_WETTKAMPF, first)) return 0;
-  if (chosen(OPT_WETTKAMPFFOLGE) && (!entry(COM_WETTKAMPFVON, first) || !entry(COM_WETTKAMPFBIS, second) ||
-                                      wkpickRangeRefused(g(COM_WETTKAMPFVON), g(COM_WETTKAMPFBIS), "Wettkampffolge")))
+  // "bis" before "von" names the same range (the collection takes either order).
+  if (chosen(OPT_WETTKAMPFFOLGE) && (!entry(COM_WETTKAMPFVON, first) || !entry(COM_WETTKAMPFBIS, second)))
     return 0;
   if (!entry(COM_VEREIN, club)) return 0;
   if (chosen(OPT_SPORTLER)) {

@@ -203,7 +203,7 @@ TEST_F(WkmeldabTest, WithdrawAndEnterAgain) {
 }
 
 // A start that holds a result (a time, a status other than withdrawn, splits or a reaction time) is
-// never changed by a withdrawal or an entry again: it stays as recorded and the box names it.
+// never withdrawn: it stays as recorded and the box names it.
 TEST_F(WkmeldabTest, AStartWithAResultStaysAsRecordedAndIsNamed) {
   struct Case {
     const char* what;
@@ -216,8 +216,6 @@ TEST_F(WkmeldabTest, AStartWithAResultStaysAsRecordedAndIsNamed) {
       {"a disqualified start is not withdrawn (and so never entered again with its time counting)",
        {}, 2, 0, "-1", "Ein Start mit Ergebnis bleibt unverändert: Nr. 2 - 50m Brust (disqualifiziert)."},
       {"a swum start is not withdrawn", {}, 1, 0, "0", "Nr. 1 - 100m Freistil (1:04,00)"},
-      {"a withdrawn start with a time is not entered again",
-       {"UPDATE start SET status = -3 WHERE id = 1"}, 1, 1, "-3", "Nr. 1 - 100m Freistil (1:04,00)"},
       {"splits and a reaction time alone are a result",
        {"UPDATE start SET endzeit = 0 WHERE id = 1"}, 1, 0, "0", "Nr. 1 - 100m Freistil (Ergebnis erfasst)"},
       {"a not-started status is a result", {"UPDATE start SET status = -2 WHERE id = 3"}, 3, 0, "-2",
@@ -239,6 +237,21 @@ TEST_F(WkmeldabTest, AStartWithAResultStaysAsRecordedAndIsNamed) {
   }
 }
 
+// A start an earlier version withdrew after it was swum is entered again with its result: its time,
+// splits and reaction time count again; nothing is said.
+TEST_F(WkmeldabTest, AWithdrawnSwumStartIsEnteredAgainWithItsResult) {
+  wk({"UPDATE start SET status = -3 WHERE id = 1"});
+  const std::vector<std::string> timing = q("SELECT start, distanz, zeit FROM zwischenzeit ORDER BY id");
+  ASSERT_EQ(wkmeldabWriteStatus(wkmeldRowKey(1, WKMELD_START_ATHLETE), 1, 0, 1), 1);
+  EXPECT_EQ(q("SELECT status, endzeit, lauf, bahn FROM start WHERE id = 1"), (std::vector<std::string>{"0|6400|9|4"}));
+  EXPECT_EQ(q("SELECT start, distanz, zeit FROM zwischenzeit ORDER BY id"), timing);
+  EXPECT_EQ(q("SELECT COUNT(*) FROM reaktionszeit WHERE start = 1"), (std::vector<std::string>{"1"}));
+  EXPECT_TRUE(shown.empty());
+  // Entering again touches only a withdrawn start: a disqualified one stays so.
+  ASSERT_EQ(wkmeldabWriteStatus(wkmeldRowKey(2, WKMELD_START_ATHLETE), 1, 0, 1), 1);
+  EXPECT_EQ(q("SELECT status FROM start WHERE id = 2"), (std::vector<std::string>{"-1"}));
+}
+
 TEST_F(WkmeldabTest, LargeIdsHitTheirOwnStart) {
   ASSERT_EQ(wkmeldabWriteStatus(wkmeldRowKey(70000, WKMELD_START_ATHLETE), 0, 0, 1), 1);
   EXPECT_EQ(q("SELECT id FROM start WHERE status = -3"), (std::vector<std::string>{"70000"}));
@@ -256,7 +269,24 @@ TEST_F(WkmeldabTest, AllStartsOfTheAthleteOnlyInTheMeetAndNeverForARelay) {
   EXPECT_EQ(shown[0].messages[0].text,
             "Starts mit Ergebnis bleiben unverändert: Nr. 1 - 100m Freistil (1:04,00), Nr. 2 - 50m Brust "
             "(disqualifiziert).");
-  EXPECT_EQ(shown[0].messages[1].text, "Die übrigen Starts wurden abgemeldet.");
+  EXPECT_EQ(shown[0].messages[1].text, "Ein Start wurde abgemeldet.");
+
+  // Again: nothing is left to withdraw, and the box says so.
+  shown.clear();
+  ASSERT_EQ(wkmeldabWriteStatus(wkmeldRowKey(1, WKMELD_START_ATHLETE), 0, 1, 1), 1);
+  ASSERT_EQ(shown.size(), 1u);
+  ASSERT_EQ(shown[0].messages.size(), 2u);
+  EXPECT_EQ(shown[0].messages[1].text, "Kein Start wurde abgemeldet.");
+  // Two unswum starts more: both counted.
+  wk({"UPDATE start SET status = 0 WHERE id = 3",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status)"
+      " VALUES (30, 1, -1, 4, -1, -1, 9000, 0)"});
+  shown.clear();
+  ASSERT_EQ(wkmeldabWriteStatus(wkmeldRowKey(1, WKMELD_START_ATHLETE), 0, 1, 1), 1);
+  ASSERT_EQ(shown.size(), 1u);
+  ASSERT_EQ(shown[0].messages.size(), 2u);
+  EXPECT_EQ(shown[0].messages[1].text, "2 Starts wurden abgemeldet.");
+  EXPECT_EQ(q("SELECT id FROM start WHERE status = -3 ORDER BY id"), (std::vector<std::string>{"3", "30"}));
 
   // A relay row: nothing, not every relay start of the database.
   EXPECT_EQ(wkmeldabWriteStatus(wkmeldRowKey(6, WKMELD_START_RELAY), 0, 1, 1), 0);

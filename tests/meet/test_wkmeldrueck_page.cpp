@@ -38,8 +38,9 @@ TEST_F(WkmeldrueckPageTest, ListHoldsRejectedEntriesBeforeStartsAthletesBeforeRe
 
 TEST_F(WkmeldrueckPageTest, RejectASeededStartAndAcceptItAgain) {
   entries();
+  wk({"UPDATE start SET lauf = 9, bahn = 5 WHERE id = 3"});
   open();
-  selectKey(kList, 1, WKMELD_START_ATHLETE);
+  selectKey(kList, 3, WKMELD_START_ATHLETE);
   EXPECT_EQ(text("#BUT_WKMELDRUECK_EINZELRUECK"), "Meldung zurückweisen");
   EXPECT_TRUE(enabled("#BUT_WKMELDRUECK_EINZELRUECK"));
   EXPECT_TRUE(enabled("#STR_WKMELDRUECK_BEMERKUNG"));
@@ -52,17 +53,35 @@ TEST_F(WkmeldrueckPageTest, RejectASeededStartAndAcceptItAgain) {
   EXPECT_EQ(cell(kList, row, 0), "Adler, Bea");
   EXPECT_EQ(cell(kList, row, 4), "zurückgewiesen");
   EXPECT_EQ(cell(kList, row, 5), kRemark);
-  EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE id = 1"), (std::vector<std::string>{"0"}));
-  EXPECT_EQ(q("SELECT COUNT(*) FROM zwischenzeit"), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE id = 3"), (std::vector<std::string>{"0"}));
 
   selectKey(kList, 0, WKMELD_REJECTED_ATHLETE);
   EXPECT_EQ(text("#BUT_WKMELDRUECK_EINZELRUECK"), "Meldung annehmen");
   EXPECT_TRUE(enabled("#BUT_WKMELDRUECK_BEMERKUNG"));
   press("#BUT_WKMELDRUECK_EINZELRUECK");
-  EXPECT_EQ(q("SELECT lauf, bahn, status, endzeit, meldezeit FROM start WHERE sportler = 1 AND wettkampf = 1"),
-            (std::vector<std::string>{"-1|-1|0|-1|6512"}));
+  EXPECT_EQ(q("SELECT lauf, bahn, status, endzeit, meldezeit FROM start WHERE sportler = 1 AND wettkampf = 3"),
+            (std::vector<std::string>{"-1|-1|0|-1|7000"}));
   EXPECT_EQ(q("SELECT COUNT(*) FROM rueckweisung WHERE sportler = 1"), (std::vector<std::string>{"0"}));
   EXPECT_EQ(rowOfKey(kList, 0, WKMELD_REJECTED_ATHLETE), -1);
+}
+
+// A swum start is not rejected: the box names its result, nothing moves, the remark stays typed.
+TEST_F(WkmeldrueckPageTest, ASwumStartIsNotRejectedAndTheBoxSaysWhy) {
+  entries();
+  open();
+  const std::vector<std::string> before = q("SELECT * FROM start ORDER BY id");
+  selectKey(kList, 1, WKMELD_START_ATHLETE);
+  type("#STR_WKMELDRUECK_BEMERKUNG", kRemark);
+  const std::vector<uitest::BoxInfo> boxes = press("#BUT_WKMELDRUECK_EINZELRUECK", {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading,
+            "Die Meldung kann nicht zurückgewiesen werden: der Start Nr. 1 - 100m Freistil (1:04,00) hat bereits ein "
+            "Ergebnis, das eine Zurückweisung löschen würde. Der Start bleibt bestehen.");
+  EXPECT_EQ(q("SELECT * FROM start ORDER BY id"), before);
+  EXPECT_EQ(q("SELECT COUNT(*) FROM rueckweisung"), (std::vector<std::string>{"2"}));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM zwischenzeit WHERE start = 1"), (std::vector<std::string>{"1"}));
+  EXPECT_GE(rowOfKey(kList, 1, WKMELD_START_ATHLETE), 0);
+  EXPECT_EQ(text("#STR_WKMELDRUECK_BEMERKUNG"), kRemark);
 }
 
 TEST_F(WkmeldrueckPageTest, AcceptanceIsRefusedWhileTheAthleteHasAStartThere) {

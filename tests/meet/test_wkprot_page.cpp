@@ -1301,16 +1301,18 @@ const Script kScripts[] = {
      {},
      {},
      {1}},
-    {"another athlete chosen for a start, then another lane: the entry is written for that start",
+    {"another athlete chosen for a start, then another lane: asked, \"Ja\" writes it for that start",
      {"click #BIM_WKPROT_BAHN5", "entry-choice 12", "wheel #COM_WKPROT_BNAUSWAHL"},
      {"entry 3: 14000 12 -1"},
-     {}},
-    {"an athlete chosen who swims in the event already, then another lane: refused with a word",
+     {},
+     {},
+     {1}},
+    {"an athlete chosen who swims in the event already, then another lane: \"Ja\" is refused with a word",
      {"click #BIM_WKPROT_BAHN4", "entry-choice 1", "wheel #COM_WKPROT_BNAUSWAHL"},
      {},
      {},
      {},
-     {1}},
+     {1, 1}},
     // The relay swimmers: a position is the one its row stands for, wherever a sort put the row.
     {"relay list sorted by name, the row of position 4 chosen, a swimmer picked: he swims on position 4",
      {"event 20", "heat 0", "tab-page 2", "sort #LII_WKPROT_BNMELDSTAFFEL 1", "row #LII_WKPROT_BNMELDSTAFFEL 4",
@@ -1584,6 +1586,85 @@ INSTANTIATE_TEST_SUITE_P(Ways, WkprotArrivalLeaving, testing::ValuesIn(arrivalCa
                            const char* answer = c.answer == 1 ? "Ja" : c.answer == 2 ? "Nein" : "Escape";
                            return scriptTestName(info.index, std::string(c.way.name) + " " + answer +
                                                                  (c.adjusted ? " adjusted" : ""));
+                         });
+
+// The athlete chosen for a lane's start ("Gemeldet:", by the arrow keys or the mouse) and not taken with
+// its button: leaving the start, whichever way, asks the question every form asks. "Ja" writes who
+// swims there, "Nein" shows the start as it is, Escape keeps the choice on the lane's tab; nothing is
+// written without the question.
+struct EntrantCase {
+  ArrivalWay way;
+  int answer;  // 1 "Ja", 2 "Nein", kEscapeBox
+};
+
+std::vector<EntrantCase> entrantCases() {
+  const ArrivalWay ways[] = {{"another lane", "wheel #COM_WKPROT_BNAUSWAHL"},
+                             {"another tab", "tab-page 0"},
+                             {"the heat arrow", "click #BIM_WKPROT_NAVLAUFV"},
+                             {"another page", "page 43"},
+                             {"ending QUV", "quit"}};
+  std::vector<EntrantCase> cases;
+  for (const ArrivalWay& way : ways)
+    for (int answer : {1, 2, uitest::kEscapeBox}) cases.push_back({way, answer});
+  return cases;
+}
+
+class WkprotEntrantLeaving : public WkprotArrivalTest, public testing::WithParamInterface<EntrantCase> {
+ protected:
+  static std::int64_t entrant() {
+    const std::int64_t combo = id("#COM_WKPROT_BNMELDUNG");
+    const long long index = rt::guiGetState(combo);
+    return index < 0 ? -1 : rt::guiGetItemData(combo, static_cast<int>(index));
+  }
+  static bool onLaneFive() {
+    const long long index = state("#COM_WKPROT_BNAUSWAHL");
+    return index >= 0 && items("#COM_WKPROT_BNAUSWAHL")[static_cast<std::size_t>(index)].rfind("Bahn 5:", 0) == 0;
+  }
+};
+
+TEST_P(WkprotEntrantLeaving, WhoSwimsChangesOnlyAfterTheQuestion) {
+  const EntrantCase& c = GetParam();
+  step("click #BIM_WKPROT_BAHN5");
+  const std::int64_t was = entrant();
+  ASSERT_GE(was, 0);
+  ASSERT_NE(was, 12);
+  step("entry-choice 12");
+  const std::vector<uitest::BoxInfo> boxes = leave(c.way, {c.answer});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(isSaveQuestion(boxes[0])) << boxes[0].heading;
+  EXPECT_NE(boxes[0].heading.find("Für Bahn 5 (bisher "), std::string::npos) << boxes[0].heading;
+  EXPECT_NE(boxes[0].heading.find("ist Kahn, Ole (2010) gewählt."), std::string::npos) << boxes[0].heading;
+  EXPECT_EQ(changes(), c.answer == 1 ? std::vector<std::string>{"entry 3: 14000 12 -1"} : std::vector<std::string>{});
+  const std::string leave = c.way.leave;
+  if (c.answer == uitest::kEscapeBox) {
+    // Kept where it was chosen: the lane's tab, its start, the athlete chosen; the button takes it.
+    if (leave == "quit") {
+      EXPECT_EQ(sysExit(-1), 0);
+    } else if (leave == "page 43") {
+      EXPECT_EQ(uiContainerStack(3), id("#CON_WKPROT"));
+    }
+    EXPECT_EQ(state("#PAN_WKPROT"), 2);
+    EXPECT_TRUE(onLaneFive());
+    EXPECT_EQ(entrant(), 12);
+    EXPECT_TRUE(acting([] { step("click #BUT_WKPROT_BNMELDOK"); }).empty());
+    EXPECT_EQ(changes(), std::vector<std::string>{"entry 3: 14000 12 -1"});
+  } else if (c.answer == 2 && leave != "quit" && leave != "page 43") {
+    // The choice let go: shown again, the lane's start asks nothing and writes nothing.
+    if (leave == "tab-page 0") {
+      step("tab-page 2");
+      EXPECT_TRUE(onLaneFive());
+      EXPECT_EQ(entrant(), was);
+    }
+    EXPECT_TRUE(acting([&c] { step(c.way.leave); }).empty());
+    EXPECT_EQ(changes(), std::vector<std::string>{});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WkprotEntrantLeaving, testing::ValuesIn(entrantCases()),
+                         [](const testing::TestParamInfo<EntrantCase>& info) {
+                           const EntrantCase& c = info.param;
+                           const char* answer = c.answer == 1 ? "Ja" : c.answer == 2 ? "Nein" : "Escape";
+                           return scriptTestName(info.index, std::string(c.way.name) + " " + answer);
                          });
 
 // Another tab of the same heat asks nothing and keeps the order with the panel as adjusted.

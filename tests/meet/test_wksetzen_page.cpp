@@ -298,43 +298,53 @@ TEST_F(WksetzenPageTest, SeedsTheMeetAndWarnsBeforeSeedingAgain) {
   EXPECT_EQ(column(kList, 5), when);
 }
 
-TEST_F(WksetzenPageTest, RangeChosenBackwardsIsRefusedAndForwardsSeedsFromTheSecondToTheFifth) {
+// "von" after "bis" names the same range the other way round: the 5th to the 2nd seeds the 2nd to the
+// 5th, and where that re-seeds, the question names the range first, so a slip of one box is seen
+// before anything moves.
+TEST_F(WksetzenPageTest, RangeChosenBackwardsSeedsFromTheSecondToTheFifthAndTheQuestionNamesIt) {
   generated();
   rt::guiSetState(id("#OPT_WKSETZEN_WETTKAMPFFOLGE"), 1);
   click("#OPT_WKSETZEN_WETTKAMPFFOLGE");
-  const std::vector<std::string> before = snapshot();
-  // "von" after "bis": refused by the range rule, nothing seeded, the focus on "von".
-  choose("#COM_WKSETZEN_WETTKAMPFVON", 4);
-  choose("#COM_WKSETZEN_WETTKAMPFBIS", 1);
-  const std::vector<uitest::BoxInfo> refused = press("#BUT_WKSETZEN_OK", {1});
-  ASSERT_EQ(refused.size(), 1u);
-  EXPECT_TRUE(saw(refused, "Der Bereich „von " + items("#COM_WKSETZEN_WETTKAMPFVON")[4] + " bis " +
-                               items("#COM_WKSETZEN_WETTKAMPFBIS")[1] +
-                               "“ für „Wettkampffolge“ wird nicht übernommen: „von“ liegt nach „bis“."));
-  EXPECT_EQ(snapshot(), before);
-  EXPECT_EQ(column(kList, 4), std::vector<std::string>(7, "nicht gesetzt"));
-    // The window\'s keyboard goes to "von" (the box may still hold it offscreen).
-  EXPECT_EQ(rt::guiWindowWidget(kUiWinMain)->focusWidget(), widget("#COM_WKSETZEN_WETTKAMPFVON"));
-  // One event alone, and the range the right way round.
+  const std::vector<std::string> unseeded = std::vector<std::string>(7, "nicht gesetzt");
+  ASSERT_EQ(column(kList, 4), unseeded);
+  // One event alone first.
   choose("#COM_WKSETZEN_WETTKAMPFVON", 1);
+  choose("#COM_WKSETZEN_WETTKAMPFBIS", 1);
   EXPECT_TRUE(saw(press("#BUT_WKSETZEN_OK", {1}), "Die Läufe wurden erfolgreich gesetzt."));
   EXPECT_EQ(column(kList, 4), (std::vector<std::string>{"nicht gesetzt", "gesetzt", "nicht gesetzt", "nicht gesetzt",
                                                          "nicht gesetzt", "nicht gesetzt", "nicht gesetzt"}));
-  choose("#COM_WKSETZEN_WETTKAMPFBIS", 4);
-  EXPECT_TRUE(saw(press("#BUT_WKSETZEN_OK", {1, 1}), "Die Läufe wurden erfolgreich gesetzt."));
+  // The 5th to the 2nd: the 2nd is seeded already, so the question comes and names the range;
+  // "Abbrechen" moves nothing.
+  choose("#COM_WKSETZEN_WETTKAMPFVON", 4);
+  choose("#COM_WKSETZEN_WETTKAMPFBIS", 1);
+  const std::vector<std::string> before = snapshot();
+  const std::vector<uitest::BoxInfo> asked = press("#BUT_WKSETZEN_OK", {2});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(saw(asked, "Gewählt ist die Wettkampffolge von 2 bis 5 (4 Wettkämpfe)."));
+  EXPECT_TRUE(saw(asked, "Sollen die Läufe dennoch neu gesetzt werden?"));
+  EXPECT_FALSE(saw(asked, "liegt nach"));
+  EXPECT_EQ(snapshot(), before);
+  // "Läufe setzen" seeds the 2nd to the 5th, as "von" the 2nd and "bis" the 5th do.
+  const std::vector<uitest::BoxInfo> seeded = press("#BUT_WKSETZEN_OK", {1, 1});
+  EXPECT_TRUE(saw(seeded, "Gewählt ist die Wettkampffolge von 2 bis 5 (4 Wettkämpfe)."));
+  EXPECT_TRUE(saw(seeded, "Die Läufe wurden erfolgreich gesetzt."));
   EXPECT_EQ(column(kList, 4), (std::vector<std::string>{"nicht gesetzt", "gesetzt", "gesetzt", "gesetzt", "gesetzt",
                                                          "nicht gesetzt", "nicht gesetzt"}));
   EXPECT_EQ(q("SELECT wettkampf.nr, COUNT(lauf.id) FROM wettkampf LEFT JOIN lauf ON lauf.wettkampf = wettkampf.id"
               " GROUP BY wettkampf.nr ORDER BY wettkampf.nr"),
             (std::vector<std::string>{"1|0", "2|2", "3|1", "4|2", "5|1", "6|0", "7|0"}));
-  // A reversed range left in the boxes while a single event is chosen: the event is seeded.
+  // The range the right way round asks the same question with the same range.
+  choose("#COM_WKSETZEN_WETTKAMPFVON", 1);
+  choose("#COM_WKSETZEN_WETTKAMPFBIS", 4);
+  EXPECT_TRUE(saw(press("#BUT_WKSETZEN_OK", {2}), "Gewählt ist die Wettkampffolge von 2 bis 5 (4 Wettkämpfe)."));
+  // A single event's question names no range.
   choose("#COM_WKSETZEN_WETTKAMPFVON", 4);
   choose("#COM_WKSETZEN_WETTKAMPFBIS", 1);
   rt::guiSetState(id("#OPT_WKSETZEN_WETTKAMPF"), 1);
   click("#OPT_WKSETZEN_WETTKAMPF");
-  choose("#COM_WKSETZEN_WETTKAMPF", 0);
+  choose("#COM_WKSETZEN_WETTKAMPF", 1);
   const std::vector<uitest::BoxInfo> single = press("#BUT_WKSETZEN_OK", {1, 1});
-  EXPECT_FALSE(saw(single, "liegt nach"));
+  EXPECT_FALSE(saw(single, "Wettkampffolge"));
   EXPECT_TRUE(saw(single, "Die Läufe wurden erfolgreich gesetzt."));
 }
 

@@ -259,20 +259,18 @@ TEST_F(WkstartkPageTest, StackWisePages) {
             (std::vector<Lines>{{"11", "13", "14"}, {"12"}, {"21", "22"}}));
 }
 
-// A range whose "von" lies after its "bis" is refused before the file is asked for; a range the
-// right way round, and one event alone, print their events' cards.
-TEST_F(WkstartkPageTest, ARangeChosenBackwardsIsRefused) {
+// A range whose "bis" lies before its "von" names the same events as the other way round and prints
+// the same cards; one event alone prints its own.
+TEST_F(WkstartkPageTest, ARangeChosenBackwardsPrintsTheSameCards) {
   if (!havePoppler()) GTEST_SKIP() << "pdftotext missing";
   startsOfMeet();
   open();
   option("#OPT_WKSTARTK_WETTKAMPFFOLGE");
   struct Case {
     int from, to;
-    bool refused;
     int cards;
   };
-  for (const Case c : {Case{2, 0, true, 0}, Case{1, 0, true, 0}, Case{0, 1, false, 3}, Case{1, 1, false, 1},
-                       Case{0, 2, false, 4}}) {
+  for (const Case c : {Case{2, 0, 4}, Case{1, 0, 3}, Case{0, 1, 3}, Case{1, 1, 1}, Case{0, 2, 4}}) {
     SCOPED_TRACE(std::to_string(c.from) + "-" + std::to_string(c.to));
     choose("#COM_WKSTARTK_WETTKAMPFVON", c.from);
     choose("#COM_WKSTARTK_WETTKAMPFBIS", c.to);
@@ -285,20 +283,10 @@ TEST_F(WkstartkPageTest, ARangeChosenBackwardsIsRefused) {
       return reply;
     });
     const std::vector<uitest::BoxInfo> boxes = press("#BUT_WKSTARTK_OK", {1});
-    EXPECT_EQ(asked, !c.refused);
-    EXPECT_EQ(rt::fsExists(pdf), !c.refused);
-    if (c.refused) {
-      ASSERT_EQ(boxes.size(), 1u);
-      EXPECT_NE(boxes[0].heading.find("Der Bereich „von " + items("#COM_WKSTARTK_WETTKAMPFVON")[c.from] + " bis " +
-                                      items("#COM_WKSTARTK_WETTKAMPFBIS")[c.to] +
-                                      "“ für „Wettkampffolge“ wird nicht übernommen: „von“ liegt nach „bis“."),
-                std::string::npos)
-          << boxes[0].heading;
-            // The window\'s keyboard goes to "von" (the box may still hold it offscreen).
-      EXPECT_EQ(rt::guiWindowWidget(kUiWinMain)->focusWidget(), widget("#COM_WKSTARTK_WETTKAMPFVON"));
-    } else {
-      EXPECT_EQ(count(flat(pdfText(pdf)), "STARTKARTE"), c.cards);
-    }
+    EXPECT_TRUE(asked);
+    for (const uitest::BoxInfo& box : boxes) EXPECT_EQ(box.heading.find("liegt nach"), std::string::npos);
+    ASSERT_TRUE(rt::fsExists(pdf));
+    EXPECT_EQ(count(flat(pdfText(pdf)), "STARTKARTE"), c.cards);
   }
   // A reversed range left in the boxes while one event is chosen: that event's cards.
   choose("#COM_WKSTARTK_WETTKAMPFVON", 2);
