@@ -288,7 +288,10 @@ int saveStartFor(std::int64_t start) {
   held.heat = values[0].shown;
   held.lane = values[1].shown;
   held.time = values[2].shown;
-  if (result == UiStoredResult::Cancelled) {
+  // A save that failed (the server away) stays unsaved as a cancelled one: the step that saved does
+  // not go on (no list read anew, whose row would commit the hold), so nothing writes it by itself once
+  // the server is back; the user saves again.
+  if (result == UiStoredResult::Cancelled || (result == UiStoredResult::Failed && !refused)) {
     // Nothing written; the fields keep what the user has, for the start they hold, shown again.
     uiHoldKept(field);
     if (!pagekit::chooseRecord(g(LII), wkmeergeditKey(WKMEERGEDIT_START, start))) rt::guiSetState(g(LII), -1);
@@ -296,12 +299,11 @@ int saveStartFor(std::int64_t start) {
     return 0;
   }
   if (result == UiStoredResult::Failed) {
-    if (refused)
-      sysMessageShow(
-          "Der Start konnte nicht wieder eingetragen werden: der Schwimmer oder die Staffel ist in diesem "
-          "Wettkampf inzwischen wieder gemeldet, oder der Wettkampf oder der Meldende ist gelöscht. Es wurde "
-          "nichts gespeichert.",
-          "", kUiMsgError, 0, 1, "OK");
+    sysMessageShow(
+        "Der Start konnte nicht wieder eingetragen werden: der Schwimmer oder die Staffel ist in diesem "
+        "Wettkampf inzwischen wieder gemeldet, oder der Wettkampf oder der Meldende ist gelöscht. Es wurde "
+        "nichts gespeichert.",
+        "", kUiMsgError, 0, 1, "OK");
     return 0;
   }
   if (placed != -1) return placed;

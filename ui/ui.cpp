@@ -39,6 +39,7 @@ struct UiState {
   std::map<std::tuple<const UiPicture*, int, int>, long long> images;
   std::int64_t decodes = 0;
   std::int64_t splashDrawn = 0;  // when the splash window last got to draw
+  std::string standing;          // the status line's standing text (uiStatusStanding)
 };
 
 UiState& st() {
@@ -148,10 +149,15 @@ void uiStatusSet(const std::string& text, std::int64_t progress, int mode) {
   s.statusSince = nowMs();
 }
 
+void uiStatusStanding(const std::string& text) {
+  st().standing = text;
+  if (!text.empty()) uiStatusSet(text);
+}
+
 void uiStatusTimer() {
   UiState& s = st();
   if (s.statusSince > 0 && nowMs() - s.statusSince > 10000) {
-    uiStatusSet(" ", 0, 0);
+    uiStatusSet(s.standing.empty() ? " " : s.standing, 0, 0);
     s.statusSince = 0;
   }
 }
@@ -506,6 +512,7 @@ void uiReset() {
   if (s.progressOpen) uiWindowProgress(2, "");
   s.messages.clear();
   s.statusText.clear();
+  s.standing.clear();
   s.statusSince = 0;
   s.clock = nullptr;
   s.progressOpen = 0;
