@@ -389,7 +389,7 @@ void askServerBack() {
                "QUV arbeitet mit der lokalen Wettkampfdatei, weil der Server beim Start nicht erreichbar war. Nach "
                "einem Neustart arbeitet QUV mit der Veranstaltung auf dem Server; was in der lokalen Datei erfasst "
                "wurde, bleibt dort und wird nicht übertragen.",
-               kUiMsgInfo);
+               kUiMsgQuestion);
   if (uiMessageShow("Der Datenbankserver ist wieder erreichbar. Soll QUV neu gestartet werden?", key, kUiMsgQuestion,
                     0, 1, "Neu starten", 0, "Später") != 1)
     return;

@@ -355,9 +355,11 @@ TEST_P(DesksAwayBoxesTest, ASilentServerHoldsTheProtocolForOneBoxPerActionOnly) 
   });
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(said(boxes[0]).find(kLost), std::string::npos) << said(boxes[0]);
-  // What came after the box is routed: the field has the keyboard again, and nothing read.
+  // What came after the box is routed (the window active again): the field has the keyboard again,
+  // and nothing read.
   const std::uint64_t failed = rt::dbFailureCount(desk);
   boxes = uitest::answeringEveryBox([] {
+    activated();
     for (int i = 0; i < 5; ++i) settle();
   });
   EXPECT_TRUE(boxes.empty());

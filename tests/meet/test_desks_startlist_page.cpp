@@ -442,10 +442,12 @@ TEST_P(DesksStartListAwayTest, AFailedSaveStaysUnsavedUntilTheUserSavesAgain) {
     typeKeys(kTime, "1:05,00");
     ASSERT_TRUE(own_.halt());
     int boxes = 0;
+    std::string said;
     uitest::Script script;
     script.add([&] {
       if (!uitest::boxOpen()) return false;
       ++boxes;
+      said = uitest::readBox().heading + "|" + uitest::readBox().list + "|" + std::to_string(rt::dbFailureCount(*dbConnection(dbDatabaseWk().iHandle)));
       EXPECT_TRUE(own_.resume());
       uitest::clickBox(1);
       return true;
@@ -454,7 +456,7 @@ TEST_P(DesksStartListAwayTest, AFailedSaveStaysUnsavedUntilTheUserSavesAgain) {
     walk(path);
     script.waitFinished(10000);
     EXPECT_EQ(boxes, 1);
-    EXPECT_EQ(place(101), place("1|3|6000"));
+    EXPECT_EQ(place(101), place("1|3|6000")) << said;
     EXPECT_EQ(text(kTime), "1:05,00");
     // Back: another desk's change shows, the held start is not written.
     elsewhere("UPDATE start SET meldezeit = 6150 WHERE id = 102");

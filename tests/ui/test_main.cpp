@@ -308,7 +308,7 @@ class LocalDeskTest : public MainTest {
           return dbOpenAt(DB_COMPETITION, rt::sysDataDir() + "lokal.mdb");
         },
         [] { dbCloseFile(dbDatabaseWk().iHandle, dbDatabaseWk().zPath); });
-    std::string title, statusAway, statusBack;
+    std::string title, statusAway, statusBack, statusCleared;
     std::vector<BoxInfo> boxes;
     int ticks = 0;
     Script script;
@@ -319,6 +319,7 @@ class LocalDeskTest : public MainTest {
       uiStatusClock([] { return std::int64_t{1} << 40; });
       uiStatusTimer();
       uiStatusClock(nullptr);
+      statusCleared = uiStatusText();
       return true;
     });
     // Looks at the server while it is away: nothing changes.
@@ -361,7 +362,7 @@ class LocalDeskTest : public MainTest {
     script.start();
     EXPECT_EQ(runMain(), 1);
     EXPECT_NE(title.find("lokale Wettkampfdatei"), std::string::npos) << title;
-    EXPECT_NE(statusAway.find("Lokale Wettkampfdatei"), std::string::npos) << statusAway;
+    EXPECT_NE(statusAway.find("Lokale Wettkampfdatei"), std::string::npos) << statusAway << "|" << statusCleared;
     EXPECT_NE(statusBack.find("Der Datenbankserver ist wieder erreichbar"), std::string::npos) << statusBack;
     ASSERT_EQ(boxes.size(), restart ? 1u : 2u);
     EXPECT_EQ(boxes[0].heading, "Der Datenbankserver ist wieder erreichbar. Soll QUV neu gestartet werden?");

@@ -527,7 +527,9 @@ TEST_F(MessageTest, AWaitingBoxComesAtACommandNeverAtAKeyThatMovesBetweenValues)
     uiEventMenu(&menu);
     EXPECT_EQ(seen.size(), c.command ? 1u : 0u);
     EXPECT_EQ(uiWindowLaterBoxes().size(), c.command ? 0u : 1u);
-    if (!c.command) EXPECT_NE(uiWindowLaterNotice(), "") << "the status line still says a box waits";
+    if (!c.command) {
+      EXPECT_NE(uiWindowLaterNotice(), "") << "the status line still says a box waits";
+    }
     uiWindowShowLaterBoxes();  // the next case begins without one
   }
 }
