@@ -479,8 +479,8 @@ void uiContainerChangedElsewhere() {
         // A page opened while the server was away shows little or nothing to refresh: once the database
         // reads again, it is opened anew, its lists and choosers read as at its opening (all data counts
         // as changed by now). While it still fails, what the page shows stays.
-        const bool reads = !db || (rt::dbFailureCount(*db) == failed && rt::dbLastErrorKind(*db) == rt::DbError::None);
-        if (st().reopen.count(container) && reads) {
+        const bool reopen = st().reopen.count(container) > 0;
+        if (reopen && (!db || (rt::dbFailureCount(*db) == failed && dbCompetitionReachable()))) {
           UI_EVENT opened{};
           opened.ev = kUiEventGadget;
           opened.ga = container;

@@ -12,7 +12,6 @@
 #include "app/sys.h"
 #include "db/db.h"
 #include "rt/db.h"
-#include "rt/gui/focus.h"
 #include "rt/gui/gui.h"
 #include "ui/uiContainer.h"
 #include "ui/ui.h"
@@ -215,9 +214,8 @@ bool programsFocus(const UI_EVENT& e) {
   EventState& s = st();
   if (s.givenBack >= 0 && s.givenBackAction != rt::guiActionSerial()) s.givenBack = -1;
   if (e.ty == rt::kGuiTypeLostFocus) {
-    bool typed = false;
-    const bool comingBack = rt::guiGetFocus() == e.ga || rt::guiFocusBackPending(typed) == e.ga;
-    if (e.ga == s.heard && e.ga == s.givenBack && comingBack) {
+    // Given back by the program, or by the window system when the window is active again.
+    if (e.ga == s.heard && e.ga == s.givenBack) {
       s.heldLoss = e.ga;
       return true;
     }

@@ -342,6 +342,10 @@ TEST_P(DesksAwayBoxesTest, AnAnswerToABoxOrARequesterBeginsNoAction) {
 TEST_P(DesksAwayBoxesTest, ASilentServerHoldsTheProtocolForOneBoxPerActionOnly) {
   if (skipped()) return;
   showProtocol();
+  // The user is at lane 2 while the server answers.
+  activated();
+  realinput::click(widget("#STR_WKPROT_BAHN2"));
+  settle();
   const int bound = rt::dbWaitBoundMs();
   rt::dbSetWaitBoundMs(1500);  // what is tested is what follows the wait, not its length
   testdb::ServerFrozen frozen(own_.postmaster());
@@ -351,15 +355,19 @@ TEST_P(DesksAwayBoxesTest, ASilentServerHoldsTheProtocolForOneBoxPerActionOnly) 
   std::vector<uitest::BoxInfo> boxes = uitest::answeringEveryBox([&] {
     activated();
     realinput::click(lane);
-    settle();
+    for (int i = 0; i < 3; ++i) settle();
   });
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(said(boxes[0]).find(kLost), std::string::npos) << said(boxes[0]);
-  // What came after the box is routed (the window active again): the field has the keyboard again,
-  // and nothing read.
-  const std::uint64_t failed = rt::dbFailureCount(desk);
+  // What the action brought is routed (the window active again); then nothing reads by itself any
+  // more, however often the program runs.
   boxes = uitest::answeringEveryBox([] {
     activated();
+    for (int i = 0; i < 3; ++i) settle();
+  });
+  EXPECT_TRUE(boxes.empty());
+  const std::uint64_t failed = rt::dbFailureCount(desk);
+  boxes = uitest::answeringEveryBox([] {
     for (int i = 0; i < 5; ++i) settle();
   });
   EXPECT_TRUE(boxes.empty());
