@@ -125,9 +125,11 @@ std::int64_t uiMessageShow(const std::string& text, const std::string& key, std:
 // ---------------------------------------------------------------------------------------------
 // Status text
 
-void uiStatusSet(const std::string& text, std::int64_t progress, int mode) {
+void uiStatusSet(const std::string& given, std::int64_t progress, int mode) {
   UiState& s = st();
   if (mode == 1 && !s.statusText.empty()) return;
+  // A status line cleared shows its standing text.
+  const std::string& text = !given.empty() && trimBlanks(given).empty() && !s.standing.empty() ? s.standing : given;
   if (s.progressOpen && rt::guiWindowExists(kUiWinProgress)) {
     if (!text.empty()) rt::guiSetText(kProgressDetail, text);
     if (progress != -2) rt::guiSetState(kProgressBar, progress == -1 ? -1 : progress);
@@ -157,7 +159,7 @@ void uiStatusStanding(const std::string& text) {
 void uiStatusTimer() {
   UiState& s = st();
   if (s.statusSince > 0 && nowMs() - s.statusSince > 10000) {
-    uiStatusSet(s.standing.empty() ? " " : s.standing, 0, 0);
+    uiStatusSet(" ", 0, 0);
     s.statusSince = 0;
   }
 }

@@ -42,8 +42,8 @@ const std::vector<UI_MESSAGE>* uiMessageList(const std::string& key);
 // Status text with a progress value (0..100, -1 running display, -2 unchanged); mode 1 shows it
 // only when no status text is set.
 void uiStatusSet(const std::string& text, std::int64_t progress = -2, int mode = 0);
-// A standing text of the status line (empty: none): shown now and whenever the status text is
-// cleared, so that it is there whenever nothing else is said.
+// A standing text of the status line (empty: none): shown now and whenever the status line is
+// cleared (a blank text, the timer below), so that it is there whenever nothing else is said.
 void uiStatusStanding(const std::string& text);
 // Timer procedure: clears the status text once it is older than 10 seconds (the standing text shows).
 void uiStatusTimer();
