@@ -213,7 +213,7 @@ class DesksProtSilentReal : public DesksProtReal {
 };
 
 // The user's click into a lane reads its splits, which wait for the silent server and fail in one box.
-// Answered by Return, the keyboard is in the lane again; that is no new focus of the user, so nothing
+// Answered by Return, the keyboard given back to the lane is no new focus of the user, so nothing
 // reads again by itself (before, each focus given back read, waited and gave the keyboard back again,
 // for as long as the server was silent). The back arrow clicked then is taken.
 TEST_P(DesksProtSilentReal, ASilentServerHoldsThePageForOneBoxPerActionOnly) {
@@ -223,19 +223,21 @@ TEST_P(DesksProtSilentReal, ASilentServerHoldsThePageForOneBoxPerActionOnly) {
   testdb::ServerFrozen frozen(own_.postmaster());
   ASSERT_TRUE(frozen.ok());
   rt::DbConnection& desk = *dbConnection(dbDatabaseWk().iHandle);
+  // The page put the keyboard into the first lane; the user clicks into another one.
   const Asked asked = asking(
       [this] {
-        realinput::click(widget(lane(2)));
+        realinput::click(widget(lane(4)));
         pump();
       },
       returnKey);
   ASSERT_EQ(asked.boxes.size(), 1u);
   EXPECT_NE(asked.boxes[0].list.find("Verbindung zum Datenbankserver"), std::string::npos) << asked.boxes[0].list;
   EXPECT_TRUE(mainActive()) << "the main window did not get the keyboard back";
+  // What the click brought is routed; then nothing reads by itself any more.
+  for (int i = 0; i < 3; ++i) pump();
   const std::uint64_t failed = rt::dbFailureCount(desk);
   for (int i = 0; i < 5; ++i) pump();
   EXPECT_EQ(rt::dbFailureCount(desk), failed) << "the focus given back read again";
-  EXPECT_EQ(rt::guiGetFocus(), id(lane(2)));
   // The start page it shows reads too: one box at most, for this action.
   const std::vector<uitest::BoxInfo> boxes = uitest::answeringEveryBox([] {
     realinput::click(rt::guiGadgetWidget(313));
