@@ -304,6 +304,8 @@ bool takeTyped(std::int64_t container) {
       e.ev = kUiEventGadget;
       e.ga = focused;
       e.ty = kUiTypeLostFocus;
+      // The page heard the field left: the focus it gets back later is news to it.
+      if (st().heard == focused) st().heard = -1;
       SysProcEntry entry(page.handler);
       page.handler(&e);
       break;
