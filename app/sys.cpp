@@ -635,11 +635,42 @@ std::int64_t sysVersionNumber() {
   return gVersionNumber;
 }
 
+namespace {
+std::map<std::string, std::function<std::string()>>& exitNotes() {
+  static std::map<std::string, std::function<std::string()>> notes;
+  return notes;
+}
+bool gRestart = false;
+}  // namespace
+
+void sysAddExitNote(const std::string& name, std::function<std::string()> note) {
+  exitNotes()[name] = std::move(note);
+}
+
+void sysRestartRequest(bool restart) {
+  gRestart = restart;
+}
+
+bool sysRestartRequested() {
+  return gRestart;
+}
+
 std::int64_t sysExit(int mode) {
   if (mode == 1) {
-    if (prefsInt("Exit-Frage") == 1 &&
-        sysMessageShow("Soll QUV wirklich beendet werden?", "", 4, 0, 1, "Ja", 0, "Nein") == 0)
-      return gExitState;
+    // A restart the user chose is asked about by its own question.
+    if (prefsInt("Exit-Frage") == 1 && !gRestart) {
+      // What ends with the program unfinished is said in the question.
+      const char* key = "exit-question";
+      bool noted = false;
+      for (const auto& [name, note] : exitNotes()) {
+        const std::string text = note ? note() : std::string();
+        if (text.empty()) continue;
+        sysMessageAdd(key, text, 4);
+        noted = true;
+      }
+      if (sysMessageShow("Soll QUV wirklich beendet werden?", noted ? key : "", 4, 0, 1, "Ja", 0, "Nein") == 0)
+        return gExitState;
+    }
     gExitState = 1;
   } else if (mode == 2) {
     gExitState = 2;
@@ -649,6 +680,7 @@ std::int64_t sysExit(int mode) {
 
 void sysExitReset() {
   gExitState = 0;
+  gRestart = false;
 }
 
 void sysSetEnding(bool ending) {

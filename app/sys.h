@@ -203,6 +203,13 @@ std::int64_t sysVersionNumber();
 
 // Exit state: mode < 0 reads it; 1 asks (setting "Exit-Frage") and sets 1; 2 sets 2. Returns it.
 std::int64_t sysExit(int mode);
+// A note for the quit question (work still waiting that ends with the program); empty when there is
+// none. Modules add theirs once (their loaded hook); the question shows every note given then.
+void sysAddExitNote(const std::string& name, std::function<std::string()> note);
+// The end asked for is a restart: the program is started again once it has ended (the desk on the
+// local file whose server is back). False takes it back.
+void sysRestartRequest(bool restart);
+bool sysRestartRequested();
 // Sets the exit state back to 0 (tests only; the program never does).
 void sysExitReset();
 

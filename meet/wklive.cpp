@@ -499,6 +499,16 @@ void wkliveUploadStart(const WKLIVE_FTP& target, int retryMs) {
   }
   // Another target: the batch in flight for the old one ends first, nothing more goes there.
   wkliveUploadStop();
+  // Pages still waiting for the server end with the program: the quit question says so.
+  sysAddExitNote("wklive", [] {
+    const std::size_t waiting = wkliveUploadPending();
+    if (waiting == 0) return std::string();
+    return waiting == 1 ? std::string("1 Live-Ergebnisseite wartet noch auf das Hochladen zum FTP-Server; nach dem "
+                                      "Beenden wird sie nicht mehr hochgeladen.")
+                        : std::to_string(waiting) +
+                              " Live-Ergebnisseiten warten noch auf das Hochladen zum FTP-Server; nach dem Beenden "
+                              "werden sie nicht mehr hochgeladen.";
+  });
   r.u = std::make_shared<Uploader>();
   r.u->target = target;
   r.u->retryMs = retryMs;

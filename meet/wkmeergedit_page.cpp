@@ -10,10 +10,12 @@
 #include "app/misc.h"
 #include "app/module.h"
 #include "app/sys.h"
+#include "db/db.h"
 #include "exchange/csvexp_page.h"
 #include "meet/wkmeergedit.h"
 #include "meet/wkpick_page.h"
 #include "meet/wkprot.h"
+#include "rt/db.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
 #include "ui/dlg.h"
@@ -239,6 +241,16 @@ int saveStartFor(std::int64_t start) {
   }
   std::int64_t meldezeit = 0;
   if (!uiClassReadTime(field, meldezeit)) return 0;
+  // A read of the save that fails (the server away) fails the save: its box said so, and the save does
+  // not go on once the server is back meanwhile. It stays unsaved, as a cancelled save does.
+  rt::DbConnection* db = dbConnection(dbDatabaseWk().iHandle);
+  const std::uint64_t failuresBefore = db ? rt::dbFailureCount(*db) : 0;
+  const auto keepUnsaved = [&] {
+    uiHoldKept(field);
+    if (!pagekit::chooseRecord(g(LII), wkmeergeditKey(WKMEERGEDIT_START, start))) rt::guiSetState(g(LII), -1);
+    wkmeergeditEnableControls();
+    return 0;
+  };
   const std::int64_t heat = wkpickChosen(g(COM_STARTLAUF)), lane = wkpickChosen(g(COM_STARTBAHN));
   std::vector<UiStoredValue> values = {{"Lauf", held.heat, chosenHeatText(), ""},
                                        {"Bahn", held.lane, laneText(lane), ""},
@@ -250,6 +262,7 @@ int saveStartFor(std::int64_t start) {
     values[2].mine = held.time;
     rt::guiSetText(field, held.time);
   }
+  if (db && rt::dbFailureCount(*db) != failuresBefore) return keepUnsaved();
   bool changed = false;
   for (const UiStoredValue& v : values) changed = changed || v.mine != v.shown;
   if (!changed) return 0;
@@ -288,20 +301,17 @@ int saveStartFor(std::int64_t start) {
   held.heat = values[0].shown;
   held.lane = values[1].shown;
   held.time = values[2].shown;
-  if (result == UiStoredResult::Cancelled) {
-    // Nothing written; the fields keep what the user has, for the start they hold, shown again.
-    uiHoldKept(field);
-    if (!pagekit::chooseRecord(g(LII), wkmeergeditKey(WKMEERGEDIT_START, start))) rt::guiSetState(g(LII), -1);
-    wkmeergeditEnableControls();
-    return 0;
-  }
+  // A save that failed (the server away) stays unsaved as a cancelled one: the step that saved does
+  // not go on (no list read anew, whose row would commit the hold), so nothing writes it by itself once
+  // the server is back; the user saves again.
+  // Nothing written; the fields keep what the user has, for the start they hold, shown again.
+  if (result == UiStoredResult::Cancelled || (result == UiStoredResult::Failed && !refused)) return keepUnsaved();
   if (result == UiStoredResult::Failed) {
-    if (refused)
-      sysMessageShow(
-          "Der Start konnte nicht wieder eingetragen werden: der Schwimmer oder die Staffel ist in diesem "
-          "Wettkampf inzwischen wieder gemeldet, oder der Wettkampf oder der Meldende ist gelöscht. Es wurde "
-          "nichts gespeichert.",
-          "", kUiMsgError, 0, 1, "OK");
+    sysMessageShow(
+        "Der Start konnte nicht wieder eingetragen werden: der Schwimmer oder die Staffel ist in diesem "
+        "Wettkampf inzwischen wieder gemeldet, oder der Wettkampf oder der Meldende ist gelöscht. Es wurde "
+        "nichts gespeichert.",
+        "", kUiMsgError, 0, 1, "OK");
     return 0;
   }
   if (placed != -1) return placed;

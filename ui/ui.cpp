@@ -39,6 +39,7 @@ struct UiState {
   std::map<std::tuple<const UiPicture*, int, int>, long long> images;
   std::int64_t decodes = 0;
   std::int64_t splashDrawn = 0;  // when the splash window last got to draw
+  std::string standing;          // the status line's standing text (uiStatusStanding)
 };
 
 UiState& st() {
@@ -124,9 +125,11 @@ std::int64_t uiMessageShow(const std::string& text, const std::string& key, std:
 // ---------------------------------------------------------------------------------------------
 // Status text
 
-void uiStatusSet(const std::string& text, std::int64_t progress, int mode) {
+void uiStatusSet(const std::string& given, std::int64_t progress, int mode) {
   UiState& s = st();
   if (mode == 1 && !s.statusText.empty()) return;
+  // A status line cleared shows its standing text.
+  const std::string& text = !given.empty() && trimBlanks(given).empty() && !s.standing.empty() ? s.standing : given;
   if (s.progressOpen && rt::guiWindowExists(kUiWinProgress)) {
     if (!text.empty()) rt::guiSetText(kProgressDetail, text);
     if (progress != -2) rt::guiSetState(kProgressBar, progress == -1 ? -1 : progress);
@@ -146,6 +149,11 @@ void uiStatusSet(const std::string& text, std::int64_t progress, int mode) {
   }
   s.statusText = trimBlanks(text);
   s.statusSince = nowMs();
+}
+
+void uiStatusStanding(const std::string& text) {
+  st().standing = text;
+  if (!text.empty()) uiStatusSet(text);
 }
 
 void uiStatusTimer() {
@@ -506,6 +514,7 @@ void uiReset() {
   if (s.progressOpen) uiWindowProgress(2, "");
   s.messages.clear();
   s.statusText.clear();
+  s.standing.clear();
   s.statusSince = 0;
   s.clock = nullptr;
   s.progressOpen = 0;

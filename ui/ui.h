@@ -42,7 +42,10 @@ const std::vector<UI_MESSAGE>* uiMessageList(const std::string& key);
 // Status text with a progress value (0..100, -1 running display, -2 unchanged); mode 1 shows it
 // only when no status text is set.
 void uiStatusSet(const std::string& text, std::int64_t progress = -2, int mode = 0);
-// Timer procedure: clears the status text once it is older than 10 seconds.
+// A standing text of the status line (empty: none): shown now and whenever the status line is
+// cleared (a blank text, the timer below), so that it is there whenever nothing else is said.
+void uiStatusStanding(const std::string& text);
+// Timer procedure: clears the status text once it is older than 10 seconds (the standing text shows).
 void uiStatusTimer();
 // The status text remembered now (trimmed; empty when none).
 std::string uiStatusText();

@@ -8,6 +8,8 @@
 
 #include "app/prefs.h"
 #include "app/sys.h"
+#include "db/db.h"
+#include "rt/db.h"
 #include "rt/draw/draw.h"
 #include "rt/gui/gui.h"
 #include "rt/xml.h"
@@ -43,6 +45,7 @@ struct PageState {
   std::vector<std::pair<std::string, UI_CONTAINER>> table;
   std::map<std::int64_t, std::function<void()>> stale;  // refreshes waiting for their page
   std::map<std::int64_t, std::function<void()>> elsewhere;  // pages' refreshes for other desks' work
+  std::set<std::int64_t> reopen;  // pages whose opening failed to read
   std::vector<std::int64_t> stack;
   std::int64_t lock = 0;
   ButtonLook look;
@@ -454,11 +457,38 @@ void uiContainerOnChangeElsewhere(std::int64_t container, std::function<void()> 
   st().elsewhere[container] = std::move(refresh);
 }
 
+void uiContainerOpeningRead(std::int64_t container, bool failed) {
+  if (failed)
+    st().reopen.insert(container);
+  else
+    st().reopen.erase(container);
+}
+
 void uiContainerChangedElsewhere() {
   uiDataChangeAnnounceAll("db.wk.");
-  for (const auto& [container, refresh] : st().elsewhere) {
+  std::set<std::int64_t> pages = st().reopen;
+  for (const auto& [container, refresh] : st().elsewhere) pages.insert(container);
+  for (const std::int64_t container : pages) {
+    const auto bound = st().elsewhere.find(container);
+    std::function<void()> refresh = bound == st().elsewhere.end() ? nullptr : bound->second;
     uiContainerRefresh(container, [container, refresh] {
-      if (uiFormKeepTyped(container, refresh))
+      const bool changed = uiFormKeepTyped(container, [container, &refresh] {
+        rt::DbConnection* db = dbConnection(dbDatabaseWk().iHandle);
+        const std::uint64_t failed = db ? rt::dbFailureCount(*db) : 0;
+        if (refresh) refresh();
+        // A page opened while the server was away shows little or nothing to refresh: once the database
+        // reads again, it is opened anew, its lists and choosers read as at its opening (all data counts
+        // as changed by now). While it still fails, what the page shows stays.
+        const bool reopen = st().reopen.count(container) > 0;
+        if (reopen && (!db || (rt::dbFailureCount(*db) == failed && dbCompetitionReachable()))) {
+          UI_EVENT opened{};
+          opened.ev = kUiEventGadget;
+          opened.ga = container;
+          opened.ty = kUiTypePageOpened;
+          uiEventDispatch(&opened);
+        }
+      });
+      if (changed && refresh)
         uiStatusSet(
             "Der Datensatz im Formular wurde an einem anderen Arbeitsplatz geändert. Ihre Eingaben bleiben erhalten; "
             "beim Speichern werden beide Werte gezeigt.");
@@ -481,6 +511,7 @@ void uiContainerReset() {
   st().table.clear();
   st().stale.clear();
   st().elsewhere.clear();
+  st().reopen.clear();
   st().stack.clear();
   st().lock = 0;
   st().look = ButtonLook{};

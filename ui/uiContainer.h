@@ -99,10 +99,15 @@ bool uiContainerRefreshWaits(std::int64_t container);
 // reads its lists and choosers anew keeping the chosen records, and shows its forms' records anew.
 // Bound once, in the page's loaded hook.
 void uiContainerOnChangeElsewhere(std::int64_t container, std::function<void()> refresh);
+// Whether the page's opening (its opened event) failed to read the competition database (the server
+// away): such a page is opened anew, after its refresh, when the pages read anew for other desks' work
+// or for the server being back and the database reads again, until an opening reads. Set by the event
+// routing.
+void uiContainerOpeningRead(std::int64_t container, bool failed);
 // Another desk stored something: the watched data keys of the competition database count as
 // changed, the page on top runs its refresh now (what the user typed into its forms stays, and a
 // form whose record changed says so in the status line), every other page with a refresh when it
-// is shown next.
+// is shown next; a page whose opening failed to read is opened anew once the database reads.
 void uiContainerChangedElsewhere();
 
 // The record of a module's page (upper-case module name), nullptr when it has none.

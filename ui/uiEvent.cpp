@@ -1,6 +1,7 @@
 // Event record of the main loop and its routing to the page on top, the menu handlers and the exit.
 #include "ui/uiEvent.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <set>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "app/sys.h"
+#include "db/db.h"
+#include "rt/db.h"
 #include "rt/gui/gui.h"
 #include "ui/uiContainer.h"
 #include "ui/ui.h"
@@ -40,6 +43,13 @@ struct EventState {
   std::set<std::int64_t> wantLostFocus;  // controls whose lost focus reaches the page
   std::set<std::int64_t> wantFocus;      // controls whose focus reaches the page
   std::set<std::int64_t> wantInput;      // canvases whose mouse, wheel and keys reach the page
+  // The control of the main window whose focus the page heard last, without its loss since (-1).
+  std::int64_t heard = -1;
+  // The control the program gives the keyboard back to, and the user's action it belongs to.
+  std::int64_t givenBack = -1;
+  unsigned long long givenBackAction = 0;
+  // The loss of the heard control held back while it was being given back (-1 none).
+  std::int64_t heldLoss = -1;
 };
 
 EventState& st() {
@@ -182,8 +192,60 @@ void uiEventWantInput(std::int64_t gadget) {
   st().wantInput.insert(gadget);
 }
 
+void uiEventFocusGivenBack(std::int64_t gadget) {
+  st().givenBack = gadget;
+  st().givenBackAction = rt::guiActionSerial();
+}
+
+namespace {
+
+// Failed statements on the competition database so far.
+std::uint64_t competitionFailures() {
+  rt::DbConnection* db = dbConnection(dbDatabaseWk().iHandle);
+  return db ? rt::dbFailureCount(*db) : 0;
+}
+
+// Whether the focus event is the program's round trip of the focus the page heard last (taken by a
+// box or the waiting window, given back to the same control in the same action of the user); such
+// events do not reach the page. A loss held back is said after all when another control gets the
+// focus.
+bool programsFocus(const UI_EVENT& e) {
+  if (e.ev != kUiEventGadget || (e.ty != rt::kGuiTypeFocus && e.ty != rt::kGuiTypeLostFocus)) return false;
+  EventState& s = st();
+  if (s.givenBack >= 0 && s.givenBackAction != rt::guiActionSerial()) s.givenBack = -1;
+  if (e.ty == rt::kGuiTypeLostFocus) {
+    // Given back by the program, or by the window system when the window is active again.
+    if (e.ga == s.heard && e.ga == s.givenBack) {
+      s.heldLoss = e.ga;
+      return true;
+    }
+    if (e.ga == s.heard) s.heard = -1;
+    return false;
+  }
+  if (e.ga == s.givenBack && (e.ga == s.heard || e.ga == s.heldLoss)) {
+    s.givenBack = s.heldLoss = -1;
+    s.heard = e.ga;
+    return true;
+  }
+  const std::int64_t held = std::exchange(s.heldLoss, -1);
+  if (held >= 0 && held != e.ga) {
+    // The program did not give it back after all (the page put the focus elsewhere): the field was left.
+    s.heard = -1;
+    UI_EVENT loss{};
+    loss.ev = kUiEventGadget;
+    loss.ga = held;
+    loss.ty = kUiTypeLostFocus;
+    uiEventDispatch(&loss);
+  }
+  s.heard = e.ga;
+  return false;
+}
+
+}  // namespace
+
 int uiEventDispatch(UI_EVENT* event) {
   if (!event || event->wi != 0) return 0;
+  if (programsFocus(*event)) return 0;
   // A date or time-of-day field refused what was typed and kept its value: the user hears why.
   if (event->ev == kUiEventGadget && event->ty == rt::kGuiTypeRefused) {
     uiMessageShow(event->da == 2 ? "Die eingegebene Uhrzeit ist ungültig. Der bisherige Wert bleibt erhalten."
@@ -204,6 +266,9 @@ int uiEventDispatch(UI_EVENT* event) {
   // Changes of a form saved by its button are settled before the page shows another record.
   if (event->ev == kUiEventGadget && uiFormRoute(event->ga, event->ty)) return 0;
   std::int64_t top = uiContainerStack(3);
+  // An opening that fails to read is made again once the database can be read (uiContainer.h).
+  const bool opening = uiEventAction(event) == UiAction::Opened;
+  const std::uint64_t failedBefore = opening ? competitionFailures() : 0;
   for (const auto& [name, page] : uiContainerTable()) {
     if (page.container == top && page.handler) {
       SysProcEntry entry(page.handler);
@@ -211,6 +276,7 @@ int uiEventDispatch(UI_EVENT* event) {
       break;
     }
   }
+  if (opening) uiContainerOpeningRead(top, competitionFailures() != failedBefore);
   return 0;
 }
 
@@ -238,6 +304,8 @@ bool takeTyped(std::int64_t container) {
       e.ev = kUiEventGadget;
       e.ga = focused;
       e.ty = kUiTypeLostFocus;
+      // The page heard the field left: the focus it gets back later is news to it.
+      if (st().heard == focused) st().heard = -1;
       SysProcEntry entry(page.handler);
       page.handler(&e);
       break;
@@ -359,4 +427,5 @@ void uiEventReset() {
   st().wantLostFocus.clear();
   st().wantFocus.clear();
   st().wantInput.clear();
+  st().heard = st().givenBack = st().heldLoss = -1;
 }

@@ -98,6 +98,11 @@ void uiEventWantLostFocus(std::int64_t gadget);
 // A control that wants its "focus" delivered to the page as UiAction::Focus (fields that bring
 // shortcuts of their own while they have the focus).
 void uiEventWantFocus(std::int64_t gadget);
+// The program gives the keyboard back to the control (a box or the waiting window took it): until the
+// user's next key or click, the focus it gets and the loss that came before are no focus change for
+// the page that heard the control get the focus (a focus handler that reads would read again and,
+// on a silent server, wait again for every focus given back). Called by the box code.
+void uiEventFocusGivenBack(std::int64_t gadget);
 // A canvas that wants its mouse, wheel and key events (UiAction::Input) and its redraw requests
 // (UiAction::Redraw) delivered to the page.
 void uiEventWantInput(std::int64_t gadget);

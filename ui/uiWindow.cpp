@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <string_view>
 #include <vector>
 
@@ -76,7 +78,30 @@ struct WindowState {
   // look, which then waits twice as long (up to the ordinary bound).
   bool lookAgain = false;
   int lookBoundMs = kDesksLookMs;
+  // A desk on the local file instead of its server: the server was found reachable again, and the
+  // question whether to start anew on it waits for the user's next command.
+  bool serverBack = false;
+  bool askServerBack = false;
 };
+
+// The look whether the server of a desk on the local file is reachable again: a connection tried on
+// a thread of its own, so that the desk never waits for a silent server.
+struct ServerProbe {
+  std::mutex m;
+  bool done = false, reachable = false;
+};
+struct ProbeRunner {
+  std::shared_ptr<ServerProbe> probe;
+  std::thread thread;
+  ~ProbeRunner() {
+    // At the end the server's waits last half a second at most.
+    if (thread.joinable()) thread.join();
+  }
+};
+ProbeRunner& probeRunner() {
+  static ProbeRunner r;
+  return r;
+}
 
 WindowState& st() {
   static WindowState s;
@@ -260,7 +285,10 @@ struct FocusAfterBoxes {
     if (!rt::guiWindowExists(kUiWinMain)) return;
     if (mainActive && !rt::guiWindowDisabled(kUiWinMain) && rt::guiActiveWindow() != kUiWinMain)
       rt::guiWindowActivate(kUiWinMain);
-    if (field >= 0) rt::guiFocusBackLater(field, typed);
+    if (field < 0) return;
+    // The page does not hear it as a new focus (its focus handler would read again).
+    uiEventFocusGivenBack(field);
+    rt::guiFocusBackLater(field, typed);
   }
   static bool usable(long long g) { return g >= 0 && rt::guiGadgetWindow(g) == kUiWinMain && rt::guiFocusable(g); }
 };
@@ -351,11 +379,35 @@ std::string uiWindowLaterNotice() {
   return text + std::string(kLaterNote);
 }
 
+namespace {
+// The server of a desk on the local file is back: once, at the user's next command, the offer to
+// start anew on it. "Neu starten" ends QUV as "Beenden" does (without its question) and starts it again.
+void askServerBack() {
+  if (!std::exchange(st().askServerBack, false)) return;
+  const char* key = "server-back";
+  uiMessageAdd(key,
+               "QUV arbeitet mit der lokalen Wettkampfdatei, weil der Server beim Start nicht erreichbar war. Nach "
+               "einem Neustart arbeitet QUV mit der Veranstaltung auf dem Server; was in der lokalen Datei erfasst "
+               "wurde, bleibt dort und wird nicht übertragen.",
+               kUiMsgQuestion);
+  if (uiMessageShow("Der Datenbankserver ist wieder erreichbar. Soll QUV neu gestartet werden?", key, kUiMsgQuestion,
+                    0, 1, "Neu starten", 0, "Später") != 1)
+    return;
+  sysRestartRequest(true);
+  uiEventExit();
+  // A form kept open or a value whose write was cancelled keeps QUV running: no later end restarts.
+  if (sysExit(-1) <= 0) sysRestartRequest(false);
+}
+}  // namespace
+
 void uiWindowShowLaterBoxes() {
   if (rt::guiInBackground() || st().boxOpen || !rt::guiReady()) return;
   std::deque<Box> later = std::move(st().laterBoxes);
   st().laterBoxes.clear();
-  if (later.empty()) return;
+  if (later.empty()) {
+    askServerBack();
+    return;
+  }
   if (uiStatusText().ends_with(kLaterNote)) status(" ");
   const FocusAfterBoxes focus;
   st().boxOpen = true;
@@ -370,6 +422,7 @@ void uiWindowShowLaterBoxes() {
     }
   }
   st().boxOpen = false;
+  askServerBack();
 }
 
 bool uiWindowMovesBetweenValues(std::int64_t key) {
@@ -764,9 +817,58 @@ void uiWindowResized() {
   sysCallHooks("UiResized");
 }
 
+namespace {
+// A desk that started with the local file although its setting names the server: said in the title
+// and, whenever nothing else is said, in the status line.
+constexpr const char* kLocalTitle = " – lokale Wettkampfdatei, ohne Server";
+constexpr const char* kLocalText =
+    "Lokale Wettkampfdatei: Der Datenbankserver war beim Start nicht erreichbar. Was hier erfasst wird, erreicht "
+    "keinen anderen Arbeitsplatz.";
+constexpr const char* kServerBackText =
+    "Der Datenbankserver ist wieder erreichbar. Nach einem Neustart arbeitet QUV mit der Veranstaltung auf dem Server.";
+}  // namespace
+
+bool uiWindowLocalInsteadOfServer() {
+  const DB_DATABASE& wk = dbDatabaseWk();
+  rt::DbConnection* db = wk.iServer && dbIsOpenHandle(wk.iHandle) ? dbConnection(wk.iHandle) : nullptr;
+  return db && rt::dbEngine(*db) == rt::DbEngine::File;
+}
+
+void uiWindowServerBackTick() {
+  WindowState& s = st();
+  ProbeRunner& r = probeRunner();
+  if (s.serverBack || !uiWindowLocalInsteadOfServer()) return;
+  if (r.probe) {
+    bool done = false, reachable = false;
+    {
+      std::lock_guard lock(r.probe->m);
+      done = r.probe->done;
+      reachable = r.probe->reachable;
+    }
+    if (!done) return;
+    r.thread.join();
+    r.probe.reset();
+    if (reachable) {
+      s.serverBack = true;
+      s.askServerBack = true;
+      uiStatusStanding(kServerBackText);
+      uiStatusSet(kServerBackText);
+      return;
+    }
+  }
+  r.probe = std::make_shared<ServerProbe>();
+  r.thread = std::thread([probe = r.probe, server = dbServerOf(dbDatabaseWk())] {
+    rt::DbHandle db = rt::dbOpenServer(server);
+    std::lock_guard lock(probe->m);
+    probe->reachable = db != nullptr;
+    probe->done = true;
+  });
+}
+
 int uiWindowTitle(const std::string& pagePart) {
   std::string title = "QUV";
   if (!pagePart.empty()) title += " – " + pagePart;
+  if (uiWindowLocalInsteadOfServer()) title += kLocalTitle;
   if (prefsInt("Titelleiste-Version") != 0) title += " [v" + sysVersion() + "]";
   rt::guiWindowSetTitle(kUiWinMain, title);
   return 1;
@@ -921,6 +1023,11 @@ int uiWindowMainOpen() {
   // the system's service, so that it ends before the databases close.
   if (rt::DbConnection* wk = dbConnection(dbDatabaseWk().iHandle)) rt::dbChangedElsewhere(*wk);
   sysTimerStart(kUiDesksTimer, 1000, [] { uiWindowDesksTick(); });
+  if (uiWindowLocalInsteadOfServer()) {
+    st().serverBack = st().askServerBack = false;
+    uiStatusStanding(kLocalText);
+    sysTimerStart(kUiServerBackTimer, kUiServerBackMs, [] { uiWindowServerBackTick(); });
+  }
   b.push_back(
       rt::guiBind(rt::kGuiEventGadget, kUiWinMain, -1, rt::kGuiTypeFocus, [] { uiWindowCallback(); }));
   b.push_back(
@@ -995,6 +1102,8 @@ void uiWindowReset() {
     if (rt::guiWindowExists(w)) rt::guiWindowClose(w);
   focusAfterProgress().reset();
   sysTimerStop(kUiDesksTimer);
+  sysTimerStop(kUiServerBackTimer);
+  st().serverBack = st().askServerBack = false;
   if (rt::guiReady()) rt::guiTimerRemove(kUiWinMain, kUiStatusTimer);
   st().focusCombo = 0;
   st().loadedPages.clear();

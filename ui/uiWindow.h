@@ -25,6 +25,16 @@ constexpr std::int64_t kUiDesksTimer = 2;
 // waits behind them.
 constexpr int kDesksLookMs = 1000;
 
+// The look whether the competition database's server is reachable again while the desk works on the
+// local file instead ("Mit lokaler Datei starten"): every 2 s, a connection tried on a thread of its
+// own (one at a time). Once it is, the status line says so and the user's next command offers to start QUV anew.
+constexpr std::int64_t kUiServerBackTimer = 10;
+constexpr int kUiServerBackMs = 2000;
+// The desk works on the local file although its setting names the server (said in the window title
+// and, whenever nothing else is said, in the status line).
+bool uiWindowLocalInsteadOfServer();
+void uiWindowServerBackTick();
+
 // Builds, opens and prepares the main window (hidden until the splash closes); 1, or 0 after
 // telling the user why the window was not made.
 int uiWindowMainOpen();

@@ -34,6 +34,8 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -719,9 +721,34 @@ bool isPathWord(const QString& word) {
   return word.contains(QLatin1Char('/')) || word.contains(QLatin1Char('\\'));
 }
 
-// Text with kGuiTextWrap. Lines break at blanks; a path is glued together with invisible word
-// joiners, so it is never split. The control is never narrower than its longest word (within the
-// screen) and prefers a moderate line length.
+// The text as it is laid out: a path glued together with invisible word joiners (so that a line
+// breaks before it rather than inside it), line feeds as line separators. Only the layout sees it;
+// the label's text stays as given, so that what is read or copied from it is the path.
+QString layoutText(const QString& text) {
+  QString out;
+  out.reserve(text.size() + text.size() / 4);
+  qsizetype start = 0;
+  while (start <= text.size()) {
+    qsizetype end = start;
+    while (end < text.size() && !text[end].isSpace()) ++end;
+    const QString word = text.mid(start, end - start);
+    if (isPathWord(word)) {
+      for (qsizetype i = 0; i < word.size(); ++i) {
+        out += word[i];
+        if (i + 1 < word.size() && !word[i].isHighSurrogate()) out += kWordJoiner;
+      }
+    } else {
+      out += word;
+    }
+    if (end < text.size()) out += text[end] == QLatin1Char('\n') ? QChar(QChar::LineSeparator) : text[end];
+    start = end + 1;
+  }
+  return out;
+}
+
+// Text with kGuiTextWrap. Lines break at blanks; a path is kept whole on a line where it fits and
+// breaks anywhere only where it is wider than the line. The control is never narrower than its
+// longest word (within the screen) and prefers a moderate line length. Its text is the text given.
 class WrapLabel : public QLabel {
  public:
   WrapLabel(const QString& text, QWidget* parent, bool plain) : QLabel(parent) {
@@ -730,29 +757,11 @@ class WrapLabel : public QLabel {
     setContent(text);
   }
   void setContent(const QString& text) {
-    if (textFormat() != Qt::PlainText && Qt::mightBeRichText(text)) {
-      setText(text);
-      return;
-    }
-    QString out;
-    out.reserve(text.size() + text.size() / 4);
-    qsizetype start = 0;
-    while (start <= text.size()) {
-      qsizetype end = start;
-      while (end < text.size() && !text[end].isSpace()) ++end;
-      QString word = text.mid(start, end - start);
-      if (isPathWord(word)) {
-        for (qsizetype i = 0; i < word.size(); ++i) {
-          out += word[i];
-          if (i + 1 < word.size() && !word[i].isHighSurrogate()) out += kWordJoiner;
-        }
-      } else {
-        out += word;
-      }
-      if (end < text.size()) out += text[end];
-      start = end + 1;
-    }
-    setText(out);
+    rich_ = textFormat() != Qt::PlainText && Qt::mightBeRichText(text);
+    laidOut_ = rich_ ? QString() : layoutText(text);
+    setText(text);
+    updateGeometry();
+    update();
   }
   QSize minimumSizeHint() const override {
     QFontMetrics fm(font());
@@ -763,9 +772,53 @@ class WrapLabel : public QLabel {
     int w = std::max(longestWord(), std::min(oneLine(), kPreferredWidth));
     return {w, heightForWidth(w)};
   }
+  int heightForWidth(int width) const override {
+    if (rich_) return QLabel::heightForWidth(width);
+    QMargins m = contentsMargins();
+    return static_cast<int>(std::ceil(layOut(width - chrome() + 1, nullptr).height())) + m.top() + m.bottom() +
+           2 * margin();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (rich_) {
+      QLabel::paintEvent(event);
+      return;
+    }
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    const QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    QTextLayout layout;
+    const QRectF used = layOut(r.width(), &layout);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    qreal top = r.top();
+    if (alignment() & Qt::AlignVCenter) top += (r.height() - used.height()) / 2;
+    if (alignment() & Qt::AlignBottom) top += r.height() - used.height();
+    layout.draw(&painter, QPointF(r.left(), top));
+  }
 
  private:
   static constexpr int kPreferredWidth = 440;
+  // The lines of the text for the width; the size they take.
+  QRectF layOut(int width, QTextLayout* into) const {
+    QTextLayout local;
+    QTextLayout& layout = into ? *into : local;
+    layout.setText(laidOut_);
+    layout.setFont(font());
+    QTextOption option(QStyle::visualAlignment(layoutDirection(), alignment() & Qt::AlignHorizontal_Mask));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const qreal lineWidth = std::max(1, width);
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(lineWidth);
+      line.setPosition(QPointF(0, height));
+      height += line.height();
+    }
+    layout.endLayout();
+    return {0, 0, lineWidth, std::max<qreal>(height, QFontMetricsF(font()).height())};
+  }
   int chrome() const {
     QMargins m = contentsMargins();
     return m.left() + m.right() + 2 * margin() + 1;
@@ -776,7 +829,7 @@ class WrapLabel : public QLabel {
   }
   int longestWord() const {
     int widest = 0;
-    if (textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text()))) {
+    if (rich_) {
       QTextDocument doc;
       doc.setDefaultFont(font());
       doc.setDocumentMargin(0);
@@ -794,12 +847,15 @@ class WrapLabel : public QLabel {
     QTextDocument doc;
     doc.setDefaultFont(font());
     doc.setDocumentMargin(0);
-    if (textFormat() != Qt::PlainText && Qt::mightBeRichText(text()))
+    if (rich_)
       doc.setHtml(text());
     else
       doc.setPlainText(text());
     return static_cast<int>(std::ceil(doc.idealWidth())) + chrome();
   }
+
+  bool rich_ = false;
+  QString laidOut_;  // the text as laid out (layoutText)
 };
 
 // A control placed by position (outside any layout) that shows a text is never smaller than
@@ -1454,7 +1510,7 @@ std::string guiGetText(long long g) {
     case GuiKind::Text:
     case GuiKind::Hyperlink:
       if (isElidedLabel(w)) return ss(elidedLabelWhole(static_cast<QLabel*>(w)));
-      return ss(static_cast<QLabel*>(w)->text().remove(kWordJoiner));
+      return ss(static_cast<QLabel*>(w)->text());
     case GuiKind::String: return ss(static_cast<QLineEdit*>(w)->text());
     case GuiKind::Button:
     case GuiKind::CheckBox:

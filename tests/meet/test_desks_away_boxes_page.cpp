@@ -47,6 +47,7 @@ class DesksAwayBoxesTest : public DesksPageTest {
     DesksPageTest::addPageModules();
     addModule("wkmeldedit");
     addModule("wkprot");
+    addModule("wkmeergedit");
   }
   void SetUp() override {
     wkmeldeditReset();
@@ -332,6 +333,91 @@ TEST_P(DesksAwayBoxesTest, AnAnswerToABoxOrARequesterBeginsNoAction) {
   EXPECT_EQ(rt::guiActionSerial(), before);
   // The main window's own key: the next action.
   nextAction();
+}
+
+// A server that falls silent (every process of it stopped) under the protocol. The user clicks into a
+// lane's time field: its focus reads the splits, which wait and fail in one box. The keyboard given back
+// to the field after the box (and after each waiting window) is no new focus of the user: nothing reads
+// again, so no wait follows by itself; the back arrow clicked then is taken at once.
+TEST_P(DesksAwayBoxesTest, ASilentServerHoldsTheProtocolForOneBoxPerActionOnly) {
+  if (skipped()) return;
+  showProtocol();
+  // The user is at lane 2 while the server answers.
+  activated();
+  realinput::click(widget("#STR_WKPROT_BAHN2"));
+  settle();
+  const int bound = rt::dbWaitBoundMs();
+  rt::dbSetWaitBoundMs(1500);  // what is tested is what follows the wait, not its length
+  testdb::ServerFrozen frozen(own_.postmaster());
+  ASSERT_TRUE(frozen.ok());
+  rt::DbConnection& desk = *dbConnection(dbDatabaseWk().iHandle);
+  QWidget* lane = widget("#STR_WKPROT_BAHN4");
+  std::vector<uitest::BoxInfo> boxes = uitest::answeringEveryBox([&] {
+    activated();
+    realinput::click(lane);
+    for (int i = 0; i < 3; ++i) settle();
+  });
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(said(boxes[0]).find(kLost), std::string::npos) << said(boxes[0]);
+  // What the action brought is routed (the window active again); then nothing reads by itself any
+  // more, however often the program runs.
+  boxes = uitest::answeringEveryBox([] {
+    activated();
+    for (int i = 0; i < 3; ++i) settle();
+  });
+  EXPECT_TRUE(boxes.empty());
+  const std::uint64_t failed = rt::dbFailureCount(desk);
+  boxes = uitest::answeringEveryBox([] {
+    for (int i = 0; i < 5; ++i) settle();
+  });
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(rt::dbFailureCount(desk), failed) << "a focus given back read again";
+  EXPECT_EQ(rt::guiGetFocus(), id("#STR_WKPROT_BAHN4"));
+  // The back arrow: the next action, taken.
+  boxes = uitest::answeringEveryBox([] {
+    activated();
+    realinput::click(rt::guiGadgetWidget(313));
+    settle();
+  });
+  EXPECT_LE(boxes.size(), 1u);
+  EXPECT_NE(uiContainerStack(3), id("#CON_WKPROT"));
+  rt::dbSetWaitBoundMs(bound);
+}
+
+// Pages opened while the server is away read nothing (one box says so): once it is back, each reads
+// by itself what its opening would have read, with no step of the user.
+TEST_P(DesksAwayBoxesTest, APageOpenedWhileTheServerWasAwayReadsOnceItIsBack) {
+  if (skipped()) return;
+  dbServerWatchHookStartFinished();
+  const struct {
+    const char* name;
+    std::int64_t menu;
+    std::function<bool()> filled;
+  } pages[] = {
+      {"protocol", 62,
+       [] {
+         return rt::guiCountItems(id("#COM_WKPROT_NAVVERANSTALTUNG")) > 0 && text("#TXT_WKPROT_BAHN2N") == "Adler, Bea";
+       }},
+      {"start lists", 55, [] { return rt::guiCountItems(id("#COM_WKMEERGEDIT_VERANSTALTUNG")) > 0; }},
+  };
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.name);
+    menu(48);
+    away();
+    nextAction();
+    const std::vector<uitest::BoxInfo> boxes = uitest::answeringEveryBox([&page] {
+      menu(page.menu);
+      pump();
+    });
+    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(uiContainerStack(3), id(page.menu == 62 ? "#CON_WKPROT" : "#CON_WKMEERGEDIT"));
+    EXPECT_FALSE(page.filled());
+    back();
+    EXPECT_TRUE(readAnew([&page] {
+      dbServerWatchTick();
+      return page.filled();
+    })) << "the page stayed empty";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DesksAwayBoxesTest, testing::Values(Engine::Server), engineName);

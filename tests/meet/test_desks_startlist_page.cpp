@@ -421,4 +421,59 @@ TEST_P(DesksStartListAnswerTest, TheSwapQuestionFollowsAgainstTheLanesAsStoredTh
 INSTANTIATE_TEST_SUITE_P(Engines, DesksStartListAnswerTest, testing::Values(Engine::File, Engine::Server),
                          engineName);
 
+// The server goes away under the editor: a test server of its own.
+class DesksStartListAwayTest : public DesksStartListPageTest {
+ protected:
+  bool ownServer() const override { return true; }
+};
+
+// A save while the server is away says so in one box; the server comes back while the box is open.
+// Closing the box writes nothing: neither the step that saved nor the page read anew once the server
+// is back writes the held start by itself, and the fields keep what was typed. The user's next save
+// writes it.
+TEST_P(DesksStartListAwayTest, AFailedSaveStaysUnsavedUntilTheUserSavesAgain) {
+  if (skipped() || GetParam() == Engine::File) return;  // the file is never away
+  dbServerWatchHookStartFinished();
+  for (const Path path : {Path::SaveButton, Path::Enter}) {
+    SCOPED_TRACE(path == Path::Enter ? "Enter" : "SaveButton");
+    reset();
+    uiHoldDone(id(kTime));
+    openAt(101);
+    typeKeys(kTime, "1:05,00");
+    ASSERT_TRUE(own_.halt());
+    int boxes = 0;
+    std::string said;
+    uitest::Script script;
+    script.add([&] {
+      if (!uitest::boxOpen()) return false;
+      ++boxes;
+      said = uitest::readBox().heading + "|" + uitest::readBox().list + "|" + std::to_string(rt::dbFailureCount(*dbConnection(dbDatabaseWk().iHandle)));
+      EXPECT_TRUE(own_.resume());
+      uitest::clickBox(1);
+      return true;
+    });
+    script.start();
+    walk(path);
+    script.waitFinished(10000);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(place(101), place("1|3|6000")) << said;
+    EXPECT_EQ(text(kTime), "1:05,00");
+    // Back: another desk's change shows, the held start is not written.
+    elsewhere("UPDATE start SET meldezeit = 6150 WHERE id = 102");
+    ASSERT_TRUE(readAnew([] {
+      dbServerWatchTick();
+      const std::vector<std::string> times = column(kList, 4);
+      const int row = rowOfStart(102);
+      return row >= 0 && static_cast<std::size_t>(row) < times.size() && times[static_cast<std::size_t>(row)] == "1:01,50";
+    })) << "the page was not read anew";
+    EXPECT_EQ(place(101), place("1|3|6000"));
+    EXPECT_EQ(text(kTime), "1:05,00");
+    EXPECT_TRUE(uiHoldDue(id(kTime)));
+    walk(Path::SaveButton);
+    EXPECT_EQ(place(101), place("1|3|6500"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DesksStartListAwayTest, testing::Values(Engine::File, Engine::Server), engineName);
+
 }  // namespace desks_startlist

@@ -206,6 +206,50 @@ TEST_P(DesksProtReal, ATimeTypedOverAnotherDesksTimeAsksAndTheKeyboardComesBackT
 
 INSTANTIATE_TEST_SUITE_P(Engines, DesksProtReal, testing::Values(Engine::File), engineName);
 
+// The protocol on a server of its own that falls silent (every process of it stopped).
+class DesksProtSilentReal : public DesksProtReal {
+ protected:
+  bool ownServer() const override { return true; }
+};
+
+// The user's click into a lane reads its splits, which wait for the silent server and fail in one box.
+// Answered by Return, the keyboard given back to the lane is no new focus of the user, so nothing
+// reads again by itself (before, each focus given back read, waited and gave the keyboard back again,
+// for as long as the server was silent). The back arrow clicked then is taken.
+TEST_P(DesksProtSilentReal, ASilentServerHoldsThePageForOneBoxPerActionOnly) {
+  if (skipped() || GetParam() == Engine::File) return;
+  const int bound = rt::dbWaitBoundMs();
+  rt::dbSetWaitBoundMs(1500);  // what is tested is what follows the wait, not its length
+  testdb::ServerFrozen frozen(own_.postmaster());
+  ASSERT_TRUE(frozen.ok());
+  rt::DbConnection& desk = *dbConnection(dbDatabaseWk().iHandle);
+  // The page put the keyboard into the first lane; the user clicks into another one.
+  const Asked asked = asking(
+      [this] {
+        realinput::click(widget(lane(4)));
+        pump();
+      },
+      returnKey);
+  ASSERT_EQ(asked.boxes.size(), 1u);
+  EXPECT_NE(asked.boxes[0].list.find("Verbindung zum Datenbankserver"), std::string::npos) << asked.boxes[0].list;
+  EXPECT_TRUE(mainActive()) << "the main window did not get the keyboard back";
+  // What the click brought is routed; then nothing reads by itself any more.
+  for (int i = 0; i < 3; ++i) pump();
+  const std::uint64_t failed = rt::dbFailureCount(desk);
+  for (int i = 0; i < 5; ++i) pump();
+  EXPECT_EQ(rt::dbFailureCount(desk), failed) << "the focus given back read again";
+  // The start page it shows reads too: one box at most, for this action.
+  const std::vector<uitest::BoxInfo> boxes = uitest::answeringEveryBox([] {
+    realinput::click(rt::guiGadgetWidget(313));
+    pump();
+  });
+  EXPECT_LE(boxes.size(), 1u);
+  EXPECT_NE(uiContainerStack(3), id("#CON_WKPROT"));
+  rt::dbSetWaitBoundMs(bound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DesksProtSilentReal, testing::Values(Engine::Server), engineName);
+
 // The entries page: Adler (athlete 1) is entered for the events 1 (1:00,00) and 3 (1:10,00).
 class DesksEntriesReal : public DesksRealTest {
  protected:

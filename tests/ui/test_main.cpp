@@ -7,6 +7,8 @@
 #include <QWindow>
 
 #include "../common/servers.h"
+#include "db/db.h"
+#include "tests/db/db_server.h"
 #include "meet/wklive.h"
 #include "meet/wklive_page.h"
 #include "rt/fs.h"
@@ -239,6 +241,164 @@ TEST_F(MainTest, AQuitDuringAnUploadToASilentServerEndsQuvAndLeavesNoTemporaryFi
     setenv("TMPDIR", oldTmp.c_str(), 1);
   else
     unsetenv("TMPDIR");
+}
+
+// Live pages still waiting for a silent FTP server: the quit question says how many end unsent;
+// with none waiting it says nothing of them.
+TEST_F(MainTest, TheQuitQuestionNamesLivePagesStillWaitingToUpload) {
+  testservers::Server silent;
+  ASSERT_TRUE(silent.start("ftpd.py", {"--root", dataDir(), "--user", "live", "--password", "x", "--silent"}));
+  addModule("wklive");
+  sysRegisterProc("wkliveHookBeforeDbFree()", &wkliveHookBeforeDbFree);
+  mainSetDatabaseSteps([] { return 1; }, [] { sysCallHooks("BeforeDbFree"); });
+  gSeen.exitQuestion = 1;
+  std::vector<BoxInfo> boxes;
+  Script script;
+  script.add([&] {
+    wkliveUploadStart({silent.address(), "live", "x", "live"});
+    wkliveUploadQueue({{"index.html", "<p>1</p>"}, {"verein-1.html", "<p>2</p>"}});
+    rt::guiPostEvent(rt::kGuiEventMenu, kUiWinMain, 8);  // "Beenden"
+    return true;
+  });
+  script.add([&] {
+    if (!boxOpen()) return false;
+    boxes.push_back(readBox());
+    clickBox(2);  // "Nein"
+    return true;
+  });
+  script.add([&] {
+    if (boxOpen()) return false;
+    // Nothing waits any more: the question is the plain one.
+    wkliveUploadStop();
+    rt::guiPostEvent(rt::kGuiEventMenu, kUiWinMain, 8);
+    return true;
+  });
+  script.add([&] {
+    if (!boxOpen()) return false;
+    boxes.push_back(readBox());
+    clickBox(1);  // "Ja"
+    return true;
+  });
+  script.start();
+  EXPECT_EQ(runMain(), 1);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].heading, "Soll QUV wirklich beendet werden? – Warnung");
+  EXPECT_NE(boxes[0].list.find("2 Live-Ergebnisseiten warten noch auf das Hochladen"), std::string::npos)
+      << boxes[0].list;
+  EXPECT_EQ(boxes[1].heading, "Soll QUV wirklich beendet werden?");
+  EXPECT_EQ(boxes[1].list.find("Live-Ergebnisseite"), std::string::npos) << boxes[1].list;
+}
+
+// A desk started with the local file while its server could not be reached ("Mit lokaler Datei
+// starten"): the window title and the status line say so (also after the status line's other texts);
+// while the server stays away nothing more is said; once it is reachable the status line says so and
+// the user's next command offers to start anew: "Später" keeps the desk and asks no more, "Neu
+// starten" ends QUV for its restart without the quit question.
+class LocalDeskTest : public MainTest {
+ protected:
+  void localDeskRun(bool restart) {
+    rt::DbServer server;
+    if (!testdb::serverForTest(server)) return;
+    gSeen.exitQuestion = 1;
+    rt::DbServer away = server;
+    away.iPort = testdb::closedPort();
+    mainSetDatabaseSteps(
+        [away] {
+          dbUseServer(dbDatabaseWk(), away);
+          return dbOpenAt(DB_COMPETITION, rt::sysDataDir() + "lokal.mdb");
+        },
+        [] { dbCloseFile(dbDatabaseWk().iHandle, dbDatabaseWk().zPath); });
+    std::string title, statusAway, statusBack, statusCleared;
+    std::vector<BoxInfo> boxes;
+    int ticks = 0;
+    Script script;
+    script.add([&] {
+      title = rt::guiWindowTitle(kUiWinMain);
+      // Another text, then the status line's own clearing: the desk's standing text comes back.
+      uiStatusSet("Etwas anderes.");
+      uiStatusClock([] { return std::int64_t{1} << 40; });
+      uiStatusTimer();
+      uiStatusClock(nullptr);
+      statusCleared = uiStatusText();
+      return true;
+    });
+    // Looks at the server while it is away: nothing changes.
+    script.add([&] {
+      uiWindowServerBackTick();
+      return ++ticks >= 20;
+    });
+    script.add([&] {
+      statusAway = uiStatusText();
+      dbUseServer(dbDatabaseWk(), server);  // the server is back
+      return true;
+    });
+    script.add([&] {
+      uiWindowServerBackTick();
+      if (uiStatusText().find("wieder erreichbar") == std::string::npos) return false;
+      statusBack = uiStatusText();
+      rt::guiPostEvent(rt::kGuiEventMenu, kUiWinMain, 20);  // the user's next command
+      return true;
+    });
+    script.add([&] {
+      if (!boxOpen()) return false;
+      boxes.push_back(readBox());
+      clickBox(restart ? 1 : 2);
+      return true;
+    });
+    if (!restart) {
+      script.add([&] {
+        if (boxOpen()) return false;
+        rt::guiPostEvent(rt::kGuiEventMenu, kUiWinMain, 20);  // asked once only
+        rt::guiPostEvent(rt::kGuiEventMenu, kUiWinMain, 8);   // "Beenden"
+        return true;
+      });
+      script.add([&] {
+        if (!boxOpen()) return false;
+        boxes.push_back(readBox());
+        clickBox(1);  // "Ja"
+        return true;
+      });
+    }
+    script.start();
+    EXPECT_EQ(runMain(), 1);
+    EXPECT_NE(title.find("lokale Wettkampfdatei"), std::string::npos) << title;
+    EXPECT_NE(statusAway.find("Lokale Wettkampfdatei"), std::string::npos) << statusAway << "|" << statusCleared;
+    EXPECT_NE(statusBack.find("Der Datenbankserver ist wieder erreichbar"), std::string::npos) << statusBack;
+    ASSERT_EQ(boxes.size(), restart ? 1u : 2u);
+    EXPECT_EQ(boxes[0].heading, "Der Datenbankserver ist wieder erreichbar. Soll QUV neu gestartet werden?");
+    EXPECT_EQ(boxes[0].labels, (std::vector<std::string>{"Neu starten", "Später"}));
+    if (!restart) {
+      EXPECT_EQ(boxes[1].heading, "Soll QUV wirklich beendet werden?");
+    }
+    EXPECT_EQ(sysRestartRequested(), restart);
+    sysRestartRequest(false);
+  }
+};
+
+TEST_F(LocalDeskTest, SaysSoAndLaterKeepsItWhenTheServerIsBack) {
+  localDeskRun(false);
+}
+
+TEST_F(LocalDeskTest, StartsAnewOnItsServerWhenAsked) {
+  localDeskRun(true);
+}
+
+// A desk whose setting names no server, or that works on its server, is no desk on the local file.
+TEST_F(MainTest, OnlyADeskOnTheLocalFileInsteadOfItsServerSaysSo) {
+  rt::DbServer away;
+  away.zHost = "127.0.0.1";
+  away.iPort = testdb::closedPort();
+  away.zDatabase = away.zUser = "quv";
+  for (const bool named : {false, true}) {
+    DB_DATABASE& wk = dbDatabaseWk();
+    wk.iServer = 0;
+    if (named) dbUseServer(wk, away);
+    ASSERT_EQ(dbOpenAt(DB_COMPETITION, dataDir() + "lokal.mdb"), 1);
+    EXPECT_EQ(uiWindowLocalInsteadOfServer(), named);
+    dbCloseFile(wk.iHandle, wk.zPath);
+    wk.iHandle = 0;
+    wk.iServer = 0;
+  }
 }
 
 TEST_F(MainTest, ExitQuestionNeinKeepsRunningJaEnds) {

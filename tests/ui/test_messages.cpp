@@ -153,6 +153,57 @@ TEST_F(MessageTest, BoxIsADesktopDialogThatFitsItsTextAndKeepsPathsWhole) {
   EXPECT_LE(seen.width, seen.screen);
 }
 
+// A path in a box is the path: the text the box holds (what is read or copied from it) is the text
+// given, with no invisible character added; a path wider than the screen allows wraps onto further
+// lines instead of running out of the box.
+TEST_F(MessageTest, APathInABoxIsThePathAndALongOneWraps) {
+  const std::string folder = "/home/benutzer/.local/share/QUV/sicherung/";
+  std::string endless = folder;
+  while (endless.size() < 600) endless += "unterordner-mit-einem-langen-namen/";
+  endless += "quv.zip";
+  const struct {
+    const char* name;
+    std::string path;
+    bool wraps;
+  } rows[] = {{"short", folder + "quv.zip", false}, {"wider than the screen", endless, true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string heading = "Die Sicherung " + row.path + " fehlt.";
+    struct {
+      std::string text, listText;
+      int width = 0, height = 0, line = 0, boxWidth = 0, screen = 0;
+    } seen;
+    Script script;
+    script.add([&] {
+      if (!boxOpen()) return false;
+      auto* label = qobject_cast<QLabel*>(rt::guiGadgetWidget(325));
+      auto* list = qobject_cast<QLabel*>(rt::guiGadgetWidget(326));
+      if (label) {
+        seen.text = label->text().toStdString();
+        seen.width = label->width();
+        seen.height = label->height();
+        seen.line = QFontMetrics(label->font()).height();
+      }
+      if (list) seen.listText = list->text().toStdString();
+      seen.boxWidth = rt::guiWindowWidth(kUiWinMessage);
+      seen.screen = rt::guiDesktopWidth();
+      clickBox(1);
+      return true;
+    });
+    script.start();
+    uiMessageAdd("pfad", row.path, 2);
+    uiMessageShow(heading, "pfad", 2, 0, 1, "OK");
+    EXPECT_EQ(seen.text, heading + " – Fehler");
+    EXPECT_EQ(seen.listText, row.path);
+    EXPECT_EQ(seen.text.find("\xe2\x81\xa0"), std::string::npos);
+    EXPECT_LE(seen.boxWidth, seen.screen);
+    if (row.wraps) {
+      // The heading's path alone needs several lines of the box's width.
+      EXPECT_GE(seen.height, 3 * seen.line) << seen.width;
+    }
+  }
+}
+
 // What a server or a file said goes into a box as it stands: a heading, a link and a picture naming
 // a file on the disk are shown as their text, never rendered (nor the picture read); an endless
 // line is cut.
@@ -169,7 +220,7 @@ TEST_F(MessageTest, BoxShowsOutsideTextPlainAndCutsEndlessLines) {
       auto* label = qobject_cast<QLabel*>(rt::guiGadgetWidget(g));
       if (!label) continue;
       formats.push_back(label->textFormat());
-      shown.push_back(label->text().remove(QChar(0x2060)).toStdString());
+      shown.push_back(label->text().toStdString());
     }
     clickBox(1);
     return true;
