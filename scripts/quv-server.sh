@@ -28,7 +28,7 @@ while [ $# -gt 0 ]; do
     --name) name=$2; shift 2 ;;
     --password-generate) generate=1; renew=1; shift ;;
     --new-password) renew=1; shift ;;
-    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
     *) echo "Unbekannte Angabe: $1 (siehe --help)" >&2; exit 2 ;;
   esac
 done

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <sstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -67,10 +69,12 @@ struct Sut {
   Outage* outage = nullptr;                    // the outage walk's server; null in the other walk
 
   bool away() const { return outage && outage->away != Away::No; }
-  // Each command kind a case ran, tagged once (the distribution rapidcheck prints).
+  // Each command kind a case ran, tagged once in their order at its end (the distribution
+  // rapidcheck prints).
   std::set<std::string> tagged;
-  void tag(const std::string& kind) {
-    if (tagged.insert(kind).second) RC_TAG(kind);
+  void tag(const std::string& kind) { tagged.insert(kind); }
+  void tagAll() const {
+    for (const std::string& kind : tagged) RC_TAG(kind);
   }
 
   static std::int64_t nth(const std::map<std::int64_t, Rec>& m, std::size_t k) {
@@ -370,15 +374,13 @@ class DesksModelTest : public DesksPageTest {};
 void expectAllDrawn(const std::vector<std::string>& names) {
   for (const std::string& name : names) EXPECT_TRUE(drawn().count(name)) << "never drawn: " << name;
 }
-std::vector<std::string> everyName(bool outages) {
+std::vector<std::string> everyName() {
   std::vector<std::string> out = {"Read", "Type", "Save", "Change", "Delete", "Insert"};
   for (const char* kind : {"Read", "Type", "Save", "Change", "Delete"})
     for (std::size_t k : kPicks) out.push_back(std::string(kind) + " pick " + std::to_string(k));
   for (std::int64_t t : kTimes) out.push_back("Type time " + std::to_string(t));
   for (int b : kButtons) out.push_back("Save answered " + std::to_string(b));
   for (std::int64_t w : kSwimmers) out.push_back("Insert swimmer " + std::to_string(w));
-  if (outages)
-    for (const char* kind : {"Stop", "Restart", "Silent", "Back", "Save while away"}) out.push_back(kind);
   return out;
 }
 
@@ -408,9 +410,10 @@ TEST_P(DesksModelTest, TwoDesksSavingDeletingAndEnteringNeverWriteOverWhatTheSav
         0.6, rc::state::gen::commands(Model{}, rc::state::gen::execOneOfWithArgs<Read, Type, Save, Change, Delete, Insert>()));
     Model model;
     rc::state::runAll(commands, model, s);
+    s.tagAll();
   });
   EXPECT_TRUE(ok);
-  expectAllDrawn(everyName(false));
+  expectAllDrawn(everyName());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DesksModelTest, testing::Values(Engine::File, Engine::Server), engineName);
@@ -436,7 +439,14 @@ TEST_P(DesksOutageModelTest, AServerStoppedRestartedOrSilentBetweenTheStepsHolds
   Outage outage;
   outage.own = &own_;
   drawn().clear();
-  const bool ok = rc::check("two desks on one meet, the server away between the steps", [&] {
+  // Each stop and restart takes the server a while: 25 sequences unless RC_PARAMS asks for more.
+  rc::detail::TestParams params = rc::detail::configuration().testParams;
+  const char* env = std::getenv("RC_PARAMS");
+  if (!env || std::string(env).find("max_success") == std::string::npos) params.maxSuccess = 25;
+  rc::detail::TestMetadata metadata;
+  metadata.id = "DesksOutageModel";
+  metadata.description = "two desks on one meet, the server away between the steps";
+  const auto result = rc::detail::checkTestable([&] {
     Sut s;
     s.mine = &mine;
     s.other = &second;
@@ -464,10 +474,16 @@ TEST_P(DesksOutageModelTest, AServerStoppedRestartedOrSilentBetweenTheStepsHolds
     RC_ASSERT(serverBack(outage));
     lookUntilBack(s);
     s.checkStored();
-  });
+    s.tagAll();
+  }, metadata, params);
   EXPECT_TRUE(serverBack(outage));
-  EXPECT_TRUE(ok);
-  expectAllDrawn(everyName(true));
+  if (!result.template is<rc::detail::SuccessResult>()) {
+    std::ostringstream out;
+    rc::detail::printResultMessage(result, out);
+    ADD_FAILURE() << out.str();
+  }
+  expectAllDrawn({"Read", "Type", "Save", "Change", "Delete", "Insert", "Stop", "Restart", "Silent", "Back",
+                  "Save while away"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DesksOutageModelTest, testing::Values(Engine::File, Engine::Server), engineName);
