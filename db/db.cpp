@@ -446,7 +446,15 @@ void dbServerWatchTick() {
   rt::DbConnection* c = dbConnection(st().wk.iHandle);
   if (!c || rt::dbEngine(*c) != rt::DbEngine::Server || rt::dbTransactionDepth(*c) > 0) return;
   bool reachable = false;
-  {
+  if (st().serverAway) {
+    // While it is away the server is first asked without a wait (a silent one holds nobody); once
+    // it answers, the connection is made at once, not after the background rounds' pause.
+    if (rt::dbServerAnswers(*c)) {
+      st().quietUntil = {};
+      rt::DbQuietWaits quiet(1000);
+      reachable = dbCompetitionReachable();
+    }
+  } else {
     rt::DbQuietWaits quiet(1000);
     reachable = dbCompetitionReachable();
   }
@@ -463,7 +471,7 @@ void dbServerWatchTick() {
 
 void dbServerWatchHookStartFinished() {
   st().serverAway = false;
-  sysTimerStart(kServerWatchTimer, 2000, [] { dbServerWatchTick(); });
+  sysTimerStart(kServerWatchTimer, 1000, [] { dbServerWatchTick(); });
 }
 
 int dbOpenAt(DB_CONNECTION connection, const std::string& path) {

@@ -683,6 +683,10 @@ int sync(const SyncKind& k) {
     return 0;
   }
 
+  // The collation's rule changed since the file's indexes were made: they are rebuilt (a file that
+  // cannot be written now keeps them until a later start).
+  rt::dbRebuildForCollation(*db);
+
   Schema schema;
   std::string schemaError;
   if (!readSchema(*db, schema, schemaError)) {
@@ -719,7 +723,7 @@ int sync(const SyncKind& k) {
   // The desk says it works on this database, so that its replacement can name the desks first.
   std::string guardError;
   if (!rt::dbServerGuardIds(*db, &guardError) ||
-      (rt::dbEngine(*db) == rt::DbEngine::Server && !rt::dbExec(*db, "SELECT quv_desk_here()", {}, &guardError)))
+      !rt::dbServerDeskHere(*db, &guardError))
     dbErrorReport(guardError.empty() ? "unbekannter Datenbankfehler" : guardError, 1);
   return 1;
 }

@@ -1,9 +1,13 @@
 #include "rt/db.h"
 
 #include <sqlite3.h>
+#include <unicode/ucol.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -49,7 +53,8 @@ char32_t decodeUtf8(const unsigned char*& p, const unsigned char* end) {
   return cp == rt::kUtf8Invalid ? 0x110000 + c : cp;
 }
 
-// Simple lower case for Latin, Greek and Cyrillic letters.
+// Simple lower case for Latin, Greek and Cyrillic letters: LIKE on a text that is no valid UTF-8
+// (which no server holds).
 char32_t foldCase(char32_t c) {
   if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
@@ -73,121 +78,93 @@ char32_t foldCase(char32_t c) {
   return c;
 }
 
-// Base letters of U+00E0..U+00FF and U+0100..U+017F after folding; '2' marks a letter that
-// stands for two (æ, þ, ß, ĳ, œ), '-' one that keeps itself.
-constexpr std::string_view kBaseLatin1 = "aaaaaa2ceeeeiiiidnooooo-ouuuuy2y";
-constexpr std::string_view kBaseExtA =
-    "aaaaaaccccccccddddeeeeeeeeeegggggggghhhhiiiiiiiiii22jjkkkllllllllllnnnnnnnnnoooooo22rrrrrrssssssss"
-    "ttttttuuuuuuuuuuuuwwyyyzzzzzzs";
-static_assert(kBaseLatin1.size() == 32 && kBaseExtA.size() == 128);
-
-// Primary units of one folded code point: the base letter, two for ligatures and ß, none for a
-// combining mark. Returns the number of units written.
-int primaryUnits(char32_t f, char32_t out[2]) {
-  if (f >= 0x300 && f <= 0x36F) return 0;
-  char b = 0;
-  if (f >= 0xE0 && f <= 0xFF) b = kBaseLatin1[f - 0xE0];
-  else if (f >= 0x100 && f < 0x180) b = kBaseExtA[f - 0x100];
-  else if (f == 0xDF) b = '2';
-  if (b == 0 || b == '-') {
-    out[0] = f;
-    return 1;
-  }
-  if (b != '2') {
-    out[0] = static_cast<unsigned char>(b);
-    return 1;
-  }
-  const char* pair = f == 0xE6 ? "ae" : f == 0xFE ? "th" : f == 0xDF ? "ss" : f == 0x133 ? "ij" : "oe";
-  out[0] = static_cast<unsigned char>(pair[0]);
-  out[1] = static_cast<unsigned char>(pair[1]);
-  return 2;
-}
-
-// Units of one code point for equality, as the server's collation compares at its second level:
-// case folded (ẞ is ß), accents kept, ĳ as ij (the same letters in one sign), İ as i with its dot
-// (an accent there, so "İ" is not "I", and dotless ı no i either). ß stays a letter of its own: the
-// server takes "Strauß" and "Strauss" for two names.
-int equalityUnits(char32_t c, char32_t out[2]) {
-  if (c == 0x130) {
-    out[0] = 'i';
-    out[1] = 0x307;
-    return 2;
-  }
-  const char32_t f = foldCase(c);
-  if (f == 0x133) {
-    out[0] = 'i';
-    out[1] = 'j';
-    return 2;
-  }
-  out[0] = f;
-  return 1;
-}
-
-// The primary units of one code point: those of its case-folded form.
-int foldedPrimaryUnits(char32_t c, char32_t out[2]) { return primaryUnits(foldCase(c), out); }
-
-// Walks a text as the units `Units` makes of each code point (up to two).
-template <int (*Units)(char32_t, char32_t[2])>
-struct UnitWalk {
-  const unsigned char* p;
-  const unsigned char* end;
-  char32_t buf[2] = {0, 0};
-  int have = 0, pos = 0;
-  // Next unit, or -1 at the end.
-  long next() {
-    while (pos >= have) {
-      if (p >= end) return -1;
-      have = Units(decodeUtf8(p, end), buf);
-      pos = 0;
+// The collation of the server's text columns, German at the second level (case, width, ligatures
+// and compatibility forms do not count, accents do), made by the same library: the file and the
+// server take the same names as equal and sort them alike. One per thread: a collator is not
+// shared between threads.
+UCollator* germanCollator() {
+  struct Holder {
+    UCollator* c = nullptr;
+    Holder() {
+      UErrorCode status = U_ZERO_ERROR;
+      c = ucol_open("de", &status);
+      if (U_FAILURE(status)) {
+        if (c) ucol_close(c);
+        c = nullptr;
+        return;
+      }
+      ucol_setStrength(c, UCOL_SECONDARY);
     }
-    return static_cast<long>(buf[pos++]);
-  }
-};
-using PrimaryWalk = UnitWalk<foldedPrimaryUnits>;
-using EqualityWalk = UnitWalk<equalityUnits>;
-
-// The order of two texts by their units: the first unit that differs, a text that ends first
-// before the other.
-template <class Walk>
-int compareWalks(Walk a, Walk b) {
-  for (;;) {
-    const long ua = a.next(), ub = b.next();
-    if (ua != ub) return ua < ub ? -1 : 1;
-    if (ua < 0) return 0;
-  }
+    ~Holder() {
+      if (c) ucol_close(c);
+    }
+  };
+  thread_local Holder holder;
+  return holder.c;
 }
 
-// Text order for the collation: first by base letters ignoring case and accents (so umlauts sort
-// beside their base letters and ß as ss), then by the equality units; equal exactly when those
-// are. Texts are compared in form C: a decomposed umlaut is the composed one.
+bool validUtf8(const unsigned char* s, int n) {
+  int i = 0;
+  while (i < n && s[i] < 0x80) ++i;
+  if (i == n) return true;
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t length = 0;
+  u_strFromUTF8(nullptr, 0, &length, reinterpret_cast<const char*>(s), n, &status);
+  return status == U_BUFFER_OVERFLOW_ERROR || U_SUCCESS(status);
+}
+
+// Text order for the collation. A text that is no valid UTF-8 (no server holds one) sorts after
+// every valid one and equals only itself, by its bytes: the order stays total.
 int compareText(const unsigned char* a, int na, const unsigned char* b, int nb) {
-  const std::string_view ta(reinterpret_cast<const char*>(a), static_cast<std::size_t>(na));
-  const std::string_view tb(reinterpret_cast<const char*>(b), static_cast<std::size_t>(nb));
-  if (!rt::utf8NfcQuick(ta) || !rt::utf8NfcQuick(tb)) {
-    const std::string ca = rt::utf8Nfc(ta), cb = rt::utf8Nfc(tb);
-    if (ca != ta || cb != tb)
-      return compareText(reinterpret_cast<const unsigned char*>(ca.data()), static_cast<int>(ca.size()),
-                         reinterpret_cast<const unsigned char*>(cb.data()), static_cast<int>(cb.size()));
+  const bool va = validUtf8(a, na), vb = validUtf8(b, nb);
+  UCollator* c = germanCollator();
+  if (va && vb && c) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult r = ucol_strcollUTF8(c, reinterpret_cast<const char*>(a), na,
+                                                reinterpret_cast<const char*>(b), nb, &status);
+    if (U_SUCCESS(status)) return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
   }
-  int i = 0, n = std::min(na, nb);
-  while (i < n && a[i] < 0x80 && b[i] < 0x80) {
-    unsigned char ca = lowerAscii(a[i]), cb = lowerAscii(b[i]);
-    if (ca != cb) return ca < cb ? -1 : 1;
-    ++i;
-  }
-  // Whatever follows, the longer text sorts after its prefix.
-  if (i == n) return na == nb ? 0 : (na < nb ? -1 : 1);
-  if (const int c = compareWalks(PrimaryWalk{a + i, a + na}, PrimaryWalk{b + i, b + nb})) return c;
-  return compareWalks(EqualityWalk{a + i, a + na}, EqualityWalk{b + i, b + nb});
+  if (va != vb) return va ? -1 : 1;
+  const int m = std::memcmp(a, b, static_cast<std::size_t>(std::min(na, nb)));
+  return m != 0 ? (m < 0 ? -1 : 1) : na == nb ? 0 : (na < nb ? -1 : 1);
 }
 
 int collationCallback(void*, int na, const void* a, int nb, const void* b) {
   return compareText(static_cast<const unsigned char*>(a), na, static_cast<const unsigned char*>(b), nb);
 }
 
+// UTF-16 of a valid UTF-8 text.
+std::u16string utf16(const unsigned char* s, int n) {
+  std::u16string out(static_cast<std::size_t>(n) + 1, u'\0');
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t length = 0;
+  u_strFromUTF8(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), &length,
+                reinterpret_cast<const char*>(s), n, &status);
+  out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
+  return out;
+}
+
+// The text in lower case as LIKE compares it: the server's lower() (ICU, root locale) for a valid
+// text, the simple fold of each code point for one that is not.
 std::u32string foldedCodePoints(const unsigned char* s, int n) {
   std::u32string out;
-  out.reserve(n);
+  if (validUtf8(s, n)) {
+    const std::u16string text = utf16(s, n);
+    std::u16string lower(text.size() * 3 + 1, u'\0');
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t len = u_strToLower(reinterpret_cast<UChar*>(lower.data()), static_cast<int32_t>(lower.size()),
+                                     reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()),
+                                     "", &status);
+    if (U_SUCCESS(status)) {
+      for (int32_t i = 0; i < len;) {
+        UChar32 cp;
+        U16_NEXT(lower.data(), i, len, cp);
+        out.push_back(static_cast<char32_t>(cp));
+      }
+      return out;
+    }
+  }
+  out.reserve(static_cast<std::size_t>(n));
   const unsigned char* end = s + n;
   while (s < end) out.push_back(foldCase(decodeUtf8(s, end)));
   return out;
@@ -200,14 +177,30 @@ int textCompare(std::string_view a, std::string_view b) {
                      reinterpret_cast<const unsigned char*>(b.data()), static_cast<int>(b.size()));
 }
 
-// Equal under compareText exactly when the equality units of the texts in form C are equal: the
-// primary units are a function of them, and the ASCII prefix is folded the same way.
+// Equal exactly when the collation takes the texts as equal: the collator's sort key (one unit per
+// byte), or the bytes themselves behind a mark for a text that is no valid UTF-8.
 std::u32string dbCollationKey(std::string_view text) {
-  const std::string c = utf8Nfc(text);
-  EqualityWalk w{reinterpret_cast<const unsigned char*>(c.data()),
-                 reinterpret_cast<const unsigned char*>(c.data()) + c.size()};
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const int n = static_cast<int>(text.size());
   std::u32string out;
-  for (long u = w.next(); u >= 0; u = w.next()) out.push_back(static_cast<char32_t>(u));
+  UCollator* c = germanCollator();
+  if (validUtf8(s, n) && c) {
+    const std::u16string u = utf16(s, n);
+    std::string key(u.size() * 4 + 16, '\0');
+    for (int round = 0; round < 2; ++round) {
+      const int32_t need = ucol_getSortKey(c, reinterpret_cast<const UChar*>(u.data()), static_cast<int32_t>(u.size()),
+                                           reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+      if (need <= static_cast<int32_t>(key.size())) {
+        key.resize(need > 0 ? static_cast<std::size_t>(need) : 0);
+        break;
+      }
+      key.assign(static_cast<std::size_t>(need), '\0');
+    }
+    for (char b : key) out.push_back(static_cast<unsigned char>(b));
+    return out;
+  }
+  out.push_back(0x110000);
+  for (char b : text) out.push_back(static_cast<unsigned char>(b));
   return out;
 }
 
@@ -1175,6 +1168,38 @@ sqlite3_stmt* rowStmt(const DbQuery& q, int col) {
 
 }  // namespace
 
+namespace {
+
+// The version of the collation's rule, noted in the file (its user_version): indexes made by an
+// earlier rule are rebuilt once, or a look-up along them would miss names now equal. 2: the
+// equality of the server's collation for Latin, Greek and Cyrillic; 3: the server's collation itself.
+constexpr int kCollationRule = 3;
+
+int pragmaInt(sqlite3* raw, const char* sql) {
+  sqlite3_stmt* st = nullptr;
+  int v = -1;
+  if (sqlite3_prepare_v2(raw, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    v = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  return v;
+}
+
+}  // namespace
+
+bool dbRebuildForCollation(DbConnection& db) {
+  if (!db.db) return true;
+  sqlite3* raw = db.db;
+  const int rule = pragmaInt(raw, "PRAGMA user_version");
+  if (rule < 0 || rule >= kCollationRule) return rule >= 0;
+  // A new, empty file has nothing to rebuild and stays as it is.
+  if (pragmaInt(raw, "SELECT COUNT(*) FROM sqlite_master") <= 0) return true;
+  const std::string sql = "BEGIN IMMEDIATE; REINDEX " + std::string(kCollation) + "; PRAGMA user_version = " +
+                          std::to_string(kCollationRule) + "; COMMIT;";
+  if (sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  if (!sqlite3_get_autocommit(raw)) sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
+
 DbHandle dbOpen(const std::string& path, std::string* error) {
   auto fail = [&](std::string msg) {
     if (error) *error = std::move(msg);
@@ -1273,11 +1298,11 @@ bool writes(std::string_view sql) {
 // Server, between transactions: a connection the server closed meanwhile (a restart) or that was
 // lost is made again before the next statement, so the first action after the server is back does
 // not fail on the old connection. Inside a transaction nothing is made again: its work is gone.
-bool serverReady(DbConnection& db, std::string& e) {
+bool serverReady(DbConnection& db, std::string& e, bool asked = false) {
   if (db.txDepth > 0 || db.pg->idTransaction) return true;
   if (!pg::dropped(*db.pg)) return true;
   db.idHints.clear();
-  return pg::reconnectIfLost(*db.pg, e);
+  return pg::reconnectIfLost(*db.pg, e, asked);
 }
 
 // Server: runs a statement, rows into *rows when given. Between transactions a lost connection is
@@ -1788,6 +1813,16 @@ bool dbServerGuardIds(DbConnection& db, std::string* error) {
   return true;
 }
 
+bool dbServerDeskHere(DbConnection& db, std::string* error) {
+  if (!db.pg) return true;
+  std::string e;
+  if (!serverReady(db, e)) return db.fail(e, error);
+  if (!pg::markDeskHere(*db.pg, e))
+    return db.fail(e, error, db.pg->kind == DbError::None ? DbError::Other : db.pg->kind, db.pg->detail);
+  db.lastError.clear();
+  return true;
+}
+
 std::int64_t dbNewId(DbConnection& db, std::string_view table, std::string* error) {
   bool name = !table.empty() && wordStart(static_cast<unsigned char>(table[0]));
   for (char c : table) name = name && (isAlpha(static_cast<unsigned char>(c)) || isDigit(static_cast<unsigned char>(c)) || c == '_');
@@ -1892,9 +1927,11 @@ bool dbReachable(DbConnection& db, std::string* error) {
     if (!db.pg->lost) return true;
     return db.fail(db.lastError.empty() ? "Die Verbindung zum Datenbankserver ist unterbrochen." : db.lastError, error);
   }
-  if (!serverReady(db, e)) return db.fail(e, error);
+  if (!serverReady(db, e, true)) return db.fail(e, error);
   return true;
 }
+
+bool dbServerAnswers(DbConnection& db) { return !db.pg || pg::answers(*db.pg); }
 
 bool dbChangedElsewhere(DbConnection& db) {
   if (db.pg) return pg::changedElsewhere(*db.pg);

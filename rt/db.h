@@ -85,6 +85,9 @@ void dbSetWaitHook(DbWaitHook hook);
 // The bound of one wait (10 s for a statement, also for an attempt to connect; tests shorten it).
 void dbSetWaitBoundMs(int ms);
 int dbWaitBoundMs();
+// How long a server gets to answer the cancel at the bound before the connection is given up (2 s;
+// tests shorten it).
+void dbSetWaitGraceMs(int ms);
 // From the program's end on: every wait ends within half a second and a lost connection is not made
 // again, so the program ends whatever the server does.
 void dbSetQuitting(bool quitting);
@@ -105,6 +108,21 @@ class DbQuietWaits {
   int previousGrace_;
 };
 
+// A user's command (a click, a key, a menu choice) with the statements it runs, on this thread. After
+// a wait the server left unanswered (a silent server) no statement connects again for about 3 s, so
+// work the program starts by itself (a page read again when the program gives the focus back, a
+// timer) fails at once instead of waiting again; a user's command connects at once, and once: when
+// one of its waits goes unanswered, its later statements fail at once too. So a silent server holds
+// one user action for its bound once, not statement after statement. dbReachable (the look whether
+// the server is back) is not held off. Nested: the outermost counts.
+class DbUserAction {
+ public:
+  DbUserAction();
+  ~DbUserAction();
+  DbUserAction(const DbUserAction&) = delete;
+  DbUserAction& operator=(const DbUserAction&) = delete;
+};
+
 enum class DbEngine { File, Server };
 DbEngine dbEngine(const DbConnection& db);
 
@@ -113,6 +131,18 @@ DbEngine dbEngine(const DbConnection& db);
 // message while the server cannot be reached. Background work asks before it starts, pauses while
 // it is false and goes on when it is true again. A file that is open: true.
 bool dbReachable(DbConnection& db, std::string* error = nullptr);
+
+// A file: indexes made by an earlier rule of the text collation are rebuilt once (the rule's
+// version is noted in the file), or a look-up along them would miss names now equal. False when it
+// cannot be done now (the file read-only or busy, or a unique index the new rule finds a pair in:
+// the old index stays, a later call tries again). A server, a new empty file: true, nothing done.
+bool dbRebuildForCollation(DbConnection& db);
+
+// Server: whether the server answered the last look a thread of its own made (it connects and
+// leaves at once); starts the next look when none runs and waits for it at most 0.1 s, so a silent
+// server holds nobody. The status line's look while the server is away asks it before connecting.
+// A file: true.
+bool dbServerAnswers(DbConnection& db);
 
 // Whether another connection stored something since the last call: another desk on the server
 // (its commits are announced by the server, LISTEN/NOTIFY), another program on the file (the file's
@@ -286,5 +316,9 @@ std::int64_t dbNewId(DbConnection& db, std::string_view table, std::string* erro
 // a table at the moment it is guarded) again; a desk may still show the deleted record. The file
 // keeps the smallest free id. True on a file; false with the message when the server refuses.
 bool dbServerGuardIds(DbConnection& db, std::string* error = nullptr);
+// On a server: this connection is a desk working on its database (another desk's transfer or
+// restore does not replace the tables under it), and so is every connection made again after a
+// loss. True on a file; false with the message when the server refuses.
+bool dbServerDeskHere(DbConnection& db, std::string* error = nullptr);
 
 }  // namespace rt

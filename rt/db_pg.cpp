@@ -59,8 +59,18 @@ CREATE INDEX IF NOT EXISTS quv_ids_retired_by_table ON quv_sql.quv_ids_retired (
 CREATE OR REPLACE FUNCTION quv_sql.quv_ids_floor(tbl text) RETURNS bigint LANGUAGE sql STABLE
   AS $$ SELECT COALESCE(MAX(id), -1) + 1 FROM quv_sql.quv_ids_retired
         WHERE schemaname = current_schema() AND tabelle = lower(tbl) $$;
-CREATE OR REPLACE FUNCTION quv_sql.quv_rowid(tbl text) RETURNS integer LANGUAGE plpgsql VOLATILE
-  AS $$ DECLARE r integer; BEGIN EXECUTE format('SELECT GREATEST(COALESCE(MAX(id), 0) + 1, quv_sql.quv_ids_floor(%L)) FROM %I', tbl, tbl) INTO r; RETURN r; END $$;
+-- The id default of databases made before returned 32 bits; the defaults keep the function by its
+-- number, so it goes on under another name until quv_ids_guard points each table at the new one.
+DO $$ BEGIN
+  IF EXISTS (SELECT 1 FROM pg_proc WHERE oid = to_regprocedure('quv_sql.quv_rowid(text)')
+      AND prorettype = 'integer'::regtype) THEN
+    IF to_regprocedure('quv_sql.quv_rowid32(text)') IS NOT NULL THEN
+      DROP FUNCTION quv_sql.quv_rowid32(text);
+    END IF;
+    ALTER FUNCTION quv_sql.quv_rowid(text) RENAME TO quv_rowid32;
+  END IF; END $$;
+CREATE OR REPLACE FUNCTION quv_sql.quv_rowid(tbl text) RETURNS bigint LANGUAGE plpgsql VOLATILE
+  AS $$ DECLARE r bigint; BEGIN EXECUTE format('SELECT GREATEST(COALESCE(MAX(id), 0) + 1, quv_sql.quv_ids_floor(%L)) FROM %I', tbl, tbl) INTO r; RETURN r; END $$;
 CREATE OR REPLACE FUNCTION quv_sql.quv_ids_retire() RETURNS trigger LANGUAGE plpgsql
   AS $$ BEGIN
     INSERT INTO quv_sql.quv_ids_retired SELECT TG_TABLE_SCHEMA, TG_TABLE_NAME, MAX(id) FROM quv_old HAVING MAX(id) IS NOT NULL;
@@ -68,7 +78,7 @@ CREATE OR REPLACE FUNCTION quv_sql.quv_ids_retire() RETURNS trigger LANGUAGE plp
 CREATE OR REPLACE FUNCTION quv_sql.quv_ids_moved() RETURNS trigger LANGUAGE plpgsql
   AS $$ BEGIN INSERT INTO quv_sql.quv_ids_retired VALUES (TG_TABLE_SCHEMA, TG_TABLE_NAME, OLD.id); RETURN NULL; END $$;
 CREATE OR REPLACE FUNCTION quv_sql.quv_ids_guard() RETURNS integer LANGUAGE plpgsql VOLATILE
-  AS $$ DECLARE t text; n integer := 0; BEGIN
+  AS $$ DECLARE t text; d text; n integer := 0; BEGIN
     FOR t IN SELECT c.relname FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attname = 'id'
         AND a.attnum > 0 AND NOT a.attisdropped
       WHERE c.relnamespace = to_regnamespace(current_schema())::oid AND c.relkind = 'r'
@@ -84,6 +94,19 @@ CREATE OR REPLACE FUNCTION quv_sql.quv_ids_guard() RETURNS integer LANGUAGE plpg
       EXECUTE format('INSERT INTO quv_sql.quv_ids_retired SELECT current_schema(), %L, MAX(id) FROM %I'
         ' HAVING MAX(id) IS NOT NULL', t, t);
       n := n + 1;
+    END LOOP;
+    -- Defaults still on the 32-bit function: pointed at the 64-bit one when no other desk reads the table.
+    FOR t, d IN SELECT c.relname, pg_get_expr(ad.adbin, ad.adrelid) FROM pg_attrdef ad
+        JOIN pg_class c ON c.oid = ad.adrelid
+        JOIN pg_attribute a ON a.attrelid = ad.adrelid AND a.attnum = ad.adnum
+        JOIN pg_depend dep ON dep.classid = 'pg_attrdef'::regclass AND dep.objid = ad.oid
+          AND dep.refobjid = to_regprocedure('quv_sql.quv_rowid32(text)')
+      WHERE c.relnamespace = to_regnamespace(current_schema())::oid AND a.attname = 'id' LOOP
+      BEGIN
+        EXECUTE format('LOCK TABLE %I IN ACCESS EXCLUSIVE MODE NOWAIT', t);
+        EXECUTE format('ALTER TABLE %I ALTER COLUMN id SET DEFAULT %s', t, replace(d, 'quv_rowid32(', 'quv_rowid('));
+      EXCEPTION WHEN lock_not_available THEN NULL;
+      END;
     END LOOP;
     RETURN n; END $$;
 CREATE OR REPLACE FUNCTION quv_sql.quv_desk_here() RETURNS integer LANGUAGE plpgsql VOLATILE
@@ -101,7 +124,7 @@ CREATE OR REPLACE FUNCTION quv_sql.quv_other_desks() RETURNS TABLE (pid integer,
     WHERE l.locktype = 'advisory' AND l.classid = 127128 AND l.objsubid = 2
       AND l.objid::bigint = (hashtext(current_schema())::bigint & 4294967295) AND l.pid <> pg_backend_pid()
     ORDER BY a.backend_start $$;
-CREATE OR REPLACE FUNCTION quv_sql.quv_sql_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 4 $$;
+CREATE OR REPLACE FUNCTION quv_sql.quv_sql_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 5 $$;
 )SQL";
 
 std::string trimmed(std::string s) {
@@ -125,6 +148,7 @@ constexpr int kGraceMs = 2000;
 constexpr int kQuitBoundMs = 500;
 
 std::atomic<int> gBoundMs{10000};
+std::atomic<int> gGraceMs{kGraceMs};
 std::atomic<bool> gQuitting{false};
 
 struct HookSlot {
@@ -150,6 +174,33 @@ thread_local int tQuietGraceMs = 0;
 // could not be made: none is made again in it (each attempt would wait anew, statement after
 // statement).
 thread_local bool tQuietLost = false;
+
+// After a wait the server left unanswered (a silent server: a connection attempt at its bound or
+// cancelled, a statement given up) no statement connects again for a few seconds, except a user's
+// command (once per command: DbUserAction) and the question whether the server can be reached
+// (dbReachable, the look that notices it is back). Work the program starts by itself then fails at
+// once instead of waiting anew, statement after statement.
+constexpr int kHoldOffMs = 3000;
+std::atomic<long long> gSilentUntilMs{0};
+thread_local int tActionDepth = 0;
+// In the running user action a wait went unanswered: its later statements connect no more.
+thread_local bool tActionSilent = false;
+
+long long steadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+}
+
+// A wait the server left unanswered. The quiet scopes keep their own rule (tQuietLost).
+void noteSilent() {
+  if (tQuietMs > 0) return;
+  gSilentUntilMs = steadyMs() + kHoldOffMs;
+  if (tActionDepth > 0) tActionSilent = true;
+}
+
+bool heldOff(bool asked) {
+  if (tActionDepth > 0) return tActionSilent;
+  return !asked && steadyMs() < gSilentUntilMs.load();
+}
 
 int boundMs() {
   int ms = gBoundMs.load();
@@ -272,6 +323,7 @@ void noteResult(Link& link, const PGresult* res, std::string& error, DbError can
 // Gives the connection up after a wait the server left unanswered: the lost connection.
 void abandon(Link& link) {
   if (tQuietMs > 0) tQuietLost = true;
+  noteSilent();
   if (link.conn) PQfinish(link.conn);
   link.conn = nullptr;
   connectionLost(link);
@@ -309,7 +361,7 @@ PGresult* collect(Link& link, bool sent, DbError& cancelled) {
     }
     cancelled = o == Waiting::Cancelled ? DbError::Cancelled : DbError::Timeout;
     sendCancel(c);
-    const int grace = tQuietGraceMs > 0 ? std::min(kGraceMs, tQuietGraceMs) : kGraceMs;
+    const int grace = tQuietGraceMs > 0 ? std::min(gGraceMs.load(), tQuietGraceMs) : gGraceMs.load();
     deadline = Clock::now() + std::chrono::milliseconds(gQuitting.load() ? kQuitBoundMs / 2 : grace);
   };
   for (;;) {
@@ -366,7 +418,7 @@ bool exec(Link& link, const char* sql, std::string& error, PGresult** keep = nul
   return ok;
 }
 
-constexpr int kSetupVersion = 4;
+constexpr int kSetupVersion = 5;
 
 // Whether the database holds the objects of kSetup in this version.
 bool setupCurrent(Link& link, std::string& error) {
@@ -420,7 +472,9 @@ bool prepareSession(Link& link, std::string& error) {
   if (!exec(link, ("SET search_path = " + quoteName(link.schema) + ", quv_sql, pg_catalog").c_str(), error))
     return false;
   // Every desk hears what the others commit.
-  return exec(link, (std::string("LISTEN ") + kChangeChannel).c_str(), error);
+  if (!exec(link, (std::string("LISTEN ") + kChangeChannel).c_str(), error)) return false;
+  // The session's mark of a working desk ends with the session; a new one holds it again.
+  return !link.deskHere || exec(link, "SELECT quv_sql.quv_desk_here()", error);
 }
 
 // Whether the name of the server's computer is known (a name, or an address); a folder of a local
@@ -511,6 +565,7 @@ bool open(Link& link, std::string& error) {
       if (o == Waiting::Bound || o == Waiting::Cancelled) {
         PQfinish(link.conn);
         link.conn = nullptr;
+        noteSilent();
         if (o == Waiting::Cancelled)
           noteFailure(link, DbError::Cancelled, "", error);
         else
@@ -528,6 +583,8 @@ bool open(Link& link, std::string& error) {
     link.conn = nullptr;
     return false;
   }
+  // The server answers again.
+  gSilentUntilMs = 0;
   PQsetErrorVerbosity(link.conn, PQERRORS_DEFAULT);
   // Statements are sent without blocking, so a wait for the server is always one of ours.
   PQsetnonblocking(link.conn, 1);
@@ -637,7 +694,7 @@ bool dropped(Link& link) {
   return connectionLost(link);
 }
 
-bool reconnectIfLost(Link& link, std::string& error) {
+bool reconnectIfLost(Link& link, std::string& error, bool asked) {
   if (!link.opened) return false;
   if (link.conn && !connectionLost(link)) return true;
   if (link.conn) PQfinish(link.conn);
@@ -646,7 +703,7 @@ bool reconnectIfLost(Link& link, std::string& error) {
   link.idTransaction = false;
   // At the program's end nothing connects again: the end waits for no server. Nor does a quiet
   // look that has lost a connection already.
-  if (gQuitting.load() || (tQuietMs > 0 && tQuietLost)) {
+  if (gQuitting.load() || (tQuietMs > 0 && tQuietLost) || heldOff(asked)) {
     link.lost = true;
     noteFailure(link, DbError::Lost, "", error);
     return false;
@@ -660,6 +717,33 @@ bool reconnectIfLost(Link& link, std::string& error) {
   }
   link.reconnected = true;
   return true;
+}
+
+bool markDeskHere(Link& link, std::string& error) {
+  link.kind = DbError::None;
+  if (!usable(link, error) || !exec(link, "SELECT quv_sql.quv_desk_here()", error)) return false;
+  link.deskHere = true;
+  return true;
+}
+
+bool answers(Link& link) {
+  if (!link.ping) link.ping = std::make_shared<Link::Ping>();
+  std::shared_ptr<Link::Ping> ping = link.ping;
+  if (!ping->running.exchange(true)) {
+    const DbServer s = link.server;
+    std::thread([ping, s] {
+      const std::string port = std::to_string(s.iPort);
+      const char* keys[] = {"host", "port", "dbname", "user", "connect_timeout", "application_name", nullptr};
+      const char* values[] = {s.zHost.c_str(), port.c_str(), s.zDatabase.c_str(), s.zUser.c_str(), "2", "QUV",
+                              nullptr};
+      ping->answered = PQpingParams(keys, values, 0) == PQPING_OK ? 1 : 0;
+      ping->running = false;
+    }).detach();
+    // A server that runs answers within a few milliseconds; one that is silent is not waited for.
+    const auto until = Clock::now() + std::chrono::milliseconds(100);
+    while (ping->running.load() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return ping->answered.load() == 1;
 }
 
 TxState txState(const Link& link) {
@@ -899,6 +983,7 @@ void dbSetWaitHook(DbWaitHook hook) {
 
 void dbSetWaitBoundMs(int ms) { pg::gBoundMs = std::max(100, ms); }
 int dbWaitBoundMs() { return pg::gBoundMs.load(); }
+void dbSetWaitGraceMs(int ms) { pg::gGraceMs = std::max(50, ms); }
 void dbSetQuitting(bool quitting) { pg::gQuitting = quitting; }
 
 DbQuietWaits::DbQuietWaits(int ms, int graceMs) : previous_(pg::tQuietMs), previousGrace_(pg::tQuietGraceMs) {
@@ -913,5 +998,12 @@ DbQuietWaits::~DbQuietWaits() {
   if (previous_ == 0) pg::tQuietLost = false;
 }
 bool dbQuitting() { return pg::gQuitting.load(); }
+
+DbUserAction::DbUserAction() {
+  if (pg::tActionDepth++ == 0) pg::tActionSilent = false;
+}
+DbUserAction::~DbUserAction() {
+  if (--pg::tActionDepth == 0) pg::tActionSilent = false;
+}
 
 }  // namespace rt

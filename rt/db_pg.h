@@ -2,6 +2,7 @@
 // rt/db.cpp only; the modules see rt/db.h alone.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,6 +42,15 @@ struct Link {
   bool wrote = false;
   // Connected again after the connection was lost: the next look for changes reports one.
   bool reconnected = false;
+  // The desk works on the database (quv_desk_here): every connection made again says so anew, or
+  // another desk's transfer would replace the tables under it.
+  bool deskHere = false;
+  // The look whether the server answers, made on a thread of its own (answers()).
+  struct Ping {
+    std::atomic<bool> running{false};
+    std::atomic<int> answered{-1};  // -1 not yet known, 0 no, 1 yes
+  };
+  std::shared_ptr<Ping> ping;
   // The last failure: its kind and the library's or server's own words (for the protocol file).
   DbError kind = DbError::None;
   std::string detail;
@@ -68,8 +78,14 @@ bool runPlain(Link& link, const std::string& sql, std::string& error);
 // Between statements: whether the server has closed the connection meanwhile (a stop, a restart),
 // found without a statement and without waiting. A lost connection counts.
 bool dropped(Link& link);
-// Connects again after a lost connection (only between transactions); true when connected.
-bool reconnectIfLost(Link& link, std::string& error);
+// Connects again after a lost connection (only between transactions); true when connected. Shortly
+// after a silent server only a user's command or an `asked` look tries (see DbUserAction).
+bool reconnectIfLost(Link& link, std::string& error, bool asked = false);
+// Marks the connection as a desk working on its database, now and on every connection made again.
+bool markDeskHere(Link& link, std::string& error);
+// Whether the server answered the last look of a thread of its own (PQping); starts the next one
+// when none runs and waits for it only briefly: a silent server holds nobody.
+bool answers(Link& link);
 // The announcement of a change, carrying the connection's schema: desks hear only their own database.
 std::string notifySql(const Link& link);
 

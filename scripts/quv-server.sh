@@ -8,7 +8,8 @@
 #
 # What it does: installs Debian's PostgreSQL packages when missing; makes a server of its own
 # ("cluster" quv, data folder /var/lib/postgresql/<version>/quv, port 5433 unless given) that
-# listens on the local network (private addresses only, password required); makes the user "quv"
+# listens on every address of the computer and lets the user "quv" log in only from the local
+# network's private addresses and with the password (pg_hba.conf); makes the user "quv"
 # and the database "quv". The password is asked for (twice), or with --password-generate made at
 # random and shown once; it is never stored by this script. Later runs keep the password unless
 # --new-password (or --password-generate) is given. QUV makes its tables and the German
@@ -27,7 +28,7 @@ while [ $# -gt 0 ]; do
     --name) name=$2; shift 2 ;;
     --password-generate) generate=1; renew=1; shift ;;
     --new-password) renew=1; shift ;;
-    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
     *) echo "Unbekannte Angabe: $1 (siehe --help)" >&2; exit 2 ;;
   esac
 done
@@ -74,12 +75,39 @@ host    quv    quv    fe80::/10         scram-sha-256
 EOF
 fi
 
-if ! pg_lsclusters -h | awk -v v="$version" -v n="$name" '$1==v && $2==n {print $4}' | grep -q online; then
-  pg_ctlcluster "$version" "$name" start
-else
-  pg_ctlcluster "$version" "$name" reload
-fi
 port=$(pg_lsclusters -h | awk -v v="$version" -v n="$name" '$1==v && $2==n {print $3}')
+log=/var/log/postgresql/postgresql-$version-$name.log
+# How to start it again, as it must be typed (the options that differ from the defaults).
+again="sudo $0"
+[ "$name" != quv ] && again="$again --name $name"
+[ "$port" != 5433 ] && again="$again --port $port"
+# pg_ctl speaks English: its lines are not shown (the server's own are in its log), the user reads German.
+if ! pg_lsclusters -h | awk -v v="$version" -v n="$name" '$1==v && $2==n {print $4}' | grep -q online; then
+  if ! pg_ctlcluster "$version" "$name" start >/dev/null 2>&1; then
+    echo "Der Datenbankserver startet nicht." >&2
+    if ss -Hltn "sport = :$port" 2>/dev/null | grep -q .; then
+      echo "Der Port $port ist von einem anderen Programm belegt; einen anderen wählen Sie mit --port." >&2
+    fi
+    echo "Die Meldungen des Servers stehen in $log." >&2
+    echo "Erneut versuchen: $again" >&2
+    exit 1
+  fi
+else
+  pg_ctlcluster "$version" "$name" reload >/dev/null 2>&1 || true
+fi
+# The server also starts when it can listen on IPv6 alone (the IPv4 port taken by another
+# program): the desks of the local network would not reach it.
+ready=0
+for _ in $(seq 1 20); do
+  if pg_isready -q -h 127.0.0.1 -p "$port" -t 1; then ready=1; break; fi
+  sleep 0.5
+done
+if [ "$ready" != 1 ]; then
+  echo "Der Datenbankserver läuft, nimmt aber über IPv4 (127.0.0.1, Port $port) keine Verbindungen an;" >&2
+  echo "wahrscheinlich belegt ein anderes Programm den Port. Die Meldungen des Servers stehen in $log." >&2
+  echo "Anhalten: sudo pg_ctlcluster $version $name stop    Erneut versuchen: $again" >&2
+  exit 1
+fi
 
 # A user "quv" that is missing or has no password yet (a first run that failed after making the
 # server) gets one now, as a new server does.
@@ -145,4 +173,4 @@ elif [ "$renew" = 1 ]; then
 else
   echo "  Passwort:  unverändert (neues mit --new-password)"
 fi
-echo "Anhalten:  sudo pg_ctlcluster $version $name stop    Starten: sudo scripts/quv-server.sh"
+echo "Anhalten:  sudo pg_ctlcluster $version $name stop    Starten: $again"

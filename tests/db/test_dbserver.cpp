@@ -2,6 +2,7 @@
 // QUV_TEST_PG names one) the German collation, typed reads, transactions, new ids taken by two
 // connections at once, a lost connection, and the competition layout made there.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <chrono>
 #include <string>
@@ -485,6 +486,109 @@ TEST_F(DbServerCopyTest, TheServersDatabaseIsNotReplacedUnderAnotherDesk) {
   for (int i = 0; i < 100 && !dbcopyOtherDesks(*probe).empty(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(dbcopyToServer(competitionPath(), server_, true, error), DBCOPY_DONE) << error;
+}
+
+}  // namespace
+
+namespace {
+
+// A desk that lost its connection (the server restarted) and connected again by itself still counts
+// as working on the meet: another desk's transfer is refused, and the first desk's rows stay.
+TEST_F(DbServerCopyTest, ADeskThatReconnectedAfterARestartStillCounts) {
+  testdb::OwnServer own;
+  rt::DbServer server;
+  if (!testdb::ownServerForTest(own, server)) return;
+  std::string error;
+  ASSERT_EQ(dbcopyToServer(competitionPath(), server, false, error), DBCOPY_DONE) << error;
+  rt::DbHandle desk = rt::dbOpenServer(server, &error);
+  ASSERT_TRUE(desk) << error;
+  ASSERT_TRUE(rt::dbServerDeskHere(*desk, &error)) << error;
+  for (int restart = 0; restart < 2; ++restart) {
+    ASSERT_TRUE(own.halt());
+    ASSERT_TRUE(own.resume());
+    // The desk goes on typing: its next statement connects again.
+    ASSERT_TRUE(rt::dbExec(*desk,
+                           "INSERT INTO start (id, sportler, staffel, wettkampf, endzeit, status) VALUES (?, -1, -1, 5, 6000, 0)",
+                           {900 + restart}, &error))
+        << error;
+    for (const bool replace : {false, true}) {
+      EXPECT_EQ(dbcopyToServer(competitionPath(), server, replace, error), DBCOPY_FAILED) << restart;
+      EXPECT_NE(error.find("arbeiten gerade andere Arbeitsplätze"), std::string::npos) << error;
+    }
+    EXPECT_EQ(testdb::firstRow(*desk, "SELECT COUNT(*) FROM start WHERE endzeit = 6000"), std::to_string(restart + 1));
+  }
+  // A connection that never said it works on the meet does not count, before and after a restart.
+  desk.reset();
+  rt::DbHandle reader = rt::dbOpenServer(server, &error);
+  ASSERT_TRUE(reader) << error;
+  ASSERT_TRUE(own.halt());
+  ASSERT_TRUE(own.resume());
+  EXPECT_EQ(testdb::firstRow(*reader, "SELECT COUNT(*) FROM start WHERE endzeit = 6000"), "2");
+  EXPECT_EQ(dbcopyOtherDesks(*reader), "");
+  EXPECT_EQ(dbcopyToServer(competitionPath(), server, true, error), DBCOPY_DONE) << error;
+}
+
+}  // namespace
+
+namespace {
+
+// One statement through libpq itself (the state of an earlier QUV, made as it made it).
+bool rawExec(const rt::DbServer& s, const std::string& sql, std::string* first = nullptr) {
+  const std::string port = std::to_string(s.iPort);
+  const char* keys[] = {"host", "port", "dbname", "user", "password", nullptr};
+  const char* values[] = {s.zHost.c_str(), port.c_str(), s.zDatabase.c_str(), s.zUser.c_str(), s.zPassword.c_str(), nullptr};
+  PGconn* c = PQconnectdbParams(keys, values, 0);
+  bool ok = PQstatus(c) == CONNECTION_OK;
+  if (ok) {
+    PGresult* r = PQexec(c, sql.c_str());
+    ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+    if (!ok) ADD_FAILURE() << sql << ": " << PQresultErrorMessage(r);
+    if (ok && first) *first = PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
+    PQclear(r);
+  }
+  PQfinish(c);
+  return ok;
+}
+
+// A server an earlier QUV set up hands out ids of 32 bits by default: the new setup makes the default
+// 64-bit, the tables made before are pointed at it when a desk opens them, and no row is touched.
+TEST(DbServerRowid, TheIdDefaultIs64BitAndAnEarlierServerIsMigrated) {
+  testdb::OwnServer own;
+  rt::DbServer server;
+  if (!testdb::ownServerForTest(own, server)) return;
+  const std::string schema = server.zSchema;
+  // As before: the 32-bit function (no version mark), a table using it, ids up to the 32-bit limit.
+  ASSERT_TRUE(rawExec(server,
+                      "CREATE SCHEMA quv_sql; CREATE SCHEMA " + schema +
+                          "; CREATE FUNCTION quv_sql.quv_rowid(tbl text) RETURNS integer LANGUAGE plpgsql VOLATILE"
+                          " AS $$ DECLARE r integer; BEGIN EXECUTE format('SELECT COALESCE(MAX(id), 0) + 1 FROM %I', tbl)"
+                          " INTO r; RETURN r; END $$;"
+                          " CREATE TABLE " + schema + ".t (id bigint PRIMARY KEY NOT NULL DEFAULT quv_sql.quv_rowid('t'),"
+                          " name text); INSERT INTO " + schema + ".t VALUES (2147483646, 'a')"));
+  std::string error;
+  rt::DbHandle db = rt::dbOpenServer(server, &error);
+  ASSERT_TRUE(db) << error;
+  std::string type;
+  ASSERT_TRUE(rawExec(server, "SELECT prorettype::regtype::text FROM pg_proc WHERE oid = 'quv_sql.quv_rowid(text)'::regprocedure", &type));
+  EXPECT_EQ(type, "bigint");
+  // The old table still takes the next id by default, then the first above 32 bits once guarded.
+  ASSERT_TRUE(rt::dbExec(*db, "INSERT INTO t (name) VALUES ('b')", {}, &error)) << error;
+  ASSERT_TRUE(rt::dbServerGuardIds(*db, &error)) << error;
+  ASSERT_TRUE(rt::dbExec(*db, "INSERT INTO t (name) VALUES ('c')", {}, &error)) << error;
+  EXPECT_EQ(testdb::firstRow(*db, "SELECT id FROM t WHERE name = 'c'"), "2147483648");
+  std::string def;
+  ASSERT_TRUE(rawExec(server, "SELECT pg_get_expr(adbin, adrelid) FROM pg_attrdef WHERE adrelid = '" + schema + ".t'::regclass", &def));
+  EXPECT_EQ(def.find("quv_rowid32"), std::string::npos) << def;
+  EXPECT_NE(def.find("quv_rowid('t'"), std::string::npos) << def;
+  // A table made now gets the 64-bit default at once.
+  ASSERT_TRUE(rt::dbExec(*db, "CREATE TABLE u (id INTEGER PRIMARY KEY NOT NULL, name TEXT)", {}, &error)) << error;
+  ASSERT_TRUE(rt::dbExec(*db, "INSERT INTO u (id, name) VALUES (4294967296, 'x')", {}, &error)) << error;
+  ASSERT_TRUE(rt::dbExec(*db, "INSERT INTO u (name) VALUES ('y')", {}, &error)) << error;
+  EXPECT_EQ(testdb::firstRow(*db, "SELECT id FROM u WHERE name = 'y'"), "4294967297");
+  // A second opening finds the setup current and changes nothing.
+  rt::DbHandle again = rt::dbOpenServer(server, &error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(testdb::firstRow(*again, "SELECT COUNT(*) FROM t"), "3");
 }
 
 }  // namespace

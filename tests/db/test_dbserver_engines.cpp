@@ -69,6 +69,18 @@ TEST_F(DbServerBothEngines, HardNamesAreEqualOrUnequalAlikeOnBothEngines) {
       {"capital sharp s", "STRAẞE", "straße", true},
       {"sharp s is no single s", "Straße", "Strase", false},
       {"accent kept", "José", "Jose", false},
+      // The server's German collation beyond Latin-1, Latin Extended-A, Greek and basic Cyrillic.
+      {"S with comma below", "\xC8\x98TEFAN", "\xC8\x99tefan", true},
+      {"Vietnamese letters", "NGUY\xE1\xBB\x84N", "Nguy\xE1\xBB\x85n", true},
+      {"Vietnamese accent kept", "Nguy\xE1\xBB\x85n", "Nguyen", false},
+      {"ff ligature", "Ru\xEF\xAC\x80", "Ruff", true},
+      {"full-width letters", "\xEF\xBC\xA1\xEF\xBD\x8E\xEF\xBD\x8E\xEF\xBD\x81", "Anna", true},
+      {"superscript two", "Lauf\xC2\xB2", "Lauf2", true},
+      {"no-break space", "Anna\xC2\xA0Lena", "Anna Lena", true},
+      {"zero-width space", "Anna\xE2\x80\x8BLena", "AnnaLena", true},
+      {"a trailing blank counts", "Anna ", "Anna", false},
+      {"AE ligature is no ae", "\xC3\x86sir", "aesir", false},
+      {"Cyrillic beyond the basic letters", "\xD2\x90\xD0\xB0", "\xD2\x91\xD0\xB0", true},
   };
   std::int64_t id = 10;
   for (const auto& c : cases) {

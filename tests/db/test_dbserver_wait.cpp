@@ -10,7 +10,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -88,6 +90,8 @@ TEST_F(DbServerWaitTest, AStoppedServerUnderAStatementEndsInTheLostConnectionWit
       EXPECT_FALSE(rt::dbCommit(*db_, &error));
       if (rt::dbTransactionDepth(*db_) > 0) rt::dbRollback(*db_);
     }
+    // The user's next command connects again (the program's own work waits a few seconds).
+    const rt::DbUserAction next;
     ASSERT_TRUE(rt::dbExec(*db_, "UPDATE t SET zeit = zeit + 1 WHERE id = 1", {}, &error)) << error;
     EXPECT_NE(backendPid(*db_), pid);
   }
@@ -415,7 +419,11 @@ TEST(DbServerWatch, TheStatusLineSaysTheServerIsAwayWhileItIsAndThePagesReadAnew
   EXPECT_FALSE(rt::dbChangedElsewhere(*c));
   ASSERT_TRUE(own.resume());
   status.clear();
-  dbServerWatchTick();
+  // Noticed at the first look or the next (the server's answer to the look's own thread).
+  for (int i = 0; i < 2 && status.empty(); ++i) {
+    dbServerWatchTick();
+    if (!status.empty() && status.back() == away) status.clear();
+  }
   dbServerWatchTick();
   EXPECT_EQ(status, std::vector<std::string>{"Der Datenbankserver ist wieder erreichbar."});
   EXPECT_TRUE(rt::dbChangedElsewhere(*c));
@@ -460,6 +468,219 @@ TEST(DbServerRefusal, SomethingElseOnThePortIsARefusedConnectionNotAWrongPasswor
   ::close(fd);
   EXPECT_EQ(failure.kind, rt::DbError::Other);
   EXPECT_EQ(error, "Der Datenbankserver 127.0.0.1:" + std::to_string(s.iPort) + " hat die Verbindung abgelehnt.");
+}
+
+}  // namespace
+
+namespace {
+
+// A port that takes connections and never answers (a server whose network went silent): the socket
+// listens and accepts nothing, the kernel completes the handshakes.
+class SilentPort {
+ public:
+  SilentPort() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ok_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd_, 16) == 0;
+    socklen_t len = sizeof a;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+  }
+  ~SilentPort() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool ok() const { return ok_; }
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+  bool ok_ = false;
+};
+
+// "Abbrechen" and a close of the window while a desk connects to a silent server end the attempt
+// within a second (the bound is 10 s), on the first connection and on one made again.
+TEST(DbServerConnectCancel, ACancelOrACloseWhileConnectingToASilentServerEndsTheAttemptAtOnce) {
+  SilentPort silent;
+  ASSERT_TRUE(silent.ok());
+  rt::DbServer s;
+  s.zHost = "127.0.0.1";
+  s.iPort = silent.port();
+  s.zDatabase = "quv";
+  s.zUser = "quv";
+  s.zPassword = "x";
+  for (const bool close : {false, true}) {
+    SCOPED_TRACE(close ? "Fenster geschlossen" : "Abbrechen");
+    WaitBound bound(10000);
+    int idles = 0;
+    rt::dbSetWaitHook([&](rt::DbWaitStep step) {
+      if (step != rt::DbWaitStep::Idle || ++idles < 5) return false;
+      // The program's close of the main window: the end's short waits from now on, and this one ended.
+      if (close) rt::dbSetQuitting(true);
+      return true;
+    });
+    const auto began = Clock::now();
+    std::string error;
+    rt::DbFailure failure;
+    EXPECT_FALSE(rt::dbOpenServer(s, &error, &failure));
+    EXPECT_LT(msSince(began), 1000);
+    EXPECT_GE(idles, 5);
+    EXPECT_EQ(failure.kind, rt::DbError::Cancelled);
+  }
+}
+
+TEST(DbServerConnectCancel, ACancelWhileConnectingAgainToASilentServerEndsTheAttemptAtOnce) {
+  testdb::OwnServer own;
+  rt::DbServer server;
+  if (!testdb::ownServerForTest(own, server)) return;
+  std::string error;
+  rt::DbHandle db = rt::dbOpenServer(server, &error);
+  ASSERT_TRUE(db) << error;
+  for (const bool close : {false, true}) {
+    SCOPED_TRACE(close ? "Fenster geschlossen" : "Abbrechen");
+    // The connection lost (a restart), then the server silent: the statement connects again.
+    ASSERT_TRUE(own.halt());
+    ASSERT_TRUE(own.resume());
+    testdb::ServerFrozen frozen(own.postmaster());
+    ASSERT_TRUE(frozen.ok());
+    WaitBound bound(10000);
+    int idles = 0;
+    rt::dbSetWaitHook([&](rt::DbWaitStep step) {
+      if (step != rt::DbWaitStep::Idle || ++idles < 5) return false;
+      if (close) rt::dbSetQuitting(true);
+      return true;
+    });
+    const rt::DbUserAction action;
+    const auto began = Clock::now();
+    EXPECT_FALSE(rt::dbExec(*db, "SELECT 1", {}, &error));
+    EXPECT_LT(msSince(began), 1000);
+    EXPECT_GE(idles, 5);
+    EXPECT_EQ(rt::dbLastErrorKind(*db), rt::DbError::Lost);
+  }
+  rt::dbSetQuitting(false);
+  const rt::DbUserAction next;
+  EXPECT_TRUE(rt::dbExec(*db, "SELECT 1", {}, &error)) << error;
+}
+
+// After a silent server, the program's own work does not connect again for a few seconds and fails
+// at once; a user's command connects, and only once however many statements it runs; the look
+// whether the server is back connects as soon as it answers.
+TEST(DbServerHoldOff, AfterASilentServerOnlyAUsersCommandConnectsAndOnlyOnce) {
+  testdb::OwnServer own;
+  rt::DbServer server;
+  if (!testdb::ownServerForTest(own, server)) return;
+  std::string error;
+  rt::DbHandle db = rt::dbOpenServer(server, &error);
+  ASSERT_TRUE(db) << error;
+  auto timed = [&](const char* sql) {
+    const auto began = Clock::now();
+    const bool ok = rt::dbExec(*db, sql, {}, &error);
+    return std::make_pair(ok, msSince(began));
+  };
+  {
+    WaitBound bound(500);
+    auto frozen = std::make_unique<testdb::ServerFrozen>(own.postmaster());
+    ASSERT_TRUE(frozen->ok());
+    // The statement under the silent server: its bound and the cancel's grace, once.
+    EXPECT_FALSE(timed("SELECT 1").first);
+    EXPECT_EQ(rt::dbLastErrorKind(*db), rt::DbError::Lost);
+    // A re-read the program starts by itself: at once, without connecting.
+    for (int i = 0; i < 3; ++i) {
+      const auto [ok, ms] = timed("SELECT 2");
+      EXPECT_FALSE(ok);
+      EXPECT_LT(ms, 300) << i;
+      EXPECT_EQ(rt::dbLastErrorKind(*db), rt::DbError::Lost);
+    }
+    {
+      // A user's command tries to connect (its bound), its next statements do not.
+      const rt::DbUserAction action;
+      const auto [ok, ms] = timed("SELECT 3");
+      EXPECT_FALSE(ok);
+      EXPECT_GE(ms, 400);
+      for (int i = 0; i < 3; ++i) EXPECT_LT(timed("SELECT 4").second, 300) << i;
+      {
+        const rt::DbUserAction inner;  // nested: still the one action
+        EXPECT_LT(timed("SELECT 5").second, 300);
+      }
+    }
+    frozen.reset();
+  }
+  // Back: the program's own work is still held off, the look connects at once.
+  EXPECT_FALSE(timed("SELECT 6").first);
+  EXPECT_TRUE(rt::dbReachable(*db, &error)) << error;
+  EXPECT_TRUE(timed("SELECT 7").first) << error;
+  // A user's command right after a silent server goes through at once once it answers.
+  {
+    WaitBound bound(500);
+    auto frozen = std::make_unique<testdb::ServerFrozen>(own.postmaster());
+    ASSERT_TRUE(frozen->ok());
+    EXPECT_FALSE(timed("SELECT 8").first);
+    frozen.reset();
+  }
+  EXPECT_FALSE(timed("SELECT 9").first);
+  const rt::DbUserAction action;
+  EXPECT_TRUE(timed("SELECT 10").first) << error;
+}
+
+}  // namespace
+
+namespace {
+
+// A server gone silent (every process of it stopped): the look says it is away and, while it is,
+// holds the desk only briefly at each look; once it answers again the look says so at once, not
+// after the pause of the background rounds.
+TEST(DbServerWatch, ASilentServerIsNoticedBackPromptlyAndHoldsTheLooksOnlyBriefly) {
+  testdb::OwnServer own;
+  rt::DbServer server;
+  if (!testdb::ownServerForTest(own, server)) return;
+  sysRegistryReset();
+  prefsReset();
+  dbReset();
+  dbRegister();
+  std::vector<std::string> status;
+  sysSetStatusHandler([&](const std::string& text) { status.push_back(text); });
+  dbUseServer(dbDatabaseWk(), server);
+  ASSERT_EQ(dbOpenCompetition(), 1);
+  rt::DbConnection* c = dbConnection(dbDatabaseWk().iHandle);
+  ASSERT_TRUE(c);
+  const std::string away =
+      "Der Datenbankserver ist nicht erreichbar; QUV verbindet sich erneut, sobald er wieder erreichbar ist.";
+  const std::string back = "Der Datenbankserver ist wieder erreichbar.";
+  {
+    WaitBound bound(500);
+    auto frozen = std::make_unique<testdb::ServerFrozen>(own.postmaster());
+    ASSERT_TRUE(frozen->ok());
+    std::string error;
+    EXPECT_FALSE(rt::dbExec(*c, "SELECT 1", {}, &error));
+    status.clear();
+    dbServerWatchTick();
+    EXPECT_EQ(status, std::vector<std::string>{away});
+    // Every later look while it is silent: no wait for the server.
+    for (int i = 0; i < 5; ++i) {
+      const auto began = Clock::now();
+      dbServerWatchTick();
+      EXPECT_LT(msSince(began), 500) << i;
+    }
+    EXPECT_EQ(status.back(), away);
+    frozen.reset();
+  }
+  // Back: a look or two (the look's thread may still wait for its answer) and it is said.
+  const auto resumed = Clock::now();
+  status.clear();
+  while (std::find(status.begin(), status.end(), back) == status.end() && msSince(resumed) < 10000) {
+    dbServerWatchTick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_LT(msSince(resumed), 3000);
+  ASSERT_FALSE(status.empty());
+  EXPECT_EQ(status.back(), back);
+  std::string error;
+  EXPECT_TRUE(rt::dbExec(*c, "SELECT 1", {}, &error)) << error;
+  EXPECT_TRUE(dbCompetitionReachable(&error)) << error;
+  sysSetStatusHandler({});
+  dbReset();
 }
 
 }  // namespace

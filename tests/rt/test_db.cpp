@@ -1,7 +1,10 @@
 #include "rt/db.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -647,4 +650,65 @@ TEST(Db, NewIdIsTheSmallestFreeNonNegativeId) {
   EXPECT_EQ(dbNewId(*db, "t; DROP TABLE t", &err), -1);
   EXPECT_EQ(err, "Ungültiger Tabellenname: t; DROP TABLE t");
   EXPECT_EQ(dbNewId(*db, "t"), 12345);
+}
+
+namespace {
+
+// A file whose index on a text column was made by an earlier rule of the collation (here: the bytes),
+// as an earlier QUV left it.
+void makeOldFile(const std::string& path, const std::vector<std::string>& names, bool unique) {
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+  sqlite3_create_collation(raw, "DE_NOCASE", SQLITE_UTF8, nullptr,
+                           [](void*, int na, const void* a, int nb, const void* b) {
+                             const int c = std::memcmp(a, b, static_cast<std::size_t>(std::min(na, nb)));
+                             return c != 0 ? c : na - nb;
+                           });
+  std::string sql = "CREATE TABLE verein (id INTEGER PRIMARY KEY NOT NULL, name TEXT COLLATE DE_NOCASE);"
+                    "CREATE " + std::string(unique ? "UNIQUE " : "") + "INDEX verein_name ON verein (name);";
+  int id = 1;
+  for (const std::string& n : names) sql += "INSERT INTO verein VALUES (" + std::to_string(id++) + ", '" + n + "');";
+  ASSERT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(raw);
+}
+
+}  // namespace
+
+// The collation's rule changed: an existing file's index is rebuilt once (when the program syncs its
+// layout), so a look-up along it finds the names the rule now takes as equal; opening alone changes
+// nothing. A unique index the new rule finds a pair in stays as it was (with all its rows) and is
+// tried again later.
+TEST(Db, AnIndexOfAnEarlierCollationRuleIsRebuiltOnce) {
+  const std::vector<std::string> names = {"Zander", "\xC8\x98tefan", "Adler", "NGUY\xE1\xBB\x84N", "Berg", "Ruff"};
+  const std::string path = dataPath("ALT.MDB");
+  makeOldFile(path, names, false);
+  {
+    DbHandle db = openNew("ALT.MDB");
+    ASSERT_TRUE(db);
+    EXPECT_EQ(scalar(*db, "PRAGMA user_version"), 0);
+    EXPECT_TRUE(dbRebuildForCollation(*db));
+    EXPECT_EQ(scalar(*db, "PRAGMA user_version"), 3);
+    EXPECT_TRUE(dbRebuildForCollation(*db));
+    // Along the index: each name by another form the rule takes as equal.
+    for (const auto& [asked, id] : std::vector<std::pair<std::string, std::string>>{
+             {"\xC8\x99TEFAN", "2"}, {"Nguy\xE1\xBB\x85n", "4"}, {"Ru\xEF\xAC\x80", "6"}, {"zander", "1"}}) {
+      EXPECT_EQ(column0(*db, "SELECT id FROM verein INDEXED BY verein_name WHERE name = ?", {asked}),
+                std::vector<std::string>{id})
+          << asked;
+    }
+    EXPECT_EQ(column0(*db, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+  }
+  // A unique index with two names now equal: left as it was, the rows all there.
+  const std::string pairPath = dataPath("PAAR.MDB");
+  makeOldFile(pairPath, {"\xC8\x98TEFAN", "\xC8\x99tefan", "Adler"}, true);
+  DbHandle db = openNew("PAAR.MDB");
+  ASSERT_TRUE(db);
+  EXPECT_FALSE(dbRebuildForCollation(*db));
+  EXPECT_EQ(scalar(*db, "PRAGMA user_version"), 0);
+  EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM verein"), 3);
+  // A new, empty file is left as it is.
+  DbHandle fresh = openNew("NEU.MDB");
+  EXPECT_TRUE(dbRebuildForCollation(*fresh));
+  EXPECT_EQ(scalar(*fresh, "PRAGMA user_version"), 0);
+  EXPECT_EQ(scalar(*fresh, "SELECT COUNT(*) FROM sqlite_master"), 0);
 }
