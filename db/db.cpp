@@ -610,7 +610,16 @@ std::string dbErrorReport(const std::string& text, rt::DbError kind) {
 }
 
 void dbSetUserActionSource(std::function<DbUserAction()> source) {
-  st().userAction = std::move(source);
+  st().userAction = source;
+  if (!source) {
+    rt::dbSetUserCommandProbe(nullptr);
+    return;
+  }
+  rt::dbSetUserCommandProbe([source](unsigned long long* serial) {
+    const DbUserAction now = source();
+    *serial = now.serial;
+    return !now.background;
+  });
 }
 
 DbErrorHold::DbErrorHold() {

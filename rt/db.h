@@ -123,6 +123,11 @@ class DbUserAction {
   DbUserAction& operator=(const DbUserAction&) = delete;
 };
 
+// How the engine tells a user's command from work the program starts by itself, for the hold-off
+// above: true while a command of the user runs on this thread, with its serial (a new serial is a new
+// command). Asked only on the thread that installs it; other threads count as the program's own work.
+void dbSetUserCommandProbe(std::function<bool(unsigned long long* serial)> probe);
+
 enum class DbEngine { File, Server };
 DbEngine dbEngine(const DbConnection& db);
 

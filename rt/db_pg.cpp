@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -190,16 +191,42 @@ long long steadyMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
 }
 
+// The window layer's count of the user's commands, asked on the thread that installed it: a
+// statement of a new command of the user connects once even while the hold-off runs, without each
+// page wrapping its commands in DbUserAction. A focus the program gives back, a box's answer and a
+// timer's tick are no new command.
+std::mutex gProbeMutex;
+std::function<bool(unsigned long long*)> gProbe;
+std::thread::id gProbeThread;
+// The command whose wait went unanswered last (none: a wait outside a user's command).
+constexpr unsigned long long kNoCommand = ~0ULL;
+std::atomic<unsigned long long> gSilentCommand{kNoCommand};
+
+// The user's command running on this thread, if any.
+bool userCommand(unsigned long long* serial) {
+  std::function<bool(unsigned long long*)> probe;
+  {
+    std::lock_guard<std::mutex> lock(gProbeMutex);
+    if (!gProbe || std::this_thread::get_id() != gProbeThread) return false;
+    probe = gProbe;
+  }
+  return probe(serial);
+}
+
 // A wait the server left unanswered. The quiet scopes keep their own rule (tQuietLost).
 void noteSilent() {
   if (tQuietMs > 0) return;
   gSilentUntilMs = steadyMs() + kHoldOffMs;
   if (tActionDepth > 0) tActionSilent = true;
+  unsigned long long serial = 0;
+  gSilentCommand = userCommand(&serial) ? serial : kNoCommand;
 }
 
 bool heldOff(bool asked) {
   if (tActionDepth > 0) return tActionSilent;
-  return !asked && steadyMs() < gSilentUntilMs.load();
+  if (asked || steadyMs() >= gSilentUntilMs.load()) return false;
+  unsigned long long serial = 0;
+  return !(userCommand(&serial) && serial != gSilentCommand.load());
 }
 
 int boundMs() {
@@ -984,6 +1011,11 @@ void dbSetWaitHook(DbWaitHook hook) {
 void dbSetWaitBoundMs(int ms) { pg::gBoundMs = std::max(100, ms); }
 int dbWaitBoundMs() { return pg::gBoundMs.load(); }
 void dbSetWaitGraceMs(int ms) { pg::gGraceMs = std::max(50, ms); }
+void dbSetUserCommandProbe(std::function<bool(unsigned long long* serial)> probe) {
+  std::lock_guard<std::mutex> lock(pg::gProbeMutex);
+  pg::gProbe = std::move(probe);
+  pg::gProbeThread = std::this_thread::get_id();
+}
 void dbSetQuitting(bool quitting) { pg::gQuitting = quitting; }
 
 DbQuietWaits::DbQuietWaits(int ms, int graceMs) : previous_(pg::tQuietMs), previousGrace_(pg::tQuietGraceMs) {
