@@ -291,7 +291,7 @@ class FormWalk : public FormLeaving {
       toRecord(form, ids);
       int held = 0;
       // Where the form rightly shows another record after its save, a mismatch is only printed.
-      auto& misses = rightlyOther(form.button) || unsorted(form.button) ? look_ : findings_[name];
+      auto& misses = rightlyOther(form.button, mode_) ? look_ : findings_[name];
       for (const Field& f : left) {
         if (!rt::guiGadgetWidget(f.gadget)->isVisible()) continue;
         const std::string now = valueOf(f);
@@ -340,7 +340,7 @@ class FormWalk : public FormLeaving {
   }
 
   // Forms that rightly show another record when opened again after their save.
-  static bool rightlyOther(long long button) {
+  static bool rightlyOther(long long button, int mode) {
     for (const char* id : {
              "#BUT_PREFS_EMAILACCOUNTADD",     // adds an account to the list, then offers a new one
              "#BUT_VEMELDEDIT_STAFFELNEU",     // adds a team; the list keeps the team it showed
@@ -349,11 +349,9 @@ class FormWalk : public FormLeaving {
              "#BUT_WKZTPLAN_SPEICHERN",        // held until the schedule is computed again
          })
       if (button == sysLookup(id)) return true;
-    return false;
+    // The club's meet editor opens on the next meet to come; the 2019 dates typed make it a past one.
+    return mode == 0 && button == sysLookup("#BUT_VERDEF_VERAENDERN");
   }
-  // Forms whose mismatch is not yet sorted out: printed, not failed (the club's meet form after a
-  // date moved it in the meet list).
-  static bool unsorted(long long button) { return button == sysLookup("#BUT_VERDEF_VERAENDERN"); }
 
   // Forms whose page asks again after their save, rightly: a fee item of count 0 (not stored), a split
   // whose start's form holds the split list, the schedule's own question.
