@@ -336,6 +336,9 @@ class FormWalk : public FormLeaving {
     if (has("MGNR")) return std::to_string(1000 + n);
     if (has("MAIL") && f.kind == Kind::Text) return "feld" + std::to_string(n) + "@example.org";
     if (has("PORT") && f.kind == Kind::Number) return std::to_string(500 + n);
+    if (has("WKZWISCHENDIST")) return std::to_string(5 + n % 20);  // within the shortest event, 25 m
+    if (has("WKZTPLAN_WERT1")) return std::to_string(8 + n % 12);   // hours of a time of day
+    if (has("WKZTPLAN_WERT2")) return std::to_string(10 + n % 50);  // its minutes
     return {};
   }
 
