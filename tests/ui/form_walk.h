@@ -154,8 +154,11 @@ class FormWalk : public FormLeaving {
         const int n = round * 13 + i;
         if (f.kind == Kind::Date) v.typed = std::to_string(10 + n % 18) + "." + std::to_string(1 + n % 12) + ".2019";
         if (f.kind == Kind::TimeOfDay) v.typed = std::to_string(8 + n % 12) + ":" + std::to_string(10 + n % 50);
-        // After a click a date takes a whole new value; other fields are typed over whole.
-        if (r == Reach::Click && f.kind != Kind::Date && f.kind != Kind::TimeOfDay)
+        // A field whose rule the kind does not tell gets a value its rule takes.
+        if (const std::string own = ownValue(f, n); !own.empty()) v.typed = own;
+        // After a click a date takes a whole new value; other fields are typed over whole. A way not
+        // there was a click too: typed without Ctrl+A it appended ("Feld26Feld39").
+        if ((r == Reach::Click || !reached) && f.kind != Kind::Date && f.kind != Kind::TimeOfDay)
           hands_->key(Qt::Key_A, Qt::ControlModifier);
         hands_->type(v.typed);
         userkeys::settle();
@@ -174,6 +177,12 @@ class FormWalk : public FormLeaving {
       if (!uiFormChanged(form.button) && lastKind != rt::GuiKind::Date) {
         skipped_.push_back(what + ": the values typed are the stored ones");
         continue;
+      }
+      // The record by its id: a save that renames or renumbers it moves it in a sorted list.
+      std::vector<long long> ids;
+      for (long long c : form.contexts) {
+        const long long row = rt::guiGetState(c);
+        ids.push_back(row >= 0 && row < rt::guiCountItems(c) ? rt::guiGetItemData(c, static_cast<int>(row)) : 0);
       }
       const Snapshot was = snapshot();
       answer_ = kYes;
@@ -279,16 +288,19 @@ class FormWalk : public FormLeaving {
             .push_back(what + ": leaving after the save said \"" + b + "\"");
       goBack(name, container, panel, tab, form, origin);
       boxes->take();
+      toRecord(form, ids);
       int held = 0;
+      // Where the form rightly shows another record after its save, a mismatch is only printed.
+      auto& misses = rightlyOther(form.button, mode_) ? look_ : findings_[name];
       for (const Field& f : left) {
         if (!rt::guiGadgetWidget(f.gadget)->isVisible()) continue;
         const std::string now = valueOf(f);
         const std::string& want = typed[f.gadget];
         if (!want.empty() && now != want) {
-          look_.push_back(what + ": opened again, " + f.id + " shows " + now + ", not " + want +
+          misses.push_back(what + ": opened again, " + f.id + " shows " + now + ", not " + want +
                                     " as typed (typed:" + ways + ")");
         } else if (now == before[f.gadget]) {
-          look_.push_back(what + ": opened again, " + f.id + " shows " + now + " as before the typing" +
+          misses.push_back(what + ": opened again, " + f.id + " shows " + now + " as before the typing" +
                                     " (typed:" + ways + ")");
         } else {
           ++held;
@@ -298,6 +310,50 @@ class FormWalk : public FormLeaving {
                         " fields hold what was typed");
       letAllGo();
     }
+  }
+
+  // Each context chooses the row of the record it chose before the save, found by its id.
+  void toRecord(const UI_FORM& form, const std::vector<long long>& ids) {
+    for (std::size_t i = 0; i < form.contexts.size() && i < ids.size(); ++i) {
+      const long long c = form.contexts[i];
+      if (ids[i] == 0 || !rt::guiGadgetWidget(c)->isVisible()) continue;
+      int at = -1;
+      for (int row = 0; row < rt::guiCountItems(c); ++row)
+        if (rt::guiGetItemData(c, row) == ids[i]) at = at < 0 ? row : -2;
+      if (at < 0 || rt::guiGetState(c) == at) continue;
+      if (rt::guiGadgetKind(c) == rt::GuiKind::ComboBox)
+        selectRow(c, at);
+      else
+        hands_->clickRow(c, at);
+      userkeys::settle();
+    }
+  }
+
+  // Values for fields whose rule their kind does not tell (a year, a member number, an address).
+  static std::string ownValue(const Field& f, int n) {
+    const auto has = [&](const char* part) { return f.id.find(part) != std::string::npos; };
+    if (has("JG")) return std::to_string(2000 + n % 20);
+    if (has("MGNR")) return std::to_string(1000 + n);
+    if (has("MAIL") && f.kind == Kind::Text) return "feld" + std::to_string(n) + "@example.org";
+    if (has("PORT") && f.kind == Kind::Number) return std::to_string(500 + n);
+    if (has("WKZWISCHENDIST")) return std::to_string(5 + n % 20);  // within the shortest event, 25 m
+    if (has("WKZTPLAN_WERT1")) return std::to_string(8 + n % 12);   // hours of a time of day
+    if (has("WKZTPLAN_WERT2")) return std::to_string(10 + n % 50);  // its minutes
+    return {};
+  }
+
+  // Forms that rightly show another record when opened again after their save.
+  static bool rightlyOther(long long button, int mode) {
+    for (const char* id : {
+             "#BUT_PREFS_EMAILACCOUNTADD",     // adds an account to the list, then offers a new one
+             "#BUT_VEMELDEDIT_STAFFELNEU",     // adds a team; the list keeps the team it showed
+             "#BUT_WKMELDEDIT_STAFFELNEU",     // the same on the host's side
+             "#BUT_VEERGEDIT_WKZWISCHENOK",    // adds a split to the start's list, then a new one
+             "#BUT_WKZTPLAN_SPEICHERN",        // held until the schedule is computed again
+         })
+      if (button == sysLookup(id)) return true;
+    // The club's meet editor opens on the next meet to come; the 2019 dates typed make it a past one.
+    return mode == 0 && button == sysLookup("#BUT_VERDEF_VERAENDERN");
   }
 
   // Forms whose page asks again after their save, rightly: a fee item of count 0 (not stored), a split
