@@ -418,13 +418,15 @@ TEST(DbServerWatch, TheStatusLineSaysTheServerIsAwayWhileItIsAndThePagesReadAnew
   EXPECT_EQ(status, (std::vector<std::string>{away, away}));
   EXPECT_FALSE(rt::dbChangedElsewhere(*c));
   ASSERT_TRUE(own.resume());
-  status.clear();
-  // Noticed at the first look or the next (the server's answer to the look's own thread).
-  for (int i = 0; i < 2 && status.empty(); ++i) {
+  // Noticed at a look once the server has answered the look's own thread (on a loaded machine that
+  // may take more than one look); said once.
+  const auto until = Clock::now() + std::chrono::seconds(30);
+  for (;;) {
+    status.clear();
     dbServerWatchTick();
-    if (!status.empty() && status.back() == away) status.clear();
+    if ((!status.empty() && status.back() != away) || Clock::now() > until) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  dbServerWatchTick();
   EXPECT_EQ(status, std::vector<std::string>{"Der Datenbankserver ist wieder erreichbar."});
   EXPECT_TRUE(rt::dbChangedElsewhere(*c));
   EXPECT_FALSE(rt::dbChangedElsewhere(*c));
@@ -622,6 +624,52 @@ TEST(DbServerHoldOff, AfterASilentServerOnlyAUsersCommandConnectsAndOnlyOnce) {
   EXPECT_FALSE(timed("SELECT 9").first);
   const rt::DbUserAction action;
   EXPECT_TRUE(timed("SELECT 10").first) << error;
+}
+
+// The window layer's count of the user's commands says which statements are a new command: one of a
+// new command connects (once), the same command's further statements, a box's answer or a focus given
+// back (no new count) and the program's own work (background) do not.
+TEST(DbServerHoldOff, TheWindowLayersCountOfCommandsLetsEachNewCommandTryOnce) {
+  testdb::OwnServer own;
+  rt::DbServer server;
+  if (!testdb::ownServerForTest(own, server)) return;
+  std::string error;
+  rt::DbHandle db = rt::dbOpenServer(server, &error);
+  ASSERT_TRUE(db) << error;
+  unsigned long long command = 1;
+  bool background = false;
+  rt::dbSetUserCommandProbe([&](unsigned long long* serial) {
+    *serial = command;
+    return !background;
+  });
+  auto timed = [&](const char* sql) {
+    const auto began = Clock::now();
+    const bool ok = rt::dbExec(*db, sql, {}, &error);
+    return std::make_pair(ok, msSince(began));
+  };
+  {
+    WaitBound bound(500);
+    auto frozen = std::make_unique<testdb::ServerFrozen>(own.postmaster());
+    ASSERT_TRUE(frozen->ok());
+    // Command 1 waits its bound once; its further statements (a focus given back) fail at once.
+    EXPECT_GE(timed("SELECT 1").second, 400);
+    for (int i = 0; i < 2; ++i) EXPECT_LT(timed("SELECT 2").second, 300) << i;
+    // A timer's tick: at once.
+    background = true;
+    command = 2;
+    EXPECT_LT(timed("SELECT 3").second, 300);
+    // Command 2 (a click): tries once, then its further statements fail at once.
+    background = false;
+    const auto [ok, ms] = timed("SELECT 4");
+    EXPECT_FALSE(ok);
+    EXPECT_GE(ms, 400);
+    EXPECT_LT(timed("SELECT 5").second, 300);
+    frozen.reset();
+  }
+  // Back: the next command connects at once and goes through.
+  command = 3;
+  EXPECT_TRUE(timed("SELECT 6").first) << error;
+  rt::dbSetUserCommandProbe(nullptr);
 }
 
 }  // namespace
