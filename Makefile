@@ -33,13 +33,15 @@ test: build
 # Every random walk (the tests ctest labels "walk") with 3,000 cases on a drawn seed, on both engines;
 # SEED=n walks a seed again. The seed is printed first and with a failure, whose shrunk sequence then
 # becomes a fixed row of its test. The walks' time limit is lifted for the run (QUV_WALK_TIMEOUT).
+# The desks' outage walk stops and restarts a server at its steps: it walks OUTAGE_CASES sequences.
 WALK_CASES ?= 3000
+OUTAGE_CASES ?= 100
 WALK_TIMEOUT ?= 7200
 test-long: build
 	@seed=$${SEED:-$$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}; \
 	echo "Random walks, $(WALK_CASES) cases each, seed $$seed"; \
 	cd $(BUILD) && RC_PARAMS="seed=$$seed max_success=$(WALK_CASES)" QUV_WALK_TIMEOUT=$(WALK_TIMEOUT) \
-	  QT_QPA_PLATFORM=offscreen ctest -L walk --output-on-failure -j $(TEST_JOBS) \
+	  QUV_OUTAGE_WALK_CASES=$(OUTAGE_CASES) QT_QPA_PLATFORM=offscreen ctest -L walk --output-on-failure -j $(TEST_JOBS) \
 	  || { echo "A walk failed with seed $$seed: make test-long SEED=$$seed walks it again."; exit 1; }; \
 	echo "Every walk passed $(WALK_CASES) cases, seed $$seed."
 

@@ -439,10 +439,11 @@ TEST_P(DesksOutageModelTest, AServerStoppedRestartedOrSilentBetweenTheStepsHolds
   Outage outage;
   outage.own = &own_;
   drawn().clear();
-  // Each stop and restart takes the server a while: 25 sequences unless RC_PARAMS asks for more.
+  // Each stop and restart takes the server a while (about ten seconds a sequence): 25 sequences,
+  // or QUV_OUTAGE_WALK_CASES (make test-long: 100; 3,000 would take eight hours).
   rc::detail::TestParams params = rc::detail::configuration().testParams;
-  const char* env = std::getenv("RC_PARAMS");
-  if (!env || std::string(env).find("max_success") == std::string::npos) params.maxSuccess = 25;
+  const char* cases = std::getenv("QUV_OUTAGE_WALK_CASES");
+  params.maxSuccess = cases && std::atoi(cases) > 0 ? std::atoi(cases) : 25;
   rc::detail::TestMetadata metadata;
   metadata.id = "DesksOutageModel";
   metadata.description = "two desks on one meet, the server away between the steps";
