@@ -40,6 +40,8 @@ WALK_TIMEOUT ?= 7200
 test-long: build
 	@seed=$${SEED:-$$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}; \
 	echo "Random walks, $(WALK_CASES) cases each, seed $$seed"; \
+	scripts/pg-test-server.sh start $(BUILD)/pg-test >/dev/null \
+	  || echo "PostgreSQL-Testserver nicht gestartet: die Läufe auf dem Server werden übersprungen."; \
 	cd $(BUILD) && RC_PARAMS="seed=$$seed max_success=$(WALK_CASES)" QUV_WALK_TIMEOUT=$(WALK_TIMEOUT) \
 	  QUV_OUTAGE_WALK_CASES=$(OUTAGE_CASES) QT_QPA_PLATFORM=offscreen ctest -L walk --output-on-failure -j $(TEST_JOBS) \
 	  || { echo "A walk failed with seed $$seed: make test-long SEED=$$seed walks it again."; exit 1; }; \
