@@ -129,9 +129,15 @@ inline std::string freshSchema() {
   return "t" + std::to_string(::getpid()) + "_" + std::to_string(salt % 100000) + "_" + std::to_string(++counter);
 }
 
-// The server for this test with a fresh schema of its own. When the server cannot be reached the
-// test is skipped with the reason, or fails when QUV_TEST_PG_REQUIRED is set (as in CI).
+// The server for this test with a fresh schema of its own. Without QUV_TEST_PG the test is skipped:
+// it is not the server run (ctest's "pg." run names the server). When the named server cannot be
+// reached the test is skipped with the reason, or fails when QUV_TEST_PG_REQUIRED is set (as in CI).
 inline bool serverForTest(rt::DbServer& server) {
+  if (!serverWanted()) {
+    GTEST_MESSAGE_AT_(__FILE__, __LINE__, "QUV_TEST_PG nennt keinen PostgreSQL-Testserver",
+                      ::testing::TestPartResult::kSkip);
+    return false;
+  }
   std::string why;
   bool ok = parseServer(serverText(), server, why);
   if (ok) {
