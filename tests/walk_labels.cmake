@@ -66,6 +66,10 @@ if(quv_walk_names)
       set_tests_properties("${ctest_name}" PROPERTIES LABELS "${labels}")
       if(NOT "$ENV{QUV_WALK_TIMEOUT}" STREQUAL "")
         set_tests_properties("${ctest_name}" PROPERTIES TIMEOUT "$ENV{QUV_WALK_TIMEOUT}")
+      elseif(ctest_name MATCHES "DesksOutageModelTest")
+        # The outage walk stops and starts a server between its steps: about ten seconds a sequence
+        # on an idle machine, several times that on two cores busy with the other tests.
+        set_tests_properties("${ctest_name}" PROPERTIES TIMEOUT 1500)
       endif()
     endforeach()
   endforeach()

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -33,6 +34,16 @@ inline std::string run(const std::string& test, const std::string& role, const s
   rt::fsReadFile(out, text);
   if (rc == 0 && text.find("[       OK ] " + test) != std::string::npos) return "";
   return role + ": " + text;
+}
+
+// A heat file dropped into a folder desks are watching, as a timing console writes it: whole, under
+// its name at once. Written beside it under a hidden name first (the watch passes over those), since
+// the temporary name of a plain atomic write still reads as a heat file's name and a desk on a busy
+// machine may find it standing still for two looks.
+inline bool dropHeatFile(const std::string& folder, const std::string& name, const std::string& bytes) {
+  const std::string hidden = rt::fsWithSlash(folder) + "." + name + ".neu";
+  if (!rt::fsWriteFileAtomic(hidden, bytes)) return false;
+  return std::rename(hidden.c_str(), (rt::fsWithSlash(folder) + name).c_str()) == 0;
 }
 
 // The fixture of a desk: skipped unless started as one; the competition database in the schema

@@ -602,7 +602,7 @@ TEST_P(DesksMeetTest, TwoDesksOnTheServerGiveTheProtocolAndResultFilesOfTheWorkI
     const Step& step = c.steps[k];
     bool dropped = true;
     for (const auto& [event, heat] : step.heats)
-      dropped = dropped && rt::fsWriteFileAtomic(watch + fileName(event, heat), files.at(fileName(event, heat)));
+      dropped = dropped && testdesk::dropHeatFile(watch, fileName(event, heat), files.at(fileName(event, heat)));
     if (!dropped || !rt::fsWriteFileAtomic(sync + "go-" + std::to_string(k), "") ||
         !waitFor(sync + std::string(1, step.desk) + "-done-" + std::to_string(k), sync + "failed", 90)) {
       ADD_FAILURE() << "Schritt " << k << " nicht getan";

@@ -1377,7 +1377,7 @@ TEST_F(WkzeitnahmeDesksTest, TwoDesksWatchingOneFolderTakeEveryVersionOnce) {
       const std::string name = "W1-L" + std::to_string(n % 2 + 1) + "_" + std::to_string(n) + "_Abschnitt1.txt";
       char line[64];
       std::snprintf(line, sizeof line, "Bahn;Zeit;50\n1;1:0%d,%02d;0:29,%02d\n", v, n, n);
-      ASSERT_TRUE(rt::fsWriteFileAtomic(dir + name, line));
+      ASSERT_TRUE(testdesk::dropHeatFile(dir, name, line));
     }
     // Until every version written is taken (or a minute is over).
     const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
