@@ -62,6 +62,7 @@ class DbServerWaitTest : public testdb::ServerTest {
 // answers again connects anew and goes through. The transaction's work is gone, and said so.
 TEST_F(DbServerWaitTest, AStoppedServerUnderAStatementEndsInTheLostConnectionWithinTheBound) {
   const int kGraceMs = 2000;
+  testdb::UserCommands commands;
   for (bool inTransaction : {false, true}) {
     SCOPED_TRACE(inTransaction ? "in einer Transaktion" : "ohne Transaktion");
     const std::int64_t pid = backendPid(*db_);
@@ -91,7 +92,7 @@ TEST_F(DbServerWaitTest, AStoppedServerUnderAStatementEndsInTheLostConnectionWit
       if (rt::dbTransactionDepth(*db_) > 0) rt::dbRollback(*db_);
     }
     // The user's next command connects again (the program's own work waits a few seconds).
-    const rt::DbUserAction next;
+    commands.next();
     ASSERT_TRUE(rt::dbExec(*db_, "UPDATE t SET zeit = zeit + 1 WHERE id = 1", {}, &error)) << error;
     EXPECT_NE(backendPid(*db_), pid);
   }
@@ -540,6 +541,7 @@ TEST(DbServerConnectCancel, ACancelWhileConnectingAgainToASilentServerEndsTheAtt
   std::string error;
   rt::DbHandle db = rt::dbOpenServer(server, &error);
   ASSERT_TRUE(db) << error;
+  testdb::UserCommands commands;
   for (const bool close : {false, true}) {
     SCOPED_TRACE(close ? "Fenster geschlossen" : "Abbrechen");
     // The connection lost (a restart), then the server silent: the statement connects again.
@@ -554,7 +556,7 @@ TEST(DbServerConnectCancel, ACancelWhileConnectingAgainToASilentServerEndsTheAtt
       if (close) rt::dbSetQuitting(true);
       return true;
     });
-    const rt::DbUserAction action;
+    commands.next();
     const auto began = Clock::now();
     EXPECT_FALSE(rt::dbExec(*db, "SELECT 1", {}, &error));
     EXPECT_LT(msSince(began), 1000);
@@ -562,7 +564,7 @@ TEST(DbServerConnectCancel, ACancelWhileConnectingAgainToASilentServerEndsTheAtt
     EXPECT_EQ(rt::dbLastErrorKind(*db), rt::DbError::Lost);
   }
   rt::dbSetQuitting(false);
-  const rt::DbUserAction next;
+  commands.next();
   EXPECT_TRUE(rt::dbExec(*db, "SELECT 1", {}, &error)) << error;
 }
 
@@ -576,6 +578,7 @@ TEST(DbServerHoldOff, AfterASilentServerOnlyAUsersCommandConnectsAndOnlyOnce) {
   std::string error;
   rt::DbHandle db = rt::dbOpenServer(server, &error);
   ASSERT_TRUE(db) << error;
+  testdb::UserCommands commands;
   auto timed = [&](const char* sql) {
     const auto began = Clock::now();
     const bool ok = rt::dbExec(*db, sql, {}, &error);
@@ -597,15 +600,14 @@ TEST(DbServerHoldOff, AfterASilentServerOnlyAUsersCommandConnectsAndOnlyOnce) {
     }
     {
       // A user's command tries to connect (its bound), its next statements do not.
-      const rt::DbUserAction action;
+      commands.next();
       const auto [ok, ms] = timed("SELECT 3");
       EXPECT_FALSE(ok);
       EXPECT_GE(ms, 400);
       for (int i = 0; i < 3; ++i) EXPECT_LT(timed("SELECT 4").second, 300) << i;
-      {
-        const rt::DbUserAction inner;  // nested: still the one action
-        EXPECT_LT(timed("SELECT 5").second, 300);
-      }
+      // A box the command opened, answered: still the one command.
+      EXPECT_LT(timed("SELECT 5").second, 300);
+      commands.own();
     }
     frozen.reset();
   }
@@ -622,7 +624,7 @@ TEST(DbServerHoldOff, AfterASilentServerOnlyAUsersCommandConnectsAndOnlyOnce) {
     frozen.reset();
   }
   EXPECT_FALSE(timed("SELECT 9").first);
-  const rt::DbUserAction action;
+  commands.next();
   EXPECT_TRUE(timed("SELECT 10").first) << error;
 }
 
@@ -636,12 +638,8 @@ TEST(DbServerHoldOff, TheWindowLayersCountOfCommandsLetsEachNewCommandTryOnce) {
   std::string error;
   rt::DbHandle db = rt::dbOpenServer(server, &error);
   ASSERT_TRUE(db) << error;
-  unsigned long long command = 1;
-  bool background = false;
-  rt::dbSetUserCommandProbe([&](unsigned long long* serial) {
-    *serial = command;
-    return !background;
-  });
+  testdb::UserCommands commands;
+  commands.next();
   auto timed = [&](const char* sql) {
     const auto began = Clock::now();
     const bool ok = rt::dbExec(*db, sql, {}, &error);
@@ -655,11 +653,10 @@ TEST(DbServerHoldOff, TheWindowLayersCountOfCommandsLetsEachNewCommandTryOnce) {
     EXPECT_GE(timed("SELECT 1").second, 400);
     for (int i = 0; i < 2; ++i) EXPECT_LT(timed("SELECT 2").second, 300) << i;
     // A timer's tick: at once.
-    background = true;
-    command = 2;
+    commands.own();
     EXPECT_LT(timed("SELECT 3").second, 300);
     // Command 2 (a click): tries once, then its further statements fail at once.
-    background = false;
+    commands.next();
     const auto [ok, ms] = timed("SELECT 4");
     EXPECT_FALSE(ok);
     EXPECT_GE(ms, 400);
@@ -667,9 +664,8 @@ TEST(DbServerHoldOff, TheWindowLayersCountOfCommandsLetsEachNewCommandTryOnce) {
     frozen.reset();
   }
   // Back: the next command connects at once and goes through.
-  command = 3;
+  commands.next();
   EXPECT_TRUE(timed("SELECT 6").first) << error;
-  rt::dbSetUserCommandProbe(nullptr);
 }
 
 }  // namespace

@@ -67,6 +67,9 @@ struct Sut {
   std::map<std::int64_t, std::int64_t> typed;  // what this desk typed, by start id
   std::set<std::int64_t> everUsed;             // every id a start had in this run
   Outage* outage = nullptr;                    // the outage walk's server; null in the other walk
+  // The user's commands as the engine hears them: a save is a click, a read the program's own
+  // work after it (a focus given back).
+  testdb::UserCommands commands;
 
   bool away() const { return outage && outage->away != Away::No; }
   // Each command kind a case ran, tagged once in their order at its end (the distribution
@@ -184,7 +187,7 @@ struct Save : Cmd {
     const Clock::time_point began = Clock::now();
     {
       // The user's click on "Speichern": one action, whatever its statements meet.
-      const rt::DbUserAction action;
+      s.commands.next();
       uitest::Script script;
       script.add([&] {
         if (uitest::boxOpen()) {
