@@ -265,6 +265,16 @@ inline bool ownServerForTest(OwnServer& own, rt::DbServer& server) {
   return false;
 }
 
+// A connection to a server of the test's own (ownServerForTest) in the test's schema; null when the
+// test is skipped or has failed.
+inline rt::DbHandle ownServerConnection(OwnServer& own, rt::DbServer& server) {
+  if (!ownServerForTest(own, server)) return nullptr;
+  std::string error;
+  rt::DbHandle db = rt::dbOpenServer(server, &error);
+  EXPECT_TRUE(db) << error;
+  return db;
+}
+
 // Drops the test's schema with all it holds.
 inline void dropServerSchema(const rt::DbServer& server) {
   if (server.zSchema.empty()) return;

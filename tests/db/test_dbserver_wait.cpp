@@ -32,6 +32,13 @@ long long msSince(Clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
 }
 
+// A statement run, and how long it took (ms).
+std::pair<bool, long long> timedExec(rt::DbConnection& db, const char* sql, std::string& error) {
+  const auto began = Clock::now();
+  const bool ok = rt::dbExec(db, sql, {}, &error);
+  return std::make_pair(ok, msSince(began));
+}
+
 // The bound of the waits for one test; the program's own afterwards.
 class WaitBound {
  public:
@@ -390,23 +397,32 @@ TEST_F(DbServerWaitTest, RefusedRecordsAndValuesOutOfRangeAreToldByTheirCode) {
 
 namespace {
 
+// The program's competition database on a server of the test's own, its status line's texts
+// collected; null when the test is skipped or has failed.
+rt::DbConnection* competitionOnOwnServer(testdb::OwnServer& own, std::vector<std::string>& status) {
+  rt::DbServer server;
+  if (!testdb::ownServerForTest(own, server)) return nullptr;
+  sysRegistryReset();
+  prefsReset();
+  dbReset();
+  dbRegister();
+  sysSetStatusHandler([&status](const std::string& text) { status.push_back(text); });
+  dbUseServer(dbDatabaseWk(), server);
+  const int opened = dbOpenCompetition();
+  EXPECT_EQ(opened, 1);
+  rt::DbConnection* c = opened == 1 ? dbConnection(dbDatabaseWk().iHandle) : nullptr;
+  EXPECT_TRUE(c);
+  return c;
+}
+
 // The server away and back, as the desk's look every two seconds sees it: the status line says so
 // at every look while it is away and once when it is back; the connection made again counts as a
 // change, so the pages read anew.
 TEST(DbServerWatch, TheStatusLineSaysTheServerIsAwayWhileItIsAndThePagesReadAnewWhenItIsBack) {
   testdb::OwnServer own;
-  rt::DbServer server;
-  if (!testdb::ownServerForTest(own, server)) return;
-  sysRegistryReset();
-  prefsReset();
-  dbReset();
-  dbRegister();
   std::vector<std::string> status;
-  sysSetStatusHandler([&](const std::string& text) { status.push_back(text); });
-  dbUseServer(dbDatabaseWk(), server);
-  ASSERT_EQ(dbOpenCompetition(), 1);
-  rt::DbConnection* c = dbConnection(dbDatabaseWk().iHandle);
-  ASSERT_TRUE(c);
+  rt::DbConnection* c = competitionOnOwnServer(own, status);
+  if (!c) return;
   rt::dbChangedElsewhere(*c);
   status.clear();
   dbServerWatchTick();
@@ -503,6 +519,16 @@ class SilentPort {
   bool ok_ = false;
 };
 
+// The user's "Abbrechen" at the fifth idle of a wait, or with `close` the program's close of the main
+// window (the end's short waits from now on, and this one ended); the idles counted in `idles`.
+void cancelAtTheFifthIdle(bool close, int& idles) {
+  rt::dbSetWaitHook([close, &idles](rt::DbWaitStep step) {
+    if (step != rt::DbWaitStep::Idle || ++idles < 5) return false;
+    if (close) rt::dbSetQuitting(true);
+    return true;
+  });
+}
+
 // "Abbrechen" and a close of the window while a desk connects to a silent server end the attempt
 // within a second (the bound is 10 s), on the first connection and on one made again.
 TEST(DbServerConnectCancel, ACancelOrACloseWhileConnectingToASilentServerEndsTheAttemptAtOnce) {
@@ -518,12 +544,7 @@ TEST(DbServerConnectCancel, ACancelOrACloseWhileConnectingToASilentServerEndsThe
     SCOPED_TRACE(close ? "Fenster geschlossen" : "Abbrechen");
     WaitBound bound(10000);
     int idles = 0;
-    rt::dbSetWaitHook([&](rt::DbWaitStep step) {
-      if (step != rt::DbWaitStep::Idle || ++idles < 5) return false;
-      // The program's close of the main window: the end's short waits from now on, and this one ended.
-      if (close) rt::dbSetQuitting(true);
-      return true;
-    });
+    cancelAtTheFifthIdle(close, idles);
     const auto began = Clock::now();
     std::string error;
     rt::DbFailure failure;
@@ -537,10 +558,9 @@ TEST(DbServerConnectCancel, ACancelOrACloseWhileConnectingToASilentServerEndsThe
 TEST(DbServerConnectCancel, ACancelWhileConnectingAgainToASilentServerEndsTheAttemptAtOnce) {
   testdb::OwnServer own;
   rt::DbServer server;
-  if (!testdb::ownServerForTest(own, server)) return;
+  rt::DbHandle db = testdb::ownServerConnection(own, server);
+  if (!db) return;
   std::string error;
-  rt::DbHandle db = rt::dbOpenServer(server, &error);
-  ASSERT_TRUE(db) << error;
   testdb::UserCommands commands;
   for (const bool close : {false, true}) {
     SCOPED_TRACE(close ? "Fenster geschlossen" : "Abbrechen");
@@ -551,11 +571,7 @@ TEST(DbServerConnectCancel, ACancelWhileConnectingAgainToASilentServerEndsTheAtt
     ASSERT_TRUE(frozen.ok());
     WaitBound bound(10000);
     int idles = 0;
-    rt::dbSetWaitHook([&](rt::DbWaitStep step) {
-      if (step != rt::DbWaitStep::Idle || ++idles < 5) return false;
-      if (close) rt::dbSetQuitting(true);
-      return true;
-    });
+    cancelAtTheFifthIdle(close, idles);
     commands.next();
     const auto began = Clock::now();
     EXPECT_FALSE(rt::dbExec(*db, "SELECT 1", {}, &error));
@@ -574,16 +590,11 @@ TEST(DbServerConnectCancel, ACancelWhileConnectingAgainToASilentServerEndsTheAtt
 TEST(DbServerHoldOff, AfterASilentServerOnlyAUsersCommandConnectsAndOnlyOnce) {
   testdb::OwnServer own;
   rt::DbServer server;
-  if (!testdb::ownServerForTest(own, server)) return;
+  rt::DbHandle db = testdb::ownServerConnection(own, server);
+  if (!db) return;
   std::string error;
-  rt::DbHandle db = rt::dbOpenServer(server, &error);
-  ASSERT_TRUE(db) << error;
   testdb::UserCommands commands;
-  auto timed = [&](const char* sql) {
-    const auto began = Clock::now();
-    const bool ok = rt::dbExec(*db, sql, {}, &error);
-    return std::make_pair(ok, msSince(began));
-  };
+  const auto timed = [&](const char* sql) { return timedExec(*db, sql, error); };
   {
     WaitBound bound(500);
     auto frozen = std::make_unique<testdb::ServerFrozen>(own.postmaster());
@@ -634,17 +645,12 @@ TEST(DbServerHoldOff, AfterASilentServerOnlyAUsersCommandConnectsAndOnlyOnce) {
 TEST(DbServerHoldOff, TheWindowLayersCountOfCommandsLetsEachNewCommandTryOnce) {
   testdb::OwnServer own;
   rt::DbServer server;
-  if (!testdb::ownServerForTest(own, server)) return;
+  rt::DbHandle db = testdb::ownServerConnection(own, server);
+  if (!db) return;
   std::string error;
-  rt::DbHandle db = rt::dbOpenServer(server, &error);
-  ASSERT_TRUE(db) << error;
   testdb::UserCommands commands;
   commands.next();
-  auto timed = [&](const char* sql) {
-    const auto began = Clock::now();
-    const bool ok = rt::dbExec(*db, sql, {}, &error);
-    return std::make_pair(ok, msSince(began));
-  };
+  const auto timed = [&](const char* sql) { return timedExec(*db, sql, error); };
   {
     WaitBound bound(500);
     auto frozen = std::make_unique<testdb::ServerFrozen>(own.postmaster());
@@ -677,18 +683,9 @@ namespace {
 // after the pause of the background rounds.
 TEST(DbServerWatch, ASilentServerIsNoticedBackPromptlyAndHoldsTheLooksOnlyBriefly) {
   testdb::OwnServer own;
-  rt::DbServer server;
-  if (!testdb::ownServerForTest(own, server)) return;
-  sysRegistryReset();
-  prefsReset();
-  dbReset();
-  dbRegister();
   std::vector<std::string> status;
-  sysSetStatusHandler([&](const std::string& text) { status.push_back(text); });
-  dbUseServer(dbDatabaseWk(), server);
-  ASSERT_EQ(dbOpenCompetition(), 1);
-  rt::DbConnection* c = dbConnection(dbDatabaseWk().iHandle);
-  ASSERT_TRUE(c);
+  rt::DbConnection* c = competitionOnOwnServer(own, status);
+  if (!c) return;
   const std::string away =
       "Der Datenbankserver ist nicht erreichbar; QUV verbindet sich erneut, sobald er wieder erreichbar ist.";
   const std::string back = "Der Datenbankserver ist wieder erreichbar.";
