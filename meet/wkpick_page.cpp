@@ -6,7 +6,6 @@
 #include "meet/wkpick.h"
 #include "rt/date.h"
 #include "rt/gui/gui.h"
-#include "swim/values.h"
 #include "ui/pagekit.h"
 #include "ui/start.h"
 #include "ui/ui.h"
@@ -148,14 +147,4 @@ int wkpickFillCompetitions(const std::vector<std::int64_t>& combos, std::int64_t
   if (variant.bPostChange && !combos.empty())
     uiEventPost(kUiEventGadget, kUiWinMain, combos.front(), kUiTypeChange);
   return 1;
-}
-
-bool wkpickRangeRefused(std::int64_t from, std::int64_t to, const std::string& field) {
-  // Positions counted from 1: the rule takes 0 and below as an open bound.
-  const std::int64_t first = rt::guiGetState(from) + 1, last = rt::guiGetState(to) + 1;
-  const std::string refused = valuesRangeMessage(first, last, field, rt::guiGetText(from), rt::guiGetText(to));
-  if (refused.empty()) return false;
-  uiMessageShow(refused, "", kUiMsgError, 0, 1, "OK");
-  rt::guiSetFocus(from);
-  return true;
 }

@@ -55,7 +55,3 @@ struct WkpickCompetitions {
 // item 0 in each. 1, or 0 when the parent choice is missing or the query failed.
 int wkpickFillCompetitions(const std::vector<std::int64_t>& combos, std::int64_t meetCombo,
                            const WkpickCompetitions& variant = {});
-// A range of the "von" and "bis" boxes of the competitions whose "von" lies after its "bis" is
-// refused by the range rule of every page (swim/values.h): its box is said, the focus goes to
-// "von", and true is returned. False for a range that is taken (nothing chosen counts as open).
-bool wkpickRangeRefused(std::int64_t from, std::int64_t to, const std::string& field);

@@ -108,24 +108,15 @@ class DbQuietWaits {
   int previousGrace_;
 };
 
-// A user's command (a click, a key, a menu choice) with the statements it runs, on this thread. After
-// a wait the server left unanswered (a silent server) no statement connects again for about 3 s, so
-// work the program starts by itself (a page read again when the program gives the focus back, a
-// timer) fails at once instead of waiting again; a user's command connects at once, and once: when
-// one of its waits goes unanswered, its later statements fail at once too. So a silent server holds
-// one user action for its bound once, not statement after statement. dbReachable (the look whether
-// the server is back) is not held off. Nested: the outermost counts.
-class DbUserAction {
- public:
-  DbUserAction();
-  ~DbUserAction();
-  DbUserAction(const DbUserAction&) = delete;
-  DbUserAction& operator=(const DbUserAction&) = delete;
-};
-
-// How the engine tells a user's command from work the program starts by itself, for the hold-off
-// above: true while a command of the user runs on this thread, with its serial (a new serial is a new
-// command). Asked only on the thread that installs it; other threads count as the program's own work.
+// After a wait the server left unanswered (a silent server) no statement connects again for about 3 s,
+// so work the program starts by itself (a page read again when the program gives the focus back, a
+// timer) fails at once instead of waiting again; a user's command (a click, a key, a menu choice)
+// connects at once, and once: when one of its waits goes unanswered, its later statements fail at once
+// too. So a silent server holds one user action for its bound once, not statement after statement.
+// dbReachable (the look whether the server is back) is not held off. The probe tells the engine the
+// user's commands: true while a command of the user runs on this thread, with its serial (a new serial
+// is a new command). Asked only on the thread that installs it; other threads count as the program's
+// own work.
 void dbSetUserCommandProbe(std::function<bool(unsigned long long* serial)> probe);
 
 enum class DbEngine { File, Server };

@@ -178,14 +178,11 @@ thread_local bool tQuietLost = false;
 
 // After a wait the server left unanswered (a silent server: a connection attempt at its bound or
 // cancelled, a statement given up) no statement connects again for a few seconds, except a user's
-// command (once per command: DbUserAction) and the question whether the server can be reached
+// command (once per command: the probe below) and the question whether the server can be reached
 // (dbReachable, the look that notices it is back). Work the program starts by itself then fails at
 // once instead of waiting anew, statement after statement.
 constexpr int kHoldOffMs = 3000;
 std::atomic<long long> gSilentUntilMs{0};
-thread_local int tActionDepth = 0;
-// In the running user action a wait went unanswered: its later statements connect no more.
-thread_local bool tActionSilent = false;
 
 long long steadyMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
@@ -193,8 +190,8 @@ long long steadyMs() {
 
 // The window layer's count of the user's commands, asked on the thread that installed it: a
 // statement of a new command of the user connects once even while the hold-off runs, without each
-// page wrapping its commands in DbUserAction. A focus the program gives back, a box's answer and a
-// timer's tick are no new command.
+// page marking its commands. A focus the program gives back, a box's answer and a timer's tick are
+// no new command.
 std::mutex gProbeMutex;
 std::function<bool(unsigned long long*)> gProbe;
 std::thread::id gProbeThread;
@@ -217,13 +214,11 @@ bool userCommand(unsigned long long* serial) {
 void noteSilent() {
   if (tQuietMs > 0) return;
   gSilentUntilMs = steadyMs() + kHoldOffMs;
-  if (tActionDepth > 0) tActionSilent = true;
   unsigned long long serial = 0;
   gSilentCommand = userCommand(&serial) ? serial : kNoCommand;
 }
 
 bool heldOff(bool asked) {
-  if (tActionDepth > 0) return tActionSilent;
   if (asked || steadyMs() >= gSilentUntilMs.load()) return false;
   unsigned long long serial = 0;
   return !(userCommand(&serial) && serial != gSilentCommand.load());
@@ -1030,12 +1025,5 @@ DbQuietWaits::~DbQuietWaits() {
   if (previous_ == 0) pg::tQuietLost = false;
 }
 bool dbQuitting() { return pg::gQuitting.load(); }
-
-DbUserAction::DbUserAction() {
-  if (pg::tActionDepth++ == 0) pg::tActionSilent = false;
-}
-DbUserAction::~DbUserAction() {
-  if (--pg::tActionDepth == 0) pg::tActionSilent = false;
-}
 
 }  // namespace rt

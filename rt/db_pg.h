@@ -79,7 +79,7 @@ bool runPlain(Link& link, const std::string& sql, std::string& error);
 // found without a statement and without waiting. A lost connection counts.
 bool dropped(Link& link);
 // Connects again after a lost connection (only between transactions); true when connected. Shortly
-// after a silent server only a user's command or an `asked` look tries (see DbUserAction).
+// after a silent server only a user's command or an `asked` look tries (see dbSetUserCommandProbe).
 bool reconnectIfLost(Link& link, std::string& error, bool asked = false);
 // Marks the connection as a desk working on its database, now and on every connection made again.
 bool markDeskHere(Link& link, std::string& error);

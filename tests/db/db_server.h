@@ -109,6 +109,34 @@ class ServerFrozen {
   bool ok_ = false;
 };
 
+// The user's commands as the window layer counts them, played by a test while it lives: next() is a
+// new command (a click, a key) and what runs after it belongs to it (a box's answer, a focus given
+// back) until the next one; before the first and after own() statements are the program's own work
+// (a timer's tick). The engine's probe (rt::dbSetUserCommandProbe) is taken back at the end.
+class UserCommands {
+ public:
+  UserCommands() {
+    rt::dbSetUserCommandProbe([this](unsigned long long* serial) {
+      *serial = serial_;
+      return command_;
+    });
+  }
+  ~UserCommands() { rt::dbSetUserCommandProbe(nullptr); }
+  UserCommands(const UserCommands&) = delete;
+  UserCommands& operator=(const UserCommands&) = delete;
+  void next() {
+    // Counted on across the tests: a command of an earlier one is never taken for a new one.
+    static unsigned long long count = 0;
+    serial_ = ++count;
+    command_ = true;
+  }
+  void own() { command_ = false; }
+
+ private:
+  unsigned long long serial_ = 0;
+  bool command_ = false;
+};
+
 // A port on loopback where nothing listens (taken and let go at once).
 inline int closedPort() {
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -235,6 +263,16 @@ inline bool ownServerForTest(OwnServer& own, rt::DbServer& server) {
     GTEST_MESSAGE_AT_(__FILE__, __LINE__, text.c_str(), ::testing::TestPartResult::kSkip);
   }
   return false;
+}
+
+// A connection to a server of the test's own (ownServerForTest) in the test's schema; null when the
+// test is skipped or has failed.
+inline rt::DbHandle ownServerConnection(OwnServer& own, rt::DbServer& server) {
+  if (!ownServerForTest(own, server)) return nullptr;
+  std::string error;
+  rt::DbHandle db = rt::dbOpenServer(server, &error);
+  EXPECT_TRUE(db) << error;
+  return db;
 }
 
 // Drops the test's schema with all it holds.

@@ -238,10 +238,9 @@ TEST_F(DbServerTest, ALostConnectionIsSaidAndTheNextStatementConnectsAgain) {
 TEST(DbServerRestart, TheFirstStatementAfterARestartGoesThroughAndATransactionOfBeforeIsGone) {
   testdb::OwnServer own;
   rt::DbServer server;
-  if (!testdb::ownServerForTest(own, server)) return;
+  rt::DbHandle db = testdb::ownServerConnection(own, server);
+  if (!db) return;
   std::string error;
-  rt::DbHandle db = rt::dbOpenServer(server, &error);
-  ASSERT_TRUE(db) << error;
   auto exec = [&](const std::string& sql) { return rt::dbExec(*db, sql, {}, &error); };
   ASSERT_TRUE(exec("CREATE TABLE t (id INTEGER PRIMARY KEY NOT NULL)")) << error;
   ASSERT_TRUE(exec("INSERT INTO t (id) VALUES (1)")) << error;

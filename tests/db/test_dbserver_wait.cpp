@@ -32,6 +32,13 @@ long long msSince(Clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
 }
 
+// A statement run, and how long it took (ms).
+std::pair<bool, long long> timedExec(rt::DbConnection& db, const char* sql, std::string& error) {
+  const auto began = Clock::now();
+  const bool ok = rt::dbExec(db, sql, {}, &error);
+  return std::make_pair(ok, msSince(began));
+}
+
 // The bound of the waits for one test; the program's own afterwards.
 class WaitBound {
  public:
@@ -62,6 +69,7 @@ class DbServerWaitTest : public testdb::ServerTest {
 // answers again connects anew and goes through. The transaction's work is gone, and said so.
 TEST_F(DbServerWaitTest, AStoppedServerUnderAStatementEndsInTheLostConnectionWithinTheBound) {
   const int kGraceMs = 2000;
+  testdb::UserCommands commands;
   for (bool inTransaction : {false, true}) {
     SCOPED_TRACE(inTransaction ? "in einer Transaktion" : "ohne Transaktion");
     const std::int64_t pid = backendPid(*db_);
@@ -91,7 +99,7 @@ TEST_F(DbServerWaitTest, AStoppedServerUnderAStatementEndsInTheLostConnectionWit
       if (rt::dbTransactionDepth(*db_) > 0) rt::dbRollback(*db_);
     }
     // The user's next command connects again (the program's own work waits a few seconds).
-    const rt::DbUserAction next;
+    commands.next();
     ASSERT_TRUE(rt::dbExec(*db_, "UPDATE t SET zeit = zeit + 1 WHERE id = 1", {}, &error)) << error;
     EXPECT_NE(backendPid(*db_), pid);
   }
@@ -389,23 +397,32 @@ TEST_F(DbServerWaitTest, RefusedRecordsAndValuesOutOfRangeAreToldByTheirCode) {
 
 namespace {
 
+// The program's competition database on a server of the test's own, its status line's texts
+// collected; null when the test is skipped or has failed.
+rt::DbConnection* competitionOnOwnServer(testdb::OwnServer& own, std::vector<std::string>& status) {
+  rt::DbServer server;
+  if (!testdb::ownServerForTest(own, server)) return nullptr;
+  sysRegistryReset();
+  prefsReset();
+  dbReset();
+  dbRegister();
+  sysSetStatusHandler([&status](const std::string& text) { status.push_back(text); });
+  dbUseServer(dbDatabaseWk(), server);
+  const int opened = dbOpenCompetition();
+  EXPECT_EQ(opened, 1);
+  rt::DbConnection* c = opened == 1 ? dbConnection(dbDatabaseWk().iHandle) : nullptr;
+  EXPECT_TRUE(c);
+  return c;
+}
+
 // The server away and back, as the desk's look every two seconds sees it: the status line says so
 // at every look while it is away and once when it is back; the connection made again counts as a
 // change, so the pages read anew.
 TEST(DbServerWatch, TheStatusLineSaysTheServerIsAwayWhileItIsAndThePagesReadAnewWhenItIsBack) {
   testdb::OwnServer own;
-  rt::DbServer server;
-  if (!testdb::ownServerForTest(own, server)) return;
-  sysRegistryReset();
-  prefsReset();
-  dbReset();
-  dbRegister();
   std::vector<std::string> status;
-  sysSetStatusHandler([&](const std::string& text) { status.push_back(text); });
-  dbUseServer(dbDatabaseWk(), server);
-  ASSERT_EQ(dbOpenCompetition(), 1);
-  rt::DbConnection* c = dbConnection(dbDatabaseWk().iHandle);
-  ASSERT_TRUE(c);
+  rt::DbConnection* c = competitionOnOwnServer(own, status);
+  if (!c) return;
   rt::dbChangedElsewhere(*c);
   status.clear();
   dbServerWatchTick();
@@ -502,6 +519,16 @@ class SilentPort {
   bool ok_ = false;
 };
 
+// The user's "Abbrechen" at the fifth idle of a wait, or with `close` the program's close of the main
+// window (the end's short waits from now on, and this one ended); the idles counted in `idles`.
+void cancelAtTheFifthIdle(bool close, int& idles) {
+  rt::dbSetWaitHook([close, &idles](rt::DbWaitStep step) {
+    if (step != rt::DbWaitStep::Idle || ++idles < 5) return false;
+    if (close) rt::dbSetQuitting(true);
+    return true;
+  });
+}
+
 // "Abbrechen" and a close of the window while a desk connects to a silent server end the attempt
 // within a second (the bound is 10 s), on the first connection and on one made again.
 TEST(DbServerConnectCancel, ACancelOrACloseWhileConnectingToASilentServerEndsTheAttemptAtOnce) {
@@ -517,12 +544,7 @@ TEST(DbServerConnectCancel, ACancelOrACloseWhileConnectingToASilentServerEndsThe
     SCOPED_TRACE(close ? "Fenster geschlossen" : "Abbrechen");
     WaitBound bound(10000);
     int idles = 0;
-    rt::dbSetWaitHook([&](rt::DbWaitStep step) {
-      if (step != rt::DbWaitStep::Idle || ++idles < 5) return false;
-      // The program's close of the main window: the end's short waits from now on, and this one ended.
-      if (close) rt::dbSetQuitting(true);
-      return true;
-    });
+    cancelAtTheFifthIdle(close, idles);
     const auto began = Clock::now();
     std::string error;
     rt::DbFailure failure;
@@ -536,10 +558,10 @@ TEST(DbServerConnectCancel, ACancelOrACloseWhileConnectingToASilentServerEndsThe
 TEST(DbServerConnectCancel, ACancelWhileConnectingAgainToASilentServerEndsTheAttemptAtOnce) {
   testdb::OwnServer own;
   rt::DbServer server;
-  if (!testdb::ownServerForTest(own, server)) return;
+  rt::DbHandle db = testdb::ownServerConnection(own, server);
+  if (!db) return;
   std::string error;
-  rt::DbHandle db = rt::dbOpenServer(server, &error);
-  ASSERT_TRUE(db) << error;
+  testdb::UserCommands commands;
   for (const bool close : {false, true}) {
     SCOPED_TRACE(close ? "Fenster geschlossen" : "Abbrechen");
     // The connection lost (a restart), then the server silent: the statement connects again.
@@ -549,12 +571,8 @@ TEST(DbServerConnectCancel, ACancelWhileConnectingAgainToASilentServerEndsTheAtt
     ASSERT_TRUE(frozen.ok());
     WaitBound bound(10000);
     int idles = 0;
-    rt::dbSetWaitHook([&](rt::DbWaitStep step) {
-      if (step != rt::DbWaitStep::Idle || ++idles < 5) return false;
-      if (close) rt::dbSetQuitting(true);
-      return true;
-    });
-    const rt::DbUserAction action;
+    cancelAtTheFifthIdle(close, idles);
+    commands.next();
     const auto began = Clock::now();
     EXPECT_FALSE(rt::dbExec(*db, "SELECT 1", {}, &error));
     EXPECT_LT(msSince(began), 1000);
@@ -562,7 +580,7 @@ TEST(DbServerConnectCancel, ACancelWhileConnectingAgainToASilentServerEndsTheAtt
     EXPECT_EQ(rt::dbLastErrorKind(*db), rt::DbError::Lost);
   }
   rt::dbSetQuitting(false);
-  const rt::DbUserAction next;
+  commands.next();
   EXPECT_TRUE(rt::dbExec(*db, "SELECT 1", {}, &error)) << error;
 }
 
@@ -572,15 +590,11 @@ TEST(DbServerConnectCancel, ACancelWhileConnectingAgainToASilentServerEndsTheAtt
 TEST(DbServerHoldOff, AfterASilentServerOnlyAUsersCommandConnectsAndOnlyOnce) {
   testdb::OwnServer own;
   rt::DbServer server;
-  if (!testdb::ownServerForTest(own, server)) return;
+  rt::DbHandle db = testdb::ownServerConnection(own, server);
+  if (!db) return;
   std::string error;
-  rt::DbHandle db = rt::dbOpenServer(server, &error);
-  ASSERT_TRUE(db) << error;
-  auto timed = [&](const char* sql) {
-    const auto began = Clock::now();
-    const bool ok = rt::dbExec(*db, sql, {}, &error);
-    return std::make_pair(ok, msSince(began));
-  };
+  testdb::UserCommands commands;
+  const auto timed = [&](const char* sql) { return timedExec(*db, sql, error); };
   {
     WaitBound bound(500);
     auto frozen = std::make_unique<testdb::ServerFrozen>(own.postmaster());
@@ -597,15 +611,14 @@ TEST(DbServerHoldOff, AfterASilentServerOnlyAUsersCommandConnectsAndOnlyOnce) {
     }
     {
       // A user's command tries to connect (its bound), its next statements do not.
-      const rt::DbUserAction action;
+      commands.next();
       const auto [ok, ms] = timed("SELECT 3");
       EXPECT_FALSE(ok);
       EXPECT_GE(ms, 400);
       for (int i = 0; i < 3; ++i) EXPECT_LT(timed("SELECT 4").second, 300) << i;
-      {
-        const rt::DbUserAction inner;  // nested: still the one action
-        EXPECT_LT(timed("SELECT 5").second, 300);
-      }
+      // A box the command opened, answered: still the one command.
+      EXPECT_LT(timed("SELECT 5").second, 300);
+      commands.own();
     }
     frozen.reset();
   }
@@ -622,7 +635,7 @@ TEST(DbServerHoldOff, AfterASilentServerOnlyAUsersCommandConnectsAndOnlyOnce) {
     frozen.reset();
   }
   EXPECT_FALSE(timed("SELECT 9").first);
-  const rt::DbUserAction action;
+  commands.next();
   EXPECT_TRUE(timed("SELECT 10").first) << error;
 }
 
@@ -632,21 +645,12 @@ TEST(DbServerHoldOff, AfterASilentServerOnlyAUsersCommandConnectsAndOnlyOnce) {
 TEST(DbServerHoldOff, TheWindowLayersCountOfCommandsLetsEachNewCommandTryOnce) {
   testdb::OwnServer own;
   rt::DbServer server;
-  if (!testdb::ownServerForTest(own, server)) return;
+  rt::DbHandle db = testdb::ownServerConnection(own, server);
+  if (!db) return;
   std::string error;
-  rt::DbHandle db = rt::dbOpenServer(server, &error);
-  ASSERT_TRUE(db) << error;
-  unsigned long long command = 1;
-  bool background = false;
-  rt::dbSetUserCommandProbe([&](unsigned long long* serial) {
-    *serial = command;
-    return !background;
-  });
-  auto timed = [&](const char* sql) {
-    const auto began = Clock::now();
-    const bool ok = rt::dbExec(*db, sql, {}, &error);
-    return std::make_pair(ok, msSince(began));
-  };
+  testdb::UserCommands commands;
+  commands.next();
+  const auto timed = [&](const char* sql) { return timedExec(*db, sql, error); };
   {
     WaitBound bound(500);
     auto frozen = std::make_unique<testdb::ServerFrozen>(own.postmaster());
@@ -655,11 +659,10 @@ TEST(DbServerHoldOff, TheWindowLayersCountOfCommandsLetsEachNewCommandTryOnce) {
     EXPECT_GE(timed("SELECT 1").second, 400);
     for (int i = 0; i < 2; ++i) EXPECT_LT(timed("SELECT 2").second, 300) << i;
     // A timer's tick: at once.
-    background = true;
-    command = 2;
+    commands.own();
     EXPECT_LT(timed("SELECT 3").second, 300);
     // Command 2 (a click): tries once, then its further statements fail at once.
-    background = false;
+    commands.next();
     const auto [ok, ms] = timed("SELECT 4");
     EXPECT_FALSE(ok);
     EXPECT_GE(ms, 400);
@@ -667,9 +670,8 @@ TEST(DbServerHoldOff, TheWindowLayersCountOfCommandsLetsEachNewCommandTryOnce) {
     frozen.reset();
   }
   // Back: the next command connects at once and goes through.
-  command = 3;
+  commands.next();
   EXPECT_TRUE(timed("SELECT 6").first) << error;
-  rt::dbSetUserCommandProbe(nullptr);
 }
 
 }  // namespace
@@ -681,18 +683,9 @@ namespace {
 // after the pause of the background rounds.
 TEST(DbServerWatch, ASilentServerIsNoticedBackPromptlyAndHoldsTheLooksOnlyBriefly) {
   testdb::OwnServer own;
-  rt::DbServer server;
-  if (!testdb::ownServerForTest(own, server)) return;
-  sysRegistryReset();
-  prefsReset();
-  dbReset();
-  dbRegister();
   std::vector<std::string> status;
-  sysSetStatusHandler([&](const std::string& text) { status.push_back(text); });
-  dbUseServer(dbDatabaseWk(), server);
-  ASSERT_EQ(dbOpenCompetition(), 1);
-  rt::DbConnection* c = dbConnection(dbDatabaseWk().iHandle);
-  ASSERT_TRUE(c);
+  rt::DbConnection* c = competitionOnOwnServer(own, status);
+  if (!c) return;
   const std::string away =
       "Der Datenbankserver ist nicht erreichbar; QUV verbindet sich erneut, sobald er wieder erreichbar ist.";
   const std::string back = "Der Datenbankserver ist wieder erreichbar.";

@@ -28,6 +28,18 @@ constexpr const char* kClub = "#COM_WKMELDEDIT_VEREIN";
 
 enum class Engine { File, Server };
 
+// The user types into a field with the keyboard: the old text is selected and typed over.
+inline void typeOver(const std::string& field, const QString& keys) {
+  QWidget* w = rt::guiGadgetWidget(sysLookup(field));
+  w->setFocus(Qt::MouseFocusReason);
+  QTest::qWait(5);
+  uitest::pumpPages();
+  QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(w, keys);
+  QTest::qWait(5);
+  uitest::pumpPages();
+}
+
 class DesksPageTest : public MeetPageTest, public testing::WithParamInterface<Engine> {
  protected:
   void SetUp() override {
@@ -135,15 +147,7 @@ class DesksPageTest : public MeetPageTest, public testing::WithParamInterface<En
     ASSERT_EQ(uiContainerStack(3), id("#CON_WKSTAMM"));
     clickTab("#PAN_WKSTAMM", 1);
   }
-  // The user types into a field with the keyboard: the old text is selected and typed over.
-  static void typeKeys(const std::string& field, const QString& keys) {
-    QWidget* w = widget(field);
-    w->setFocus(Qt::MouseFocusReason);
-    settle();
-    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(w, keys);
-    settle();
-  }
+  static void typeKeys(const std::string& field, const QString& keys) { typeOver(field, keys); }
   static std::int64_t chosenAthlete() { return pagekit::chosenRecord(id("#LII_WKSTAMM_SPORTLER")); }
   static bool lists(const std::string& name) { return rowOf("#LII_WKSTAMM_SPORTLER", name) >= 0; }
 

@@ -17,7 +17,7 @@
 #include "../common/real_input.h"
 #include "app/sys.h"
 #include "ui/uiWindow.h"
-#include "desks_page_test.h"
+#include "desks_entries_test.h"
 #include "meet/wkmeldedit_page.h"
 #include "meet/wkprot.h"
 #include "ui/pagekit.h"
@@ -27,7 +27,6 @@
 
 namespace desks_entries {
 
-using desks::DesksPageTest;
 using desks::Engine;
 using desks::engineName;
 
@@ -51,37 +50,15 @@ enum class Path {
 
 // Adler (athlete 1) is entered for the events 1 (1:00,00) and 3 (1:10,00); Berg (athlete 2) for
 // none.
-class DesksEntriesPageTest : public DesksPageTest {
+class DesksEntriesPageTest : public desks::DesksEntriesFixture {
  protected:
   void SetUp() override {
-    wkmeldeditReset();
-    DesksPageTest::SetUp();
-    if (HasFatalFailure() || skipped() || IsSkipped()) return;
-    for (int event : {1, 3})
-      wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, anz, distanz, schwimmart, gens, art, "
-          "meldegeld) VALUES (" +
-              std::to_string(event) + ", 1, " + std::to_string(event) + ", " + std::to_string(event) +
-              ", 1, 100, 0, 2, 0, 0)",
-          "INSERT INTO standardwertung (wettkampf, sortpos, typ, wertmin, wertmax) VALUES (" +
-              std::to_string(event) + ", 1, 1, 0, 0)"});
-    wk({"INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
-        " VALUES (1, 1, -1, 1, 0, 0, 6000, 0, 0), (2, 1, -1, 3, 0, 0, 7000, 0, 0)"});
-  }
-  void TearDown() override {
-    wkmeldeditReset();
-    DesksPageTest::TearDown();
-  }
-  void addPageModules() override {
-    DesksPageTest::addPageModules();
-    addModule("wkmeldedit");
+    DesksEntriesFixture::SetUp();
+    if (!ready()) return;
+    wk({desks::entries_page::kAdlerStarts});
   }
   static std::int64_t chosenClub() { return pagekit::chosenRecord(id(kClub)); }
-  static int athleteRow(const std::string& name) {
-    const std::vector<std::string> names = column(kAthletes, 1);
-    for (std::size_t i = 0; i < names.size(); ++i)
-      if (names[i] == name) return static_cast<int>(i);
-    return -1;
-  }
+  static int athleteRow(const std::string& name) { return desks::entries_page::athleteRow(name); }
   static std::string cellOf(int row, int c) { return column(kEvents, c).at(static_cast<std::size_t>(row)); }
   static bool tickedRow(int row) {
     return (rt::guiGetItemState(id(kEvents), row) & rt::kGuiItemChecked) != 0;
@@ -93,24 +70,10 @@ class DesksEntriesPageTest : public DesksPageTest {
         "wettkampf");
   }
   // The page on top, Adler's entries shown, the row of event 1 at the detail.
-  void showAdler() {
-    menu(49);
-    ASSERT_EQ(uiContainerStack(3), id("#CON_WKMELDEDIT"));
-    // The keys go to the focused control of the active window.
-    realinput::activate(widget("#CON_WKMELDEDIT"));
-    clickTab("#PAN_WKMELDEDIT", 0);
-    if (chosenClub() != 1) pickIndex(kClub, pagekit::rowOfRecord(id(kClub), 1));
-    ASSERT_GE(athleteRow("Adler"), 0);
-    clickRow(kAthletes, athleteRow("Adler"));
-    ASSERT_EQ(column(kEvents, 0), (std::vector<std::string>{"1", "3"}));
-  }
+  void showAdler() { ASSERT_EQ(openAdler(), ""); }
   // The main window active again, as it is when a box closes (offscreen it stays inactive).
-  static void activated() { realinput::activate(widget("#CON_WKMELDEDIT")); }
-  static void clickRow(const std::string& list, int row) {
-    activated();
-    realinput::clickRow(qobject_cast<QTreeWidget*>(widget(list)), row);
-    settle();
-  }
+  static void activated() { desks::entries_page::activate(); }
+  static void clickRow(const std::string& list, int row) { desks::entries_page::clickRow(list, row); }
   // The user is at the row of event 1 and types a time over the one shown.
   void typeAtFirstRow(const QString& time) {
     clickRow(kEvents, 0);
@@ -118,13 +81,7 @@ class DesksEntriesPageTest : public DesksPageTest {
     typeKeys(kTime, time);
   }
   // A key with the focus in the time field.
-  static void key(Qt::Key k) {
-    activated();
-    widget(kTime)->setFocus(Qt::OtherFocusReason);
-    settle();
-    realinput::press(k);
-    settle();
-  }
+  static void key(Qt::Key k) { desks::entries_page::key(k); }
 
   static void act(Path path) {
     switch (path) {

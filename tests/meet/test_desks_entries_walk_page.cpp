@@ -19,16 +19,16 @@
 
 #include "../common/real_input.h"
 #include "app/sys.h"
-#include "desks_page_test.h"
+#include "desks_entries_test.h"
 #include "meet/wkmeldedit_page.h"
 #include "ui/pagekit.h"
 #include "ui/uiContainer.h"
 
 namespace desks_entries_walk {
 
-using desks::DesksPageTest;
 using desks::Engine;
 using desks::engineName;
+using desks::entries_page::kAdlerStarts;
 using desks::entries_page::kAthletes;
 using desks::entries_page::kClub;
 using desks::entries_page::kEvents;
@@ -373,28 +373,13 @@ struct Step : Cmd {
     QTest::qWait(5);
     pump();
   }
-  static void activate() { realinput::activate(widget("#CON_WKMELDEDIT")); }
-  static void clickRow(const std::string& list, int row) {
-    activate();
-    realinput::clickRow(qobject_cast<QTreeWidget*>(widget(list)), row);
-    settle();
-  }
+  static void activate() { desks::entries_page::activate(); }
+  static void clickRow(const std::string& list, int row) { desks::entries_page::clickRow(list, row); }
   static void typeKeys(const std::string& field, const QString& keys) {
     activate();
-    QWidget* w = widget(field);
-    w->setFocus(Qt::MouseFocusReason);
-    settle();
-    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(w, keys);
-    settle();
+    desks::typeOver(field, keys);
   }
-  static void key(Qt::Key k) {
-    activate();
-    widget(kTime)->setFocus(Qt::OtherFocusReason);
-    settle();
-    realinput::press(k);
-    settle();
-  }
+  static void key(Qt::Key k) { desks::entries_page::key(k); }
   // The main window's look for other desks' work, run as its timer runs it, until the condition
   // holds (a bound for a loaded machine, not a pace).
   static bool within(std::chrono::milliseconds limit, const std::function<bool()>& condition) {
@@ -414,28 +399,8 @@ struct Step : Cmd {
 };
 
 // Adler (athlete 1) is entered for the events 1 (1:00,00) and 3 (1:10,00).
-class DesksEntriesWalkTest : public DesksPageTest {
+class DesksEntriesWalkTest : public desks::DesksEntriesFixture {
  protected:
-  void SetUp() override {
-    wkmeldeditReset();
-    DesksPageTest::SetUp();
-    if (HasFatalFailure() || skipped() || IsSkipped()) return;
-    for (int event : {1, 3})
-      wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, anz, distanz, schwimmart, gens, art, "
-          "meldegeld) VALUES (" +
-              std::to_string(event) + ", 1, " + std::to_string(event) + ", " + std::to_string(event) +
-              ", 1, 100, 0, 2, 0, 0)",
-          "INSERT INTO standardwertung (wettkampf, sortpos, typ, wertmin, wertmax) VALUES (" +
-              std::to_string(event) + ", 1, 1, 0, 0)"});
-  }
-  void TearDown() override {
-    wkmeldeditReset();
-    DesksPageTest::TearDown();
-  }
-  void addPageModules() override {
-    DesksPageTest::addPageModules();
-    addModule("wkmeldedit");
-  }
 
   // A case begins on Adler's two entries as stored, the page shown anew with no row chosen.
   void begin(Sut& s) {
@@ -455,20 +420,10 @@ class DesksEntriesWalkTest : public DesksPageTest {
     }
     RC_ASSERT(uiContainerStack(3) != id("#CON_WKMELDEDIT"));
     elsewhere("DELETE FROM start");
-    elsewhere("INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
-              " VALUES (1, 1, -1, 1, 0, 0, 6000, 0, 0), (2, 1, -1, 3, 0, 0, 7000, 0, 0)");
+    elsewhere(kAdlerStarts);
     s.truth = {{1, "1:00,00"}, {3, "1:10,00"}};
     s.shown = s.truth;
-    menu(49);
-    RC_ASSERT(uiContainerStack(3) == id("#CON_WKMELDEDIT"));
-    realinput::activate(widget("#CON_WKMELDEDIT"));
-    clickTab("#PAN_WKMELDEDIT", 0);
-    if (pagekit::chosenRecord(id(kClub)) != 1) pickIndex(kClub, pagekit::rowOfRecord(id(kClub), 1));
-    const std::vector<std::string> names = column(kAthletes, 1);
-    const auto adler = std::find(names.begin(), names.end(), "Adler");
-    RC_ASSERT(adler != names.end());
-    Step::clickRow(kAthletes, static_cast<int>(adler - names.begin()));
-    RC_ASSERT(column(kEvents, 0) == (std::vector<std::string>{"1", "3"}));
+    RC_ASSERT(openAdler() == "");
     // What the page chose after the athlete: the model starts from it.
     s.chosen = pagekit::chosenRecord(id(kEvents));
     s.open = !rt::guiDisabled(id(kTime));
@@ -526,25 +481,12 @@ TEST_P(DesksEntriesWalkTest, TypedTakenAndDeletedEntriesAgainstAnotherDeskStoreW
 // nothing either.
 TEST_P(DesksEntriesWalkTest, DeleteClosesTheDetailAndNothingEntersTheDeletedEntryAgain) {
   if (skipped()) return;
-  const auto adler = [this] {
-    menu(49);
-    ASSERT_EQ(uiContainerStack(3), id("#CON_WKMELDEDIT"));
-    Step::activate();
-    clickTab("#PAN_WKMELDEDIT", 0);
-    if (pagekit::chosenRecord(id(kClub)) != 1) pickIndex(kClub, pagekit::rowOfRecord(id(kClub), 1));
-    const std::vector<std::string> names = column(kAthletes, 1);
-    const auto row = std::find(names.begin(), names.end(), "Adler");
-    ASSERT_NE(row, names.end());
-    Step::clickRow(kAthletes, static_cast<int>(row - names.begin()));
-    ASSERT_EQ(column(kEvents, 0), (std::vector<std::string>{"1", "3"}));
-  };
   const auto starts = [] { return q("SELECT wettkampf || ':' || meldezeit FROM start WHERE sportler = 1 ORDER BY wettkampf"); };
   for (const char* then : {"Insert", "Enter", "übernehmen", "another row"}) {
     SCOPED_TRACE(then);
     elsewhere("DELETE FROM start");
-    elsewhere("INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
-              " VALUES (1, 1, -1, 1, 0, 0, 6000, 0, 0), (2, 1, -1, 3, 0, 0, 7000, 0, 0)");
-    adler();
+    elsewhere(kAdlerStarts);
+    ASSERT_EQ(openAdler(), "");
     Step::clickRow(kEvents, 1);
     ASSERT_TRUE(enabled(kTime));
     EXPECT_TRUE(acting([] { Step::key(Qt::Key_Delete); }).empty());
@@ -578,17 +520,8 @@ TEST_P(DesksEntriesWalkTest, ARowLeftWithNothingWrittenShowsWhatAnotherDeskStore
   for (const char* way : {"Insert", "Delete Abbrechen", "another row"}) {
     SCOPED_TRACE(way);
     elsewhere("DELETE FROM start");
-    elsewhere("INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
-              " VALUES (1, 1, -1, 1, 0, 0, 6000, 0, 0), (2, 1, -1, 3, 0, 0, 7000, 0, 0)");
-    menu(49);
-    ASSERT_EQ(uiContainerStack(3), id("#CON_WKMELDEDIT"));
-    Step::activate();
-    clickTab("#PAN_WKMELDEDIT", 0);
-    if (pagekit::chosenRecord(id(kClub)) != 1) pickIndex(kClub, pagekit::rowOfRecord(id(kClub), 1));
-    const std::vector<std::string> names = column(kAthletes, 1);
-    const auto adler = std::find(names.begin(), names.end(), "Adler");
-    ASSERT_NE(adler, names.end());
-    Step::clickRow(kAthletes, static_cast<int>(adler - names.begin()));
+    elsewhere(kAdlerStarts);
+    ASSERT_EQ(openAdler(), "");
     Step::clickRow(kEvents, 1);
     ASSERT_TRUE(enabled(kTime));
     elsewhere("UPDATE start SET meldezeit = 6200 WHERE id = 2");

@@ -67,6 +67,9 @@ struct Sut {
   std::map<std::int64_t, std::int64_t> typed;  // what this desk typed, by start id
   std::set<std::int64_t> everUsed;             // every id a start had in this run
   Outage* outage = nullptr;                    // the outage walk's server; null in the other walk
+  // The user's commands as the engine hears them: a save is a click, a read the program's own
+  // work after it (a focus given back).
+  testdb::UserCommands commands;
 
   bool away() const { return outage && outage->away != Away::No; }
   // Each command kind a case ran, tagged once in their order at its end (the distribution
@@ -184,7 +187,7 @@ struct Save : Cmd {
     const Clock::time_point began = Clock::now();
     {
       // The user's click on "Speichern": one action, whatever its statements meet.
-      const rt::DbUserAction action;
+      s.commands.next();
       uitest::Script script;
       script.add([&] {
         if (uitest::boxOpen()) {
@@ -368,6 +371,21 @@ struct Back : Cmd {
   void show(std::ostream& os) const override { os << "Back"; }
 };
 
+// A case begins on three starts of the swimmers 1 to 3 without a time, stored by the other desk and
+// shown on this one.
+void freshStarts(Sut& s) {
+  RC_ASSERT(rt::dbExec(*s.other, "DELETE FROM start"));
+  for (std::int64_t id = 1; id <= 3; ++id) {
+    RC_ASSERT(rt::dbExec(*s.other,
+                         "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
+                         " VALUES (?, ?, -1, 1, 0, 0, 0, 0, 0)",
+                         {id, id}));
+    s.truth[id] = {id, 0};
+    s.everUsed.insert(id);
+  }
+  s.shown = s.truth;
+}
+
 class DesksModelTest : public DesksPageTest {};
 
 // Every command kind and every named value of a walk was drawn (at the size CI runs it).
@@ -395,16 +413,7 @@ TEST_P(DesksModelTest, TwoDesksSavingDeletingAndEnteringNeverWriteOverWhatTheSav
     s.mine = &mine;
     s.other = &second;
     s.server = server;
-    RC_ASSERT(rt::dbExec(second, "DELETE FROM start"));
-    for (std::int64_t id = 1; id <= 3; ++id) {
-      RC_ASSERT(rt::dbExec(second,
-                           "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
-                           " VALUES (?, ?, -1, 1, 0, 0, 0, 0, 0)",
-                           {id, id}));
-      s.truth[id] = {id, 0};
-      s.everUsed.insert(id);
-    }
-    s.shown = s.truth;
+    freshStarts(s);
     // Sequences of up to about sixty steps keep the run at a few seconds.
     const auto commands = *rc::gen::scale(
         0.6, rc::state::gen::commands(Model{}, rc::state::gen::execOneOfWithArgs<Read, Type, Save, Change, Delete, Insert>()));
@@ -456,16 +465,7 @@ TEST_P(DesksOutageModelTest, AServerStoppedRestartedOrSilentBetweenTheStepsHolds
     // Each case starts with the server up and found again by the look.
     RC_ASSERT(serverBack(outage));
     lookUntilBack(s);
-    RC_ASSERT(rt::dbExec(second, "DELETE FROM start"));
-    for (std::int64_t id = 1; id <= 3; ++id) {
-      RC_ASSERT(rt::dbExec(second,
-                           "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
-                           " VALUES (?, ?, -1, 1, 0, 0, 0, 0, 0)",
-                           {id, id}));
-      s.truth[id] = {id, 0};
-      s.everUsed.insert(id);
-    }
-    s.shown = s.truth;
+    freshStarts(s);
     const auto commands = *rc::gen::scale(
         0.6, rc::state::gen::commands(Model{}, rc::state::gen::execOneOfWithArgs<Read, Type, Save, Save, Change, Delete,
                                                                                   Insert, Stop, Restart, Silent, Back>()));

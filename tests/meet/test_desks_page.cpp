@@ -19,7 +19,7 @@
 #include "meet/wkmeldedit_page.h"
 #include "meet/wkpick_page.h"
 #include "online/http.h"
-#include "desks_page_test.h"
+#include "desks_entries_test.h"
 #include "meet_page_test.h"
 #include "ui/pagekit.h"
 #include "swim/conv.h"
@@ -289,28 +289,13 @@ TEST_P(DesksSaveTest, ThePoolsPageRefreshesAndItsSaveAsksToo) {
 
 // The entries page: the athlete's entries as another desk changed them, the entry time being typed
 // kept with its row, and a row shown but not typed in showing what is stored.
-class DesksEntriesTest : public DesksPageTest {
+class DesksEntriesTest : public desks::DesksEntriesFixture {
  protected:
   void SetUp() override {
-    wkmeldeditReset();
-    DesksPageTest::SetUp();
-    if (HasFatalFailure() || skipped() || IsSkipped()) return;
-    for (int event : {1, 3})
-      wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, anz, distanz, schwimmart, gens, art, meldegeld) VALUES (" +
-              std::to_string(event) + ", 1, " + std::to_string(event) + ", " + std::to_string(event) +
-              ", 1, 100, 0, 2, 0, 0)",
-          "INSERT INTO standardwertung (wettkampf, sortpos, typ, wertmin, wertmax) VALUES (" + std::to_string(event) +
-              ", 1, 1, 0, 0)"});
+    DesksEntriesFixture::SetUp();
+    if (!ready()) return;
     wk({"INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
         " VALUES (1, 1, -1, 1, 0, 0, 6000, 0, 0)"});
-  }
-  void TearDown() override {
-    wkmeldeditReset();
-    DesksPageTest::TearDown();
-  }
-  void addPageModules() override {
-    DesksPageTest::addPageModules();
-    addModule("wkmeldedit");
   }
   static constexpr const char* kAthletes = desks::entries_page::kAthletes;
   static constexpr const char* kEvents = desks::entries_page::kEvents;
