@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "form_leaving.h"
+#include "rt/date.h"
 
 namespace formwalk {
 
@@ -341,6 +342,19 @@ class FormWalk : public FormLeaving {
     if (has("WKZWISCHENDIST")) return std::to_string(5 + n % 20);  // within the shortest event, 25 m
     if (has("WKZTPLAN_WERT1")) return std::to_string(8 + n % 12);   // hours of a time of day
     if (has("WKZTPLAN_WERT2")) return std::to_string(10 + n % 50);  // its minutes
+    if (f.id == "#DAT_VERDEF_ABSDATUM") {
+      // A session's day within the meet's days the page shows, another than it shows now.
+      const long long from = rt::guiDateGet(sysLookup("#DAT_VERDEF_DATUMVON"));
+      const long long to = rt::guiDateGet(sysLookup("#DAT_VERDEF_DATUMBIS"));
+      if (from > 0 && to >= from) {
+        const int span = rt::dateDaysBetween(static_cast<int>(from), static_cast<int>(to)) + 1;
+        for (int k = 0; k < span; ++k) {
+          const int day = rt::dateAddDays(static_cast<int>(from), (n + k) % span);
+          if (day != rt::guiDateGet(f.gadget))
+            return std::to_string(day % 100) + "." + std::to_string(day / 100 % 100) + "." + std::to_string(day / 10000);
+        }
+      }
+    }
     if (has("NORMTAB_WERT")) return "1:0" + std::to_string(n % 10) + ",32";  // a time (the table's kind)
     // A training task in its notation: a load zone (1 to 8), repeats and metres, a stroke.
     if (has("TRWASSER_EINGABE")) return "BZ" + std::to_string(1 + n % 8) + " " + std::to_string(2 + n % 4) + "x100m Fr";
@@ -362,8 +376,9 @@ class FormWalk : public FormLeaving {
              "#BUT_NORMTAB_WERTSPEICHERN",     // takes the value into the table's list; the table's own button stores it
          })
       if (button == sysLookup(id)) return true;
-    // The club's meet editor opens on the next meet to come; the 2019 dates typed make it a past one.
-    return mode == 0 && button == sysLookup("#BUT_VERDEF_VERAENDERN");
+    // The club's meet editor opens on the next meet to come; the 2019 dates typed make it a past one
+    // (its sessions with it).
+    return mode == 0 && (button == sysLookup("#BUT_VERDEF_VERAENDERN") || button == sysLookup("#BUT_VERDEF_ABSAENDERN"));
   }
 
   // Forms whose page asks again after their save, rightly: a fee item of count 0 (not stored), a split
