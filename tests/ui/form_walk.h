@@ -355,7 +355,7 @@ class FormWalk : public FormLeaving {
         }
       }
     }
-    if (has("NORMTAB_WERT")) return "1:0" + std::to_string(n % 10) + ",32";  // a time (the table's kind)
+    if (has("NORMTAB_WERT") || has("VERDEF_PZZEIT")) return "1:0" + std::to_string(n % 10) + ",32";  // a time
     // A training task in its notation: a load zone (1 to 8), repeats and metres, a stroke.
     if (has("TRWASSER_EINGABE")) return "BZ" + std::to_string(1 + n % 8) + " " + std::to_string(2 + n % 4) + "x100m Fr";
     return {};
