@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "app/misc.h"
+#include "app/background.h"
 #include "app/prefs.h"
 #include "app/sys.h"
 #include "db/dbcache.h"
@@ -70,6 +71,9 @@ struct State {
   // dbCompetitionReachable: until when a server that did not answer is not asked again, and why.
   std::chrono::steady_clock::time_point quietUntil{};
   std::string quietText;
+  // The connection's count of waits the server left unanswered, as the last look found it.
+  const rt::DbConnection* unansweredOf = nullptr;
+  std::uint64_t unansweredSeen = 0;
   // dbServerWatchTick: the server was found away at the last look.
   bool serverAway = false;
 };
@@ -426,8 +430,25 @@ bool dbCompetitionReachable(std::string* error) {
     if (error) *error = s.quietText;
     return false;
   }
+  // A statement of the background work waited out its bound since the last look (a server gone
+  // silent under it): the rounds pause now instead of waiting for a connection once more.
+  const std::uint64_t waits = rt::dbUnansweredWaits(*c);
+  const bool unanswered = s.unansweredOf == c && waits > s.unansweredSeen;
+  s.unansweredOf = c;
+  s.unansweredSeen = waits;
+  if (unanswered && rt::dbTransactionDepth(*c) == 0) {
+    s.quietUntil = began + std::chrono::seconds(15);
+    s.quietText = rt::dbLastError(*c).empty() ? "Die Verbindung zum Datenbankserver ist unterbrochen." : rt::dbLastError(*c);
+    if (error) *error = s.quietText;
+    return false;
+  }
   std::string why;
-  const bool ok = rt::dbReachable(*c, &why);
+  bool ok = false;
+  {
+    // The look of background work: no waiting window over the desk's work.
+    SysBackground quiet;
+    ok = rt::dbReachable(*c, &why);
+  }
   if (!ok && Clock::now() - began > std::chrono::seconds(1)) {
     s.quietUntil = Clock::now() + std::chrono::seconds(15);
     s.quietText = why;

@@ -14,6 +14,7 @@
 #include "app/sys.h"
 #include "db/db.h"
 #include "meet/wkzeitnahme.h"
+#include "rt/db.h"
 #include "rt/fs.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
@@ -350,6 +351,8 @@ void wkzeitnahmePageTick() {
   std::string error;
   std::vector<std::string> failures;
   int polled = 0;
+  rt::DbConnection* db = dbConnection(dbDatabaseWk().iHandle);
+  const std::uint64_t failed = db ? rt::dbFailureCount(*db) : 0;
   {
     // A database failure of the watch goes to the status line, not into a box over the desk's work.
     SysBackground quiet;
@@ -358,7 +361,10 @@ void wkzeitnahmePageTick() {
     polled = wkzeitnahmePoll(p.watch, session(), reports, error);
     failures = quiet.takeMessages();
   }
-  if (!failures.empty() && serverAway()) return;  // what failed is looked at again once it is back
+  // What failed is looked at again once the server is back. Background work's failures of the
+  // connection are said by no message: the count tells them.
+  const bool statementFailed = !failures.empty() || (db && rt::dbFailureCount(*db) != failed);
+  if (statementFailed && serverAway()) return;
   if (!failures.empty()) sysStatus("Zeitmessung: " + failures.back());
   if (!polled) {
     // Said in the status line once per fault; the desk goes on.

@@ -1261,6 +1261,8 @@ bool dbOvertaken(const DbConnection& db) { return db.overtaken; }
 
 std::uint64_t dbFailureCount(const DbConnection& db) { return db.failures; }
 
+std::uint64_t dbUnansweredWaits(const DbConnection& db) { return db.pg ? db.pg->unanswered : 0; }
+
 std::string dbQuotedName(std::string_view name) { return pg::quoteName(name); }
 
 std::uint64_t dbFailureCount(const DbConnection& db, DbError kind) {

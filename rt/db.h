@@ -172,6 +172,10 @@ bool dbOvertaken(const DbConnection& db);
 std::uint64_t dbFailureCount(const DbConnection& db);
 // The same for the failures of one kind.
 std::uint64_t dbFailureCount(const DbConnection& db, DbError kind);
+// Server: how many waits of the connection the server left unanswered (the bound and the cancel's
+// grace passed without a word: a silent server). Background work pauses after one rather than
+// wait for a new connection at once. A file: 0.
+std::uint64_t dbUnansweredWaits(const DbConnection& db);
 
 // A table or column name in double quotes, for statements built from names of the layout.
 std::string dbQuotedName(std::string_view name);

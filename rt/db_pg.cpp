@@ -344,6 +344,7 @@ void noteResult(Link& link, const PGresult* res, std::string& error, DbError can
 
 // Gives the connection up after a wait the server left unanswered: the lost connection.
 void abandon(Link& link) {
+  ++link.unanswered;
   if (tQuietMs > 0) tQuietLost = true;
   noteSilent();
   if (link.conn) PQfinish(link.conn);

@@ -51,6 +51,8 @@ struct Link {
     std::atomic<int> answered{-1};  // -1 not yet known, 0 no, 1 yes
   };
   std::shared_ptr<Ping> ping;
+  // Waits the server left unanswered (the bound and the cancel's grace passed): a silent server.
+  std::uint64_t unanswered = 0;
   // The last failure: its kind and the library's or server's own words (for the protocol file).
   DbError kind = DbError::None;
   std::string detail;

@@ -24,8 +24,14 @@ generate=0
 renew=0
 while [ $# -gt 0 ]; do
   case "$1" in
-    --port) port=$2; shift 2 ;;
-    --name) name=$2; shift 2 ;;
+    --port|--name)
+      if [ $# -lt 2 ]; then
+        [ "$1" = --port ] && echo "Nach --port fehlt die Nummer des Ports (siehe --help)" >&2
+        [ "$1" = --name ] && echo "Nach --name fehlt der Name des Servers (siehe --help)" >&2
+        exit 2
+      fi
+      if [ "$1" = --port ]; then port=$2; else name=$2; fi
+      shift 2 ;;
     --password-generate) generate=1; renew=1; shift ;;
     --new-password) renew=1; shift ;;
     -h|--help) sed -n '2,18p' "$0"; exit 0 ;;

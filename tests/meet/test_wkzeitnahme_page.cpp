@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QTabWidget>
 #include <QTest>
 #include <rapidcheck.h>
 
@@ -11,7 +12,9 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
+#include <sstream>
 
 #include "app/prefs.h"
 #include "app/sys.h"
@@ -21,12 +24,17 @@
 #include "meet/wklive_page.h"
 #include "meet/wkzeitnahme_page.h"
 #include "ui/pagekit.h"
+#include "ui/ui.h"
+#include "ui/uiContainer.h"
+#include "ui/uiWindow.h"
 #include "meet_page_test.h"
 #include "../db/db_server.h"
 #include "rt/fs.h"
 #include "../ui/user_keys.h"
 
 namespace {
+
+struct WatchOutage;
 
 class WkzeitnahmePageTest : public MeetPageTest {
  protected:
@@ -79,6 +87,22 @@ class WkzeitnahmePageTest : public MeetPageTest {
     toggle("#CHE_WKZEITNAHME_BEOBACHTEN");
     ASSERT_TRUE(wkzeitnahmePageWatching());
   }
+
+  // The first meet and session of a fresh database have the id 0; a meet without sessions leaves the
+  // page with no session chosen.
+  static void idZeroMeets() {
+    wk({"UPDATE veranstaltung SET id = 0 WHERE id = 1", "UPDATE abschnitt SET veranstaltung = 0 WHERE veranstaltung = 1",
+        "UPDATE verein SET veranstaltung = 0 WHERE veranstaltung = 1", "UPDATE abschnitt SET id = 0 WHERE id = 1",
+        "UPDATE wettkampf SET abschnitt = 0 WHERE abschnitt = 1",
+        "INSERT INTO veranstaltung (id, name) VALUES (4, 'Ohne Abschnitte')"});
+  }
+  static void chooseMeet(std::int64_t meet) {
+    const int row = pagekit::rowOfRecord(id("#COM_WKPROT_NAVVERANSTALTUNG"), meet);
+    ASSERT_GE(row, 0) << meet;
+    pickIndex("#COM_WKPROT_NAVVERANSTALTUNG", row);
+  }
+  // The walk of the watch's tick (below); on the server when an outage is given.
+  void tickWalk(WatchOutage* outage, std::set<std::string>& drawn);
 
   std::string dir;
 };
@@ -302,21 +326,9 @@ TEST_F(WkzeitnahmePageTest, AConflictWhoseLaneWasTypedOver) {
   EXPECT_EQ(row(2), "13100|0");
 }
 
-// The first meet and session of a fresh database have the id 0; a meet without sessions leaves the
-// page with no session chosen.
 class WkzeitnahmeIdZeroPageTest : public WkzeitnahmePageTest {
  protected:
-  void beforePage() override {
-    wk({"UPDATE veranstaltung SET id = 0 WHERE id = 1", "UPDATE abschnitt SET veranstaltung = 0 WHERE veranstaltung = 1",
-        "UPDATE verein SET veranstaltung = 0 WHERE veranstaltung = 1", "UPDATE abschnitt SET id = 0 WHERE id = 1",
-        "UPDATE wettkampf SET abschnitt = 0 WHERE abschnitt = 1",
-        "INSERT INTO veranstaltung (id, name) VALUES (4, 'Ohne Abschnitte')"});
-  }
-  static void chooseMeet(std::int64_t meet) {
-    const int row = pagekit::rowOfRecord(id("#COM_WKPROT_NAVVERANSTALTUNG"), meet);
-    ASSERT_GE(row, 0) << meet;
-    pickIndex("#COM_WKPROT_NAVVERANSTALTUNG", row);
-  }
+  void beforePage() override { idZeroMeets(); }
 };
 
 TEST_F(WkzeitnahmeIdZeroPageTest, TheWatchTakesFilesForSessionZeroAndNoneWithoutASession) {
@@ -346,104 +358,304 @@ TEST_F(WkzeitnahmeIdZeroPageTest, TheWatchTakesFilesForSessionZeroAndNoneWithout
   EXPECT_EQ(items("#LII_WKZEITNAHME_LAEUFE").size(), 2u);
 }
 
-// The watch's tick as the page runs it, walked: heat files written, the meet and session chosen on
-// the page's own choosers (session 0, the meet's second session, a meet without sessions), ticks.
-// A file is looked at only while a session is chosen; a version is taken at the first look after
-// one that saw it as it is, once; the lanes hold what the last version taken gives.
+// The watch's tick as the page runs it (its timer's event, as background work), walked: heat files
+// written, the meet and session chosen on the page's own choosers (session 0, the meet's second
+// session, a meet without sessions), ticks; on the server also the server stopped, restarted,
+// silent (every process of it stopped: connections are taken and never answered) and back between
+// the steps. A file is looked at only while a session is chosen and the server answers; a version
+// is taken at the first look after one that saw it as it is, once; the lanes hold what the last
+// version taken gives. While the server is away a tick stores nothing, says so once, waits for the
+// server at most once per silence and never past one bound; the page, the focus and the window stay
+// as they are; a file that came in meanwhile is taken after the server is back.
 struct TickStep {
-  enum Kind { Write, Choose, Tick } kind = Tick;
+  enum Kind { Write, Choose, Tick, Stop, Restart, Silent, Back } kind = Tick;
   int a = 0, b = 0;  // Write: the times of lanes 2 and 5; Choose: the choice
 };
 void showValue(const TickStep& s, std::ostream& os) {
-  os << (s.kind == TickStep::Write ? "Write " : s.kind == TickStep::Choose ? "Choose " : "Tick") << s.a << " " << s.b;
+  static const char* const names[] = {"Write", "Choose", "Tick", "Stop", "Restart", "Silent", "Back"};
+  os << names[s.kind];
+  if (s.kind == TickStep::Write || s.kind == TickStep::Choose) os << " " << s.a << " " << s.b;
 }
 const std::int64_t kTickTimes[] = {12543, 12600, 12100};
 const char* const kTickChoices[] = {"session 0", "session 2", "no session"};
+const char* const kAwayNames[] = {"stop", "restart", "silent", "back"};
+
+// The waits of the server walk, shortened so that a walk stays short: one wait at most per tick, with
+// room for a loaded machine below a second wait.
+constexpr int kWalkBoundMs = 1000, kWalkGraceMs = 200, kOneWaitMs = 1900;
+
+// The server of the walk: up, stopped, or silent.
+struct WatchOutage {
+  enum class Away { No, Stopped, Silent };
+  testdb::OwnServer* own = nullptr;
+  rt::DbServer server;
+  std::unique_ptr<testdb::ServerFrozen> frozen;
+  Away away = Away::No;
+  bool quiet = false;  // a tick waited for the silent server: the looks hold off until the status line's look finds it
+};
+
+// The status line's look (the main window's once a second) until it finds the server, so that the
+// program's background work connects again.
+void lookUntilBack(std::vector<std::string>& said) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  bool back = false;
+  while (!back && std::chrono::steady_clock::now() < until) {
+    said.clear();
+    dbServerWatchTick();
+    back = std::none_of(said.begin(), said.end(), [](const std::string& t) { return t.find("nicht erreichbar") != std::string::npos; });
+  }
+  said.clear();
+  RC_ASSERT(back);
+}
+
+bool serverBack(WatchOutage& o) {
+  o.frozen.reset();
+  const bool ok = o.away != WatchOutage::Away::Stopped || o.own->resume();
+  o.away = WatchOutage::Away::No;
+  return ok;
+}
+
+// Runs the walk's cases; null outage: the file, no server steps.
+void WkzeitnahmePageTest::tickWalk(WatchOutage* outage, std::set<std::string>& drawn) {
+  using namespace rc;
+  const bool server = outage != nullptr;
+  const auto write = gen::map(gen::pair(gen::element(0, 1, 2), gen::element(0, 1, 2)),
+                              [](const auto& p) { return TickStep{TickStep::Write, p.first, p.second}; });
+  const auto choose = gen::map(gen::element(0, 1, 2), [](int c) { return TickStep{TickStep::Choose, c, 0}; });
+  const auto tick = gen::just(TickStep{TickStep::Tick, 0, 0});
+  const auto away =
+      gen::map(gen::element(TickStep::Stop, TickStep::Restart, TickStep::Silent, TickStep::Back),
+               [](TickStep::Kind k) { return TickStep{k, 0, 0}; });
+  const auto steps = *gen::resize(
+      server ? 14 : 20,
+      gen::container<std::vector<TickStep>>(
+          server ? gen::weightedOneOf<TickStep>({{2, write}, {1, choose}, {3, tick}, {2, away}})
+                 : gen::oneOf(write, choose, tick)));
+  // What is stored, read on a connection of the check's own on the server (the program's own
+  // connection is the one under test: it must find a lost connection itself).
+  auto stored = [&](const std::string& sql) {
+    if (!server) return q(sql);
+    const rt::DbQuietWaits quiet(rt::dbWaitBoundMs());
+    rt::DbHandle look = rt::dbOpenServer(outage->server);
+    RC_ASSERT(static_cast<bool>(look));
+    return testdb::rows(*look, sql);
+  };
+  auto lane = [&](std::int64_t start) {
+    return stored("SELECT endzeit, status FROM start WHERE id = " + std::to_string(start))[0];
+  };
+  // A fresh start: the server up and found, the watch off, its folder empty, the lanes and what was
+  // taken cleared.
+  std::vector<std::string> said;
+  sysSetStatusHandler([&](const std::string& text) { said.push_back(text); });
+  if (server) {
+    RC_ASSERT(serverBack(*outage));
+    lookUntilBack(said);
+    outage->quiet = false;
+  }
+  if (wkzeitnahmePageWatching()) toggle("#CHE_WKZEITNAHME_BEOBACHTEN");
+  rt::fsDeleteTree(dir);
+  RC_ASSERT(rt::fsMakeDirs(dir));
+  wk({"UPDATE start SET endzeit = 0 WHERE id IN (1, 3)", "DELETE FROM zwischenzeit", "DELETE FROM reaktionszeit",
+      "DELETE FROM zeitnahmebahn", "DELETE FROM zeitnahmedatei"});
+  chooseMeet(0);
+  pickIndex("#COM_WKPROT_NAVABSCHNITT", pagekit::rowOfRecord(id("#COM_WKPROT_NAVABSCHNITT"), 0));
+  watchFolder();
+  // The walk fires the watch's timer itself: its running timer would add looks between the steps,
+  // and so would the window's look for other desks' work.
+  rt::guiTimerRemove(kUiWinMain, 7);
+  sysTimerStop(kUiDesksTimer);
+  int choice = 0;
+  // A name of the case's own (the page's watch remembers the files it saw), and each write one blank
+  // line longer: the watch tells a rewrite by size and time, the time in seconds.
+  static int cases = 0;
+  const std::string name = "Abschnitt1_W1-L1_" + std::to_string(++cases) + ".txt";
+  int writes = 0;
+  std::string bytes, takenBytes;
+  std::pair<int, int> written{-1, -1}, taken{-1, -1};  // the file's times now and as last taken
+  int looksSince = -1;                                 // looks since the last write; -1 no file
+  std::int64_t versions = 0;
+  bool paused = false;       // the page said the server is away and not yet that it is back
+  int waitedInSilence = 0;   // ticks of this silence that waited for the server
+  bool writtenAway = false;  // a version was written while the server was away and is not taken yet
+  const auto time = [](int i) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%lld:%02lld,%02lld", static_cast<long long>(kTickTimes[i] / 6000),
+                  static_cast<long long>(kTickTimes[i] / 100 % 60), static_cast<long long>(kTickTimes[i] % 100));
+    return std::string(text);
+  };
+  auto isAway = [&] { return server && outage->away != WatchOutage::Away::No; };
+  auto count = [&](const std::string& part) {
+    return std::count_if(said.begin(), said.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
+  };
+  // The tick as the window's timer runs it; no box may open, and the page, the focus and the active
+  // window stay as they are.
+  auto runTick = [&] {
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* active = QApplication::activeWindow();
+    const std::int64_t top = uiContainerStack(3);
+    const int tab = qobject_cast<QTabWidget*>(widget("#PAN_WKPROT"))->currentIndex();
+    int boxes = 0;
+    uitest::Script stray;
+    stray.add([&] {
+      if (!uitest::boxOpen()) return false;
+      ++boxes;
+      uitest::clickBox(1);
+      return true;
+    });
+    stray.start();
+    said.clear();
+    const auto began = std::chrono::steady_clock::now();
+    rt::guiPostEvent(rt::kGuiEventTimer, kUiWinMain, 7);
+    pump();
+    const auto took = std::chrono::steady_clock::now() - began;
+    RC_ASSERT(boxes == 0);
+    RC_ASSERT(QApplication::focusWidget() == focus);
+    RC_ASSERT(QApplication::activeWindow() == active);
+    RC_ASSERT(uiContainerStack(3) == top);
+    RC_ASSERT(qobject_cast<QTabWidget*>(widget("#PAN_WKPROT"))->currentIndex() == tab);
+    RC_ASSERT(took < std::chrono::milliseconds(kOneWaitMs));
+    return took >= std::chrono::milliseconds(kWalkBoundMs);
+  };
+  for (const TickStep& st : steps) {
+    switch (st.kind) {
+      case TickStep::Write:
+        drawn.insert("write " + std::to_string(st.a) + std::to_string(st.b));
+        drawn.insert("lane 2 time " + std::to_string(st.a));
+        drawn.insert("lane 5 time " + std::to_string(st.b));
+        bytes = "Bahn;Zeit\n2;" + time(st.a) + "\n5;" + time(st.b) + "\n" + std::string(++writes, '\n');
+        RC_ASSERT(rt::fsWriteFileAtomic(dir + name, bytes));
+        written = {st.a, st.b};
+        looksSince = 0;
+        writtenAway = isAway();
+        break;
+      case TickStep::Choose:
+        drawn.insert(kTickChoices[st.a]);
+        // The choosers read the meet's sessions: while the server is away the desk chooses nothing.
+        if (isAway()) break;
+        if (st.a == 2) {
+          chooseMeet(4);
+          RC_ASSERT(pagekit::chosenRecord(id("#COM_WKPROT_NAVABSCHNITT")) < 0);
+        } else {
+          chooseMeet(0);
+          const std::int64_t session = st.a == 0 ? 0 : 2;
+          pickIndex("#COM_WKPROT_NAVABSCHNITT", pagekit::rowOfRecord(id("#COM_WKPROT_NAVABSCHNITT"), session));
+          RC_ASSERT(pagekit::chosenRecord(id("#COM_WKPROT_NAVABSCHNITT")) == session);
+        }
+        choice = st.a;
+        break;
+      case TickStep::Tick: {
+        drawn.insert("tick");
+        const bool waited = runTick();
+        if (choice == 2) {
+          // No session chosen: no look, nothing said.
+          RC_ASSERT(count("Zeitmessung") == 0);
+          break;
+        }
+        if (isAway()) {
+          drawn.insert(outage->away == WatchOutage::Away::Silent ? "tick while silent" : "tick while stopped");
+          // Said once per absence, in the status line and beside the switch.
+          RC_ASSERT(count("Zeitmessung angehalten") == (paused ? 0 : 1));
+          RC_ASSERT(count("Zeitmessung") == count("Zeitmessung angehalten"));
+          paused = true;
+          RC_ASSERT(text("#TXT_WKZEITNAHME_STAND") == "Angehalten: Der Datenbankserver ist nicht erreichbar.");
+          if (outage->away == WatchOutage::Away::Silent) {
+            waitedInSilence += waited ? 1 : 0;
+            RC_ASSERT(waitedInSilence <= 1);
+            outage->quiet = true;
+          }
+          break;
+        }
+        RC_ASSERT(count("Zeitmessung angehalten") == 0);
+        RC_ASSERT(count("steht wieder") == (paused ? 1 : 0));
+        if (paused) drawn.insert("tick when back");
+        paused = false;
+        RC_ASSERT(text("#TXT_WKZEITNAHME_STAND") == "Der Ordner wird beobachtet.");
+        if (looksSince < 0) break;
+        if (looksSince >= 1 && bytes != takenBytes) {
+          takenBytes = bytes;
+          taken = written;
+          ++versions;
+          if (writtenAway) drawn.insert("taken after the server was away");
+          writtenAway = false;
+        }
+        ++looksSince;
+        break;
+      }
+      case TickStep::Stop:
+        drawn.insert(kAwayNames[0]);
+        RC_ASSERT(serverBack(*outage));
+        RC_ASSERT(outage->own->halt());
+        outage->away = WatchOutage::Away::Stopped;
+        break;
+      case TickStep::Restart:
+        // The connections made before are gone; the next tick connects again by itself, unless a
+        // wait for the silent server holds the looks off: then the status line's look finds it.
+        drawn.insert(kAwayNames[1]);
+        RC_ASSERT(serverBack(*outage));
+        RC_ASSERT(outage->own->halt());
+        RC_ASSERT(outage->own->resume());
+        if (outage->quiet) lookUntilBack(said);
+        outage->quiet = false;
+        break;
+      case TickStep::Silent:
+        drawn.insert(kAwayNames[2]);
+        RC_ASSERT(serverBack(*outage));
+        outage->frozen = std::make_unique<testdb::ServerFrozen>(outage->own->postmaster());
+        RC_ASSERT(outage->frozen->ok());
+        outage->away = WatchOutage::Away::Silent;
+        waitedInSilence = 0;
+        break;
+      case TickStep::Back:
+        drawn.insert(kAwayNames[3]);
+        if (!isAway() && !outage->quiet) break;
+        RC_ASSERT(serverBack(*outage));
+        lookUntilBack(said);
+        outage->quiet = false;
+        break;
+    }
+    if (isAway()) continue;
+    // A version the model says is taken is stored, once; the lanes hold the last one.
+    RC_ASSERT(stored("SELECT COUNT(*) FROM zeitnahmedatei WHERE ok = 1") ==
+              std::vector<std::string>{std::to_string(versions)});
+    RC_ASSERT(stored("SELECT COUNT(*) FROM zeitnahmedatei WHERE ok = 0") == std::vector<std::string>{"0"});
+    RC_ASSERT(lane(1) == (taken.first < 0 ? "0" : std::to_string(kTickTimes[taken.first])) + "|0");
+    RC_ASSERT(lane(3) == (taken.second < 0 ? "0" : std::to_string(kTickTimes[taken.second])) + "|0");
+  }
+  // At the end the server is back and a session chosen: two looks take the last version written,
+  // whatever came in while the server was away.
+  if (server && (isAway() || outage->quiet)) {
+    RC_ASSERT(serverBack(*outage));
+    lookUntilBack(said);
+    outage->quiet = false;
+  }
+  if (choice == 2) {
+    chooseMeet(0);
+    pickIndex("#COM_WKPROT_NAVABSCHNITT", pagekit::rowOfRecord(id("#COM_WKPROT_NAVABSCHNITT"), 0));
+    RC_ASSERT(pagekit::chosenRecord(id("#COM_WKPROT_NAVABSCHNITT")) == 0);
+  }
+  runTick();
+  runTick();
+  sysSetStatusHandler([](const std::string& text) { uiStatusSet(text, -2, 0); });
+  if (looksSince >= 0) {
+    if (writtenAway) drawn.insert("taken after the server was away");
+    RC_ASSERT(lane(1) == std::to_string(kTickTimes[written.first]) + "|0");
+    RC_ASSERT(lane(3) == std::to_string(kTickTimes[written.second]) + "|0");
+  }
+  RC_ASSERT(stored("SELECT COUNT(*) FROM zeitnahmedatei WHERE ok = 1") ==
+            std::vector<std::string>{std::to_string(versions + (looksSince >= 0 && bytes != takenBytes ? 1 : 0))});
+  sysTimerStart(kUiDesksTimer, 1000, [] { uiWindowDesksTick(); });
+  RC_CLASSIFY(versions > 1, "versions taken");
+  RC_CLASSIFY(std::any_of(steps.begin(), steps.end(), [](const TickStep& t) { return t.kind == TickStep::Choose && t.a == 2; }),
+              "no session chosen");
+  RC_CLASSIFY(std::any_of(steps.begin(), steps.end(), [](const TickStep& t) { return t.kind == TickStep::Choose && t.a == 1; }),
+              "the meet's second session");
+  for (const TickStep& t : steps)
+    if (t.kind >= TickStep::Stop) RC_TAG(kAwayNames[t.kind - TickStep::Stop]);
+}
 
 TEST_F(WkzeitnahmeIdZeroPageTest, TheTickAsThePageRunsItTakesEveryVersionOnceWhileASessionIsChosen) {
   std::set<std::string> drawn;
-  const bool ok = rc::check("the page's tick against its model", [&] {
-    using namespace rc;
-    const auto steps = *gen::resize(
-        20, gen::container<std::vector<TickStep>>(gen::oneOf(
-                gen::map(gen::pair(gen::element(0, 1, 2), gen::element(0, 1, 2)),
-                         [](const auto& p) { return TickStep{TickStep::Write, p.first, p.second}; }),
-                gen::map(gen::element(0, 1, 2), [](int c) { return TickStep{TickStep::Choose, c, 0}; }),
-                gen::just(TickStep{TickStep::Tick, 0, 0}))));
-    // A fresh start: the watch off, its folder empty, the lanes and what was taken cleared.
-    if (wkzeitnahmePageWatching()) toggle("#CHE_WKZEITNAHME_BEOBACHTEN");
-    rt::fsDeleteTree(dir);
-    RC_ASSERT(rt::fsMakeDirs(dir));
-    wk({"UPDATE start SET endzeit = 0 WHERE id IN (1, 3)", "DELETE FROM zwischenzeit", "DELETE FROM reaktionszeit",
-        "DELETE FROM zeitnahmebahn", "DELETE FROM zeitnahmedatei"});
-    chooseMeet(0);
-    pickIndex("#COM_WKPROT_NAVABSCHNITT", pagekit::rowOfRecord(id("#COM_WKPROT_NAVABSCHNITT"), 0));
-    watchFolder();
-    // The walk ticks itself: the window's timer would add looks between the steps.
-    sysTimerStop(7);
-    int choice = 0;
-    // A name of the case's own (the page's watch remembers the files it saw), and each write one blank
-    // line longer: the watch tells a rewrite by size and time, the time in seconds.
-    static int cases = 0;
-    const std::string name = "Abschnitt1_W1-L1_" + std::to_string(++cases) + ".txt";
-    int writes = 0;
-    std::string bytes, takenBytes;
-    std::pair<int, int> written{-1, -1}, taken{-1, -1};  // the file's times now and as last taken
-    int looksSince = -1;                                 // looks since the last write; -1 no file
-    std::int64_t versions = 0;
-    const auto time = [](int i) {
-      char text[64];
-      std::snprintf(text, sizeof text, "%lld:%02lld,%02lld", static_cast<long long>(kTickTimes[i] / 6000),
-                    static_cast<long long>(kTickTimes[i] / 100 % 60), static_cast<long long>(kTickTimes[i] % 100));
-      return std::string(text);
-    };
-    for (const TickStep& st : steps) {
-      switch (st.kind) {
-        case TickStep::Write:
-          drawn.insert("write " + std::to_string(st.a) + std::to_string(st.b));
-          bytes = "Bahn;Zeit\n2;" + time(st.a) + "\n5;" + time(st.b) + "\n" + std::string(++writes, '\n');
-          RC_ASSERT(rt::fsWriteFileAtomic(dir + name, bytes));
-          written = {st.a, st.b};
-          looksSince = 0;
-          break;
-        case TickStep::Choose:
-          drawn.insert(kTickChoices[st.a]);
-          if (st.a == 2) {
-            chooseMeet(4);
-            RC_ASSERT(pagekit::chosenRecord(id("#COM_WKPROT_NAVABSCHNITT")) < 0);
-          } else {
-            chooseMeet(0);
-            const std::int64_t session = st.a == 0 ? 0 : 2;
-            pickIndex("#COM_WKPROT_NAVABSCHNITT", pagekit::rowOfRecord(id("#COM_WKPROT_NAVABSCHNITT"), session));
-            RC_ASSERT(pagekit::chosenRecord(id("#COM_WKPROT_NAVABSCHNITT")) == session);
-          }
-          choice = st.a;
-          break;
-        case TickStep::Tick:
-          drawn.insert("tick");
-          wkzeitnahmePageTick();
-          if (choice == 2 || looksSince < 0) break;  // no session chosen: no look
-          if (looksSince >= 1 && bytes != takenBytes) {
-            takenBytes = bytes;
-            taken = written;
-            ++versions;
-          }
-          ++looksSince;
-          break;
-      }
-      // A version the model says is taken is stored, once; the lanes hold the last one.
-      RC_ASSERT(q("SELECT COUNT(*) FROM zeitnahmedatei WHERE ok = 1") ==
-                std::vector<std::string>{std::to_string(versions)});
-      RC_ASSERT(q("SELECT COUNT(*) FROM zeitnahmedatei WHERE ok = 0") == std::vector<std::string>{"0"});
-      RC_ASSERT(row(1) == (taken.first < 0 ? "0" : std::to_string(kTickTimes[taken.first])) + "|0");
-      RC_ASSERT(row(3) == (taken.second < 0 ? "0" : std::to_string(kTickTimes[taken.second])) + "|0");
-    }
-    RC_CLASSIFY(versions > 1, "versions taken");
-    RC_CLASSIFY(std::any_of(steps.begin(), steps.end(), [](const TickStep& t) { return t.kind == TickStep::Choose && t.a == 2; }),
-                "no session chosen");
-    RC_CLASSIFY(std::any_of(steps.begin(), steps.end(), [](const TickStep& t) { return t.kind == TickStep::Choose && t.a == 1; }),
-                "the meet's second session");
-  });
+  const bool ok = rc::check("the page's tick against its model", [&] { tickWalk(nullptr, drawn); });
   EXPECT_TRUE(ok);
   for (const char* c : kTickChoices) EXPECT_TRUE(drawn.count(c)) << c;
   EXPECT_TRUE(drawn.count("tick"));
@@ -495,6 +707,54 @@ class WkzeitnahmeServerPageTest : public WkzeitnahmePageTest {
   rt::DbServer server;
   std::vector<std::string> said;
 };
+
+
+// The walk of the watch's tick on a server of the test's own, which stops, restarts, goes silent and
+// comes back between the steps; the waits are shortened (1 s, the cancel's grace 0.2 s).
+class WkzeitnahmeIdZeroServerPageTest : public WkzeitnahmeServerPageTest {
+ protected:
+  void beforePage() override { idZeroMeets(); }
+  void TearDown() override {
+    rt::dbSetWaitBoundMs(10000);
+    rt::dbSetWaitGraceMs(2000);
+    WkzeitnahmeServerPageTest::TearDown();
+  }
+};
+
+TEST_F(WkzeitnahmeIdZeroServerPageTest, TheTickWithTheServerAwayStoresNothingTwiceLosesNoFileAndWaitsOnce) {
+  if (IsSkipped() || HasFatalFailure()) return;
+  ASSERT_EQ(rt::dbEngine(*dbConnection(dbDatabaseWk().iHandle)), rt::DbEngine::Server);
+  rt::dbSetWaitBoundMs(kWalkBoundMs);
+  rt::dbSetWaitGraceMs(kWalkGraceMs);
+  WatchOutage outage;
+  outage.own = &own;
+  outage.server = server;
+  std::set<std::string> drawn;
+  // Each stop and restart takes the server a while (about five seconds a sequence): 15 sequences,
+  // or QUV_OUTAGE_WALK_CASES as for the desks' outage walk.
+  rc::detail::TestParams params = rc::detail::configuration().testParams;
+  const char* cases = std::getenv("QUV_OUTAGE_WALK_CASES");
+  params.maxSuccess = cases && std::atoi(cases) > 0 ? std::atoi(cases) : 15;
+  rc::detail::TestMetadata metadata;
+  metadata.id = "WkzeitnahmeOutageWalk";
+  metadata.description = "the page's tick against its model, the server away between the steps";
+  const auto result = rc::detail::checkTestable([&] { tickWalk(&outage, drawn); }, metadata, params);
+  EXPECT_TRUE(serverBack(outage));
+  if (!result.template is<rc::detail::SuccessResult>()) {
+    std::ostringstream out;
+    rc::detail::printResultMessage(result, out);
+    ADD_FAILURE() << out.str();
+  }
+  std::vector<std::string> every = {"tick", "tick while stopped", "tick while silent", "tick when back",
+                                    "taken after the server was away"};
+  for (const char* c : kTickChoices) every.push_back(c);
+  for (const char* a : kAwayNames) every.push_back(a);
+  for (int t = 0; t < 3; ++t) {
+    every.push_back("lane 2 time " + std::to_string(t));
+    every.push_back("lane 5 time " + std::to_string(t));
+  }
+  for (const std::string& name : every) EXPECT_TRUE(drawn.count(name)) << "never drawn: " << name;
+}
 
 // The server goes away while the folder is watched: the watch says so at once and pauses, a heat
 // file that comes in meanwhile is taken once the server is back, once.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "form_leaving.h"
+#include "rt/date.h"
 
 namespace formwalk {
 
@@ -222,7 +223,7 @@ class FormWalk : public FormLeaving {
           for (const Field& f : left)
             if (f.kind != Kind::Time && f.kind != Kind::Editor && rt::guiDefaultButtonFor(f.gadget, container) == form.button)
               into = f.gadget;
-          if (into < 0) {
+          if (into < 0 || returnIsThePagesOwn(form.button)) {
             pathThere = false;
             break;
           }
@@ -248,6 +249,8 @@ class FormWalk : public FormLeaving {
       for (const std::string& b : seen) {
         if (isSaveQuestion(b))
           ++questions;
+        else if (b.find(" – erfolgreich / ") != std::string::npos)
+          continue;  // the save's own report that it stored the record
         else if (b.find('?') == std::string::npos)
           says += " \"" + b + "\"";
       }
@@ -339,8 +342,28 @@ class FormWalk : public FormLeaving {
     if (has("WKZWISCHENDIST")) return std::to_string(5 + n % 20);  // within the shortest event, 25 m
     if (has("WKZTPLAN_WERT1")) return std::to_string(8 + n % 12);   // hours of a time of day
     if (has("WKZTPLAN_WERT2")) return std::to_string(10 + n % 50);  // its minutes
+    if (f.id == "#DAT_VERDEF_ABSDATUM") {
+      // A session's day within the meet's days the page shows, another than it shows now.
+      const long long from = rt::guiDateGet(sysLookup("#DAT_VERDEF_DATUMVON"));
+      const long long to = rt::guiDateGet(sysLookup("#DAT_VERDEF_DATUMBIS"));
+      if (from > 0 && to >= from) {
+        const int span = rt::dateDaysBetween(static_cast<int>(from), static_cast<int>(to)) + 1;
+        for (int k = 0; k < span; ++k) {
+          const int day = rt::dateAddDays(static_cast<int>(from), (n + k) % span);
+          if (day != rt::guiDateGet(f.gadget))
+            return std::to_string(day % 100) + "." + std::to_string(day / 100 % 100) + "." + std::to_string(day / 10000);
+        }
+      }
+    }
+    if (has("NORMTAB_WERT") || has("VERDEF_PZZEIT")) return "1:0" + std::to_string(n % 10) + ",32";  // a time
+    // A training task in its notation: a load zone (1 to 8), repeats and metres, a stroke.
+    if (has("TRWASSER_EINGABE")) return "BZ" + std::to_string(1 + n % 8) + " " + std::to_string(2 + n % 4) + "x100m Fr";
     return {};
   }
+
+  // Forms whose page gives Return an action of its own, never the form's save: the training unit's
+  // page takes the line typed into its task list ("Übernehmen").
+  static bool returnIsThePagesOwn(long long button) { return button == sysLookup("#BUT_TRWASSER_SPEICHERN"); }
 
   // Forms that rightly show another record when opened again after their save.
   static bool rightlyOther(long long button, int mode) {
@@ -350,16 +373,20 @@ class FormWalk : public FormLeaving {
              "#BUT_WKMELDEDIT_STAFFELNEU",     // the same on the host's side
              "#BUT_VEERGEDIT_WKZWISCHENOK",    // adds a split to the start's list, then a new one
              "#BUT_WKZTPLAN_SPEICHERN",        // held until the schedule is computed again
+             "#BUT_NORMTAB_WERTSPEICHERN",     // takes the value into the table's list; the table's own button stores it
          })
       if (button == sysLookup(id)) return true;
-    // The club's meet editor opens on the next meet to come; the 2019 dates typed make it a past one.
-    return mode == 0 && button == sysLookup("#BUT_VERDEF_VERAENDERN");
+    // The club's meet editor opens on the next meet to come; the 2019 dates typed make it a past one
+    // (its sessions with it).
+    return mode == 0 && (button == sysLookup("#BUT_VERDEF_VERAENDERN") || button == sysLookup("#BUT_VERDEF_ABSAENDERN"));
   }
 
   // Forms whose page asks again after their save, rightly: a fee item of count 0 (not stored), a split
-  // whose start's form holds the split list, the schedule's own question.
+  // whose start's form holds the split list, the schedule's own question, a value of a standard
+  // table (the table holds it until its own save).
   static bool leavesAsking(long long button) {
-    for (const char* id : {"#BUT_VEMELDEXP_MBGELDNEU", "#BUT_VEERGEDIT_WKZWISCHENOK", "#BUT_WEBVER_UPLOAD"})
+    for (const char* id : {"#BUT_VEMELDEXP_MBGELDNEU", "#BUT_VEERGEDIT_WKZWISCHENOK", "#BUT_WEBVER_UPLOAD",
+                           "#BUT_NORMTAB_WERTSPEICHERN"})
       if (button == sysLookup(id)) return true;
     return false;
   }
