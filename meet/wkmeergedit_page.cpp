@@ -711,8 +711,9 @@ void wkmeergeditUiEvents(UI_EVENT* event) {
       if (is(STR_STARTMELDEZEIT)) {
         // Enter in the entry-time field saves as "Änderungen speichern" does.
         // The key is the page's: it goes with the page however it is left.
-        uiFocusKey(rt::kGuiKeyReturn, kMenuReturn,
-                            uiEventAction(event) == UiAction::Focus && rt::guiGetFocus() == gadget);
+        // It follows where the focus is now: a loss reported after the field has the focus back (the
+        // window's close routed in between) left the field without its Enter.
+        uiFocusKey(rt::kGuiKeyReturn, kMenuReturn, rt::guiGetFocus() == gadget);
       }
       break;
     case UiAction::Menu:

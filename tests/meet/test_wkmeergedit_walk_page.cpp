@@ -939,6 +939,14 @@ TEST_P(DesksStartListWalkTest, SequencesTheWalkFoundStoreWhatTheModelSays) {
     std::vector<std::pair<Kind, Edit>> steps;
   };
   const std::vector<Row> rows = {
+      // Enter after the window's close (the quit without its question) saved nothing: a loss of the
+      // time field's focus reported after the field had it back took the field's Enter away.
+      {"a time written at the window's close, then another typed and saved by Enter",
+       {{Kind::Row, [](Step& x) { x.row = 1; }},
+        {Kind::Type, [](Step& x) { x.time = "1:02,50"; }},
+        {Kind::Leave, [](Step& x) { x.way = Way::Close; }},
+        {Kind::Type, [](Step& x) { x.time = "1:05,00"; }},
+        {Kind::Save, [](Step& x) { x.enter = true; }}}},
       // The held write at the quit took the 2nd reserve's lane 3 without a heat (the rule of the lanes
       // gives neither then); after "Nein" to the quit's question the lane field still showed "Bahn 3",
       // nothing due: the list's change event that shows the start anew was dropped by the question.
