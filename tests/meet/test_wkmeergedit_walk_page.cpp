@@ -67,12 +67,12 @@ const std::vector<std::int64_t> kElsewhere = {6600, 6700};
 
 enum class Kind {
   Row, PickHeat, PickLane, Type, Save, Arrow, InsertHeat, DeleteHeat, DeleteStart, Leave,
-  OtherTime, OtherSwim, OtherWithdraw
+  OtherTime, OtherMove, OtherSwim, OtherWithdraw
 };
 const std::vector<Kind> kKinds = {Kind::Row,        Kind::PickHeat,   Kind::PickLane,    Kind::Type,
                                   Kind::Save,       Kind::Arrow,      Kind::InsertHeat,  Kind::DeleteHeat,
-                                  Kind::DeleteStart, Kind::Leave,     Kind::OtherTime,   Kind::OtherSwim,
-                                  Kind::OtherWithdraw};
+                                  Kind::DeleteStart, Kind::Leave,     Kind::OtherTime,   Kind::OtherMove,
+                                  Kind::OtherSwim,  Kind::OtherWithdraw};
 const char* kindName(Kind k) {
   switch (k) {
     case Kind::Row: return "Row";
@@ -86,6 +86,7 @@ const char* kindName(Kind k) {
     case Kind::DeleteStart: return "DeleteStart";
     case Kind::Leave: return "Leave";
     case Kind::OtherTime: return "OtherTime";
+    case Kind::OtherMove: return "OtherMove";
     case Kind::OtherSwim: return "OtherSwim";
     case Kind::OtherWithdraw: return "OtherWithdraw";
   }
@@ -154,6 +155,9 @@ struct Sut {
   Texts shown;                    // what the page showed for the held start
   std::int64_t shownHeat = -1;    // the heat id it showed
   bool due = false;               // a value picked or typed and not written
+  // Heat and lane of each start as the list shows them: read with the list, not when another desk
+  // stores (no look for other desks' work runs in the walk).
+  std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> listed;
   std::set<std::string> drawn;    // kinds and values drawn, and the boxes met
   int acted = 0;                  // steps that acted on the page or the database
 
@@ -172,7 +176,7 @@ struct Sut {
     return {fieldHeat == shownHeat ? shown.heat : heatText(fieldHeat), laneText(fieldLane), fieldTime};
   }
   bool anyWithoutHeat() const {
-    return std::any_of(starts.begin(), starts.end(), [](const auto& s) { return s.second.heat < 0; });
+    return std::any_of(listed.begin(), listed.end(), [](const auto& s) { return s.second.first < 0; });
   }
   std::int64_t holderOf(std::int64_t start, std::int64_t heat, std::int64_t lane) const {
     if (heat < 0 || lane < 0) return -1;
@@ -194,6 +198,8 @@ struct Sut {
   }
   // The list read anew: the chosen row by its key, the fields for a chosen start.
   void reread() {
+    listed.clear();
+    for (const auto& [id, a] : starts) listed[id] = {a.heat, a.lane};
     if (chosen.what == Key::Start && !starts.count(chosen.id)) chosen = {};
     if (chosen.what == Key::Heat && nr(chosen.id) < 0) chosen = {};
     if (chosen.what == Key::NoHeat && !anyWithoutHeat()) chosen = {};
@@ -287,6 +293,7 @@ struct Step : Cmd {
            << ", fast " << fastAnswer << ", swap " << swapAnswer << ")";
         break;
       case Kind::OtherTime: os << "(" << kStarts[who] << ", " << elsewhereTime << ")"; break;
+      case Kind::OtherMove: os << "(" << kStarts[who] << ", heat " << heatChoice << ", lane " << laneChoice << ")"; break;
       case Kind::OtherSwim:
       case Kind::OtherWithdraw: os << "(" << kStarts[who] << ")"; break;
     }
@@ -390,9 +397,9 @@ struct Step : Cmd {
     Enabling e{false, false, false, false, false};
     if (s.chosen.what == Key::Heat) e.move = e.insert = e.deleteHeat = true;
     if (s.chosen.what == Key::Start) {
-      const MStart& a = s.starts.at(s.chosen.id);
-      e.move = a.lane >= 0;
-      e.insert = e.deleteHeat = a.heat >= 0;
+      const auto& [heat, lane] = s.listed.at(s.chosen.id);
+      e.move = lane >= 0;
+      e.insert = e.deleteHeat = heat >= 0;
       e.start = true;
     }
     e.fields = e.start || (s.due && s.held >= 0);
@@ -496,8 +503,9 @@ struct Step : Cmd {
               s.reread();
             }
           } else {
+            // Only the fields are read for the row; the list stays as it was read.
             s.chosen = to;
-            s.reread();
+            s.show(to.what == Key::Start ? to.id : -1);
           }
         }
         answered([&] { clickRow(kList, at); });
@@ -584,7 +592,8 @@ struct Step : Cmd {
         std::size_t at = 0;
         // The heat of the row after the held start's write: a start it took out of its heat has none.
         if (commit(s, boxes)) {
-          const std::int64_t ref = s.chosen.what == Key::Heat ? s.chosen.id : s.starts.at(s.chosen.id).heat;
+          // The heat of the row as the list shows it.
+          const std::int64_t ref = s.chosen.what == Key::Heat ? s.chosen.id : s.listed.at(s.chosen.id).first;
           if (s.nr(ref) > 0) {
             at = static_cast<std::size_t>(s.nr(ref) - 1 + (after ? 1 : 0));
             inserted = true;
@@ -608,7 +617,7 @@ struct Step : Cmd {
         tagAnswers(s);
         if (!enablingOf(s).deleteHeat) return;
         if (commit(s, boxes)) {
-          const std::int64_t heat = s.chosen.what == Key::Heat ? s.chosen.id : s.starts.at(s.chosen.id).heat;
+          const std::int64_t heat = s.chosen.what == Key::Heat ? s.chosen.id : s.listed.at(s.chosen.id).first;
           if (heat >= 0) boxes.push_back("delete");
           if (heat >= 0 && deleteAnswer == 1) {
             s.heats.erase(std::find(s.heats.begin(), s.heats.end(), heat));
@@ -703,6 +712,24 @@ struct Step : Cmd {
                     " WHERE id = " + std::to_string(target));
         s.starts.at(target).time = elsewhereTime;
         break;
+      case Kind::OtherMove: {
+        s.drawn.insert("who " + std::to_string(who));
+        s.drawn.insert("heat " + std::to_string(heatChoice));
+        s.drawn.insert("lane " + std::to_string(laneChoice));
+        if (!s.starts.count(target) || heatChoice > static_cast<std::int64_t>(s.heats.size())) return;
+        MStart& a = s.starts.at(target);
+        // Another desk's editor moves a start that has not swum and is no reserve onto a free place.
+        if (a.swum || a.mark != 0) return;
+        std::int64_t heat = heatChoice < 0 ? -1 : s.heats[static_cast<std::size_t>(heatChoice - 1)];
+        std::int64_t lane = laneChoice;
+        if (heat < 0 || lane < 0) heat = lane = -1;
+        if (s.holderOf(target, heat, lane) >= 0) return;
+        s.elsewhere("UPDATE start SET lauf = " + std::to_string(heat) + ", bahn = " + std::to_string(lane) +
+                    " WHERE id = " + std::to_string(target));
+        a.heat = heat;
+        a.lane = lane;
+        break;
+      }
       case Kind::OtherSwim: {
         s.drawn.insert("who " + std::to_string(who));
         if (!s.starts.count(target)) return;
@@ -818,7 +845,7 @@ struct Step : Cmd {
 };
 
 // The final of event 1 (100 m, lanes 1-4): heat 1 Adler (lane 1), Berg (2), Cox (3, swum 0:59,00),
-// heat 2 Ernst (lane 2); Frank the 1st and Gold the 2nd reserve, waiting without heat and lane.
+// heat 2 Ernst (lane 4, the pool's last); Frank the 1st and Gold the 2nd reserve, waiting without heat and lane.
 class DesksStartListWalkTest : public desks::DesksPageTest {
  protected:
   void SetUp() override {
@@ -841,23 +868,26 @@ class DesksStartListWalkTest : public desks::DesksPageTest {
   }
 
   // A case begins on the final as above, the page shown anew with no row chosen.
-  void begin(Sut& s) {
+  void begin(Sut& s, std::int64_t withdrawn = -1) {
     // Whatever the case before left held goes with its page, unwritten.
     uiHoldDone(sysLookup(kTime));
     Step::menu(kMenuOther);
     RC_ASSERT(uiContainerStack(3) != sysLookup(kCon));
     resetFinal();
     s.starts = {{101, {11, 1, 6000, false, false, 0}}, {102, {11, 2, 6100, false, false, 0}},
-                {103, {11, 3, 6200, true, false, 0}},  {104, {12, 2, 6300, false, false, 0}},
+                {103, {11, 3, 6200, true, false, 0}},  {104, {12, 4, 6300, false, false, 0}},
                 {105, {-1, -1, 6400, false, false, 1}}, {106, {-1, -1, 6500, false, false, 2}}};
     s.heats = {11, 12};
+    if (withdrawn >= 0) {
+      elsewhere("UPDATE start SET status = -3 WHERE id = " + std::to_string(withdrawn));
+      s.starts.at(withdrawn).withdrawn = true;
+    }
     Step::menu(kMenuPage);
     RC_ASSERT(uiContainerStack(3) == sysLookup(kCon));
     Step::choose(kComp, pagekit::rowOfRecord(sysLookup(kComp), 1));
     Step::choose(kList, -1);
     s.chosen = {};
-    s.held = -1;
-    s.due = false;
+    s.reread();
     RC_ASSERT(Step::chosenKey() == s.chosen);
     s.elsewhere = [this](const std::string& sql) { elsewhere(sql); };
   }
@@ -868,7 +898,7 @@ class DesksStartListWalkTest : public desks::DesksPageTest {
               " (11, 1, 1, 0, 0, 0, ''), (12, 1, 2, 0, 0, 0, '')");
     elsewhere("INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status, ersatz)"
               " VALUES (101, 1, -1, 1, 11, 1, 6000, 0, 0, 0), (102, 2, -1, 1, 11, 2, 6100, 0, 0, 0),"
-              " (103, 3, -1, 1, 11, 3, 6200, 5900, 0, 0), (104, 5, -1, 1, 12, 2, 6300, 0, 0, 0),"
+              " (103, 3, -1, 1, 11, 3, 6200, 5900, 0, 0), (104, 5, -1, 1, 12, 4, 6300, 0, 0, 0),"
               " (105, 6, -1, 1, -1, -1, 6400, 0, 0, 1), (106, 7, -1, 1, -1, -1, 6500, 0, 0, 2)");
   }
 
@@ -877,9 +907,12 @@ class DesksStartListWalkTest : public desks::DesksPageTest {
     std::set<std::string> drawn;
     const auto property = [&] {
       Sut s;
-      begin(s);
+      // A finalist or the 1st reserve withdrawn before the page is opened, or none.
+      const std::int64_t withdrawn = *rc::gen::element<std::int64_t>(-1, 102, 104, 105);
+      s.drawn.insert("withdrawn at start " + std::to_string(withdrawn));
+      begin(s, withdrawn);
       const auto commands =
-          *rc::gen::resize(25, rc::state::gen::commands(Model{}, rc::state::gen::execOneOfWithArgs<Step>()));
+          *rc::gen::resize(40, rc::state::gen::commands(Model{}, rc::state::gen::execOneOfWithArgs<Step>()));
       Model model;
       rc::state::runAll(commands, model, s);
       for (Kind k : kKinds)
@@ -907,6 +940,7 @@ const std::set<std::string> kEveryDraw = [] {
   for (const std::string& t : kTyped) all.insert("time " + t);
   for (std::int64_t t : kElsewhere) all.insert("elsewhere " + std::to_string(t));
   for (std::size_t w = 0; w < kStarts.size(); ++w) all.insert("who " + std::to_string(w));
+  for (std::int64_t w : {-1, 102, 104, 105}) all.insert("withdrawn at start " + std::to_string(w));
   for (const char* x : {"save Enter", "save button", "arrow down", "arrow up", "insert after", "insert before",
                         "delete heat 1", "delete heat 2", "delete start 1", "delete start 2", "exit question on",
                         "exit question off", "exit 1", "exit 2"})
@@ -989,7 +1023,7 @@ TEST_P(DesksStartListWalkTest, AStartThatHasSwumKeepsItsHeatAndLane) {
     std::string box;                 // a part of the one box that comes; "" none
     std::vector<std::string> stored;  // the final afterwards: "id:heat/lane time"
   };
-  const std::vector<std::string> before = {"101:1/1 6000", "102:1/2 6100", "103:1/3 6200", "104:2/2 6300",
+  const std::vector<std::string> before = {"101:1/1 6000", "102:1/2 6100", "103:1/3 6200", "104:2/4 6300",
                                            "105:-1/-1 6400", "106:-1/-1 6500"};
   const std::string swum = "Der Start hat bereits ein Ergebnis: er behält Lauf und Bahn, auf denen er geschwommen ist.";
   const std::string holder = "Der Start tauscht nicht mit einem Start, der bereits ein Ergebnis hat: dieser behält seine Bahn.";
@@ -1004,7 +1038,7 @@ TEST_P(DesksStartListWalkTest, AStartThatHasSwumKeepsItsHeatAndLane) {
       {"the 1st reserve given the swum start's lane", 105, {"heat 1", "lane 3", "save"},
        "Der 1. Ersatz tauscht nicht mit einem Start, der bereits ein Ergebnis hat", before},
       {"the swum start's entry time alone is written", 103, {"time 1:05,00", "save"}, "",
-       {"101:1/1 6000", "102:1/2 6100", "103:1/3 6500", "104:2/2 6300", "105:-1/-1 6400", "106:-1/-1 6500"}},
+       {"101:1/1 6000", "102:1/2 6100", "103:1/3 6500", "104:2/4 6300", "105:-1/-1 6400", "106:-1/-1 6500"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
