@@ -721,7 +721,12 @@ void wkmeergeditUiEvents(UI_EVENT* event) {
         saveShown();
       }
       break;
+    case UiAction::Returned:
     case UiAction::Opened: {
+      // The page's keys went when it was left; the field that has the focus again on its return gets
+      // its Enter back (it has no focus event then).
+      uiFocusKey(rt::kGuiKeyReturn, kMenuReturn, rt::guiGetFocus() == g(STR_STARTMELDEZEIT));
+      if (uiEventAction(event) == UiAction::Returned) break;
       const bool meets = uiDataChangeCheck(g(COM_VERANSTALTUNG), "db.wk.veranstaltung") == 1;
       const bool competitions = uiDataChangeCheck(g(COM_WETTKAMPF), "db.wk.wettkampf") == 1;
       if (meets || competitions) wkpickFillMeets(g(COM_VERANSTALTUNG), true);

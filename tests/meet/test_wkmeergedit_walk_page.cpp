@@ -66,15 +66,16 @@ const std::vector<std::string> kTyped = {"1:05,00", "1:02,50", "0:30,00"};
 const std::vector<std::int64_t> kElsewhere = {6600, 6700};
 
 enum class Kind {
-  Row, PickHeat, PickLane, Type, Save, Arrow, InsertHeat, DeleteHeat, DeleteStart, Leave,
+  Place, Row, PickHeat, PickLane, Type, Save, Arrow, InsertHeat, DeleteHeat, DeleteStart, Leave,
   OtherTime, OtherMove, OtherSwim, OtherWithdraw
 };
-const std::vector<Kind> kKinds = {Kind::Row,        Kind::PickHeat,   Kind::PickLane,    Kind::Type,
+const std::vector<Kind> kKinds = {Kind::Place, Kind::Row,        Kind::PickHeat,   Kind::PickLane,    Kind::Type,
                                   Kind::Save,       Kind::Arrow,      Kind::InsertHeat,  Kind::DeleteHeat,
                                   Kind::DeleteStart, Kind::Leave,     Kind::OtherTime,   Kind::OtherMove,
                                   Kind::OtherSwim,  Kind::OtherWithdraw};
 const char* kindName(Kind k) {
   switch (k) {
+    case Kind::Place: return "Place";
     case Kind::Row: return "Row";
     case Kind::PickHeat: return "PickHeat";
     case Kind::PickLane: return "PickLane";
@@ -273,6 +274,10 @@ struct Step : Cmd {
   void show(std::ostream& os) const override {
     os << kindName(kind);
     switch (kind) {
+      case Kind::Place:
+        os << "(" << kStarts[who] << ", heat " << heatChoice << ", lane " << laneChoice << ", " << (enter ? "Enter" : "button")
+           << ", answer " << answer << ", fast " << fastAnswer << ", swap " << swapAnswer << ")";
+        break;
       case Kind::Row: os << "(row " << row << ", answer " << answer << ", fast " << fastAnswer << ", swap " << swapAnswer << ")"; break;
       case Kind::PickHeat: os << "(" << heatChoice << ")"; break;
       case Kind::PickLane: os << "(" << laneChoice << ")"; break;
@@ -472,6 +477,17 @@ struct Step : Cmd {
     const std::int64_t target = kStarts[who];
 
     switch (kind) {
+      case Kind::Place: {
+        // A start moved as a user does it: its row, a heat, a lane, saved; each part checked as its own
+        // step.
+        for (Kind part : {Kind::Row, Kind::PickHeat, Kind::PickLane, Kind::Save}) {
+          Step step(*this);
+          step.kind = part;
+          step.row = static_cast<int>(who);
+          step.run(Model{}, s);
+        }
+        return;
+      }
       case Kind::Row: {
         s.drawn.insert("row " + std::to_string(row));
         tagAnswers(s);
@@ -979,6 +995,14 @@ TEST_P(DesksStartListWalkTest, SequencesTheWalkFoundStoreWhatTheModelSays) {
        {{Kind::Row, [](Step& x) { x.row = 1; }},
         {Kind::Type, [](Step& x) { x.time = "1:02,50"; }},
         {Kind::Leave, [](Step& x) { x.way = Way::Close; }},
+        {Kind::Type, [](Step& x) { x.time = "1:05,00"; }},
+        {Kind::Save, [](Step& x) { x.enter = true; }}}},
+      // Enter in the entry time after the page was left and opened again saved nothing: the page's
+      // keys went with it, and the field that had the focus back got no focus event to add its Enter.
+      {"the page left by the back arrow and opened again, a time typed and saved by Enter",
+       {{Kind::Row, [](Step& x) { x.row = 1; }},
+        {Kind::Save, [](Step& x) { x.enter = true; }},
+        {Kind::Leave, [](Step& x) { x.way = Way::Back; }},
         {Kind::Type, [](Step& x) { x.time = "1:05,00"; }},
         {Kind::Save, [](Step& x) { x.enter = true; }}}},
       // The held write at the quit took the 2nd reserve's lane 3 without a heat (the rule of the lanes
