@@ -281,21 +281,19 @@ int wkmeergeditQuerySwap(std::int64_t start, std::int64_t holder, WKMEERGEDIT_SW
                     " mehr; er tauscht mit keinem Start, der eine Bahn hat. Die Plätze bleiben, wie sie sind.";
     return 1;
   }
-  if (mine == theirs) return 1;
-  if (mine > 0) {
-    // A start that has swum keeps its lane: as a reserve it would later move up with that result
-    // onto a lane it never swam.
-    std::vector<std::int64_t> swum;
-    if (!firstRow("SELECT CASE WHEN " + wkcoreResultCondition("start") + " THEN 1 ELSE 0 END FROM start WHERE id = ?",
-                  {holder}, swum, 1))
-      return 0;
-    if (swum[0] != 0) {
-      swap.zRefusal = "Der " + wkfinaleReserveText(mine) +
-                      " tauscht nicht mit einem Start, der bereits ein Ergebnis hat: dieser behält seine Bahn. "
-                      "Die Plätze bleiben, wie sie sind.";
-      return 1;
-    }
+  // A start that has swum keeps its lane: swapped it would hold its result for a lane it never swam
+  // (as a reserve it would later move up with it onto yet another).
+  std::vector<std::int64_t> swum;
+  if (!firstRow("SELECT CASE WHEN " + wkcoreResultCondition("start") + " THEN 1 ELSE 0 END FROM start WHERE id = ?",
+                {holder}, swum, 1))
+    return 0;
+  if (swum[0] != 0) {
+    swap.zRefusal = (mine > 0 ? "Der " + wkfinaleReserveText(mine) : std::string("Der Start")) +
+                    " tauscht nicht mit einem Start, der bereits ein Ergebnis hat: dieser behält seine Bahn. "
+                    "Die Plätze bleiben, wie sie sind.";
+    return 1;
   }
+  if (mine == theirs) return 1;
   std::vector<WKFINALE_GROUP> g;
   if (!wkfinaleQueryGroups(s[0], {start, holder}, g)) return 0;
   if (g[0].iGruppe != g[1].iGruppe) {
@@ -339,6 +337,18 @@ int placeWithMark(std::int64_t start, std::int64_t lauf, std::int64_t bahn, Wkco
                   std::string& refusal) {
   std::int64_t mine = 0;
   if (!markOf(start, mine)) return -1;
+  // A start that has swum in a heat and lane keeps them: moved, its result would stand for a lane it
+  // never swam. Its entry time may still change; one without a place may be given it again.
+  std::vector<std::int64_t> at;
+  if (!firstRow("SELECT start.lauf, start.bahn, CASE WHEN " + wkcoreResultCondition("start") +
+                    " THEN 1 ELSE 0 END FROM start WHERE start.id = ?",
+                {start}, at, 3))
+    return -1;
+  if (at[2] != 0 && at[0] >= 0 && at[1] >= 0 && (at[0] != lauf || at[1] != bahn)) {
+    refusal = "Der Start hat bereits ein Ergebnis: er behält Lauf und Bahn, auf denen er geschwommen ist. "
+              "Die Plätze bleiben, wie sie sind.";
+    return -2;
+  }
   // The holder first, so that the swap is planned before anything is written.
   int placed = wkcorePlaceStart(start, lauf, bahn, WkcoreTaken::Refuse, &full);
   if (placed == 0 && taken == WkcoreTaken::Swap) {
@@ -371,7 +381,7 @@ void sayRefused(const std::string& refusal) {
 }  // namespace
 
 int wkmeergeditWriteStart(std::int64_t start, std::int64_t lauf, std::int64_t bahn, std::int64_t meldezeit,
-                          WkcoreTaken taken, std::int64_t* holder) {
+                          WkcoreTaken taken, std::int64_t* holder, std::string* refused) {
   if (holder) *holder = -1;
   if (start < 0) return 0;
   const std::string keep(DB_IGNORE_TEXT);
@@ -386,6 +396,10 @@ int wkmeergeditWriteStart(std::int64_t start, std::int64_t lauf, std::int64_t ba
   });
   if (!done) return 0;
   if (placed == -2) {
+    if (refused) {
+      *refused = refusal;
+      return -2;
+    }
     sayRefused(refusal);
     return 0;
   }

@@ -80,10 +80,14 @@ int wkmeergeditEnterStart(const WKMEERGEDIT_STARTROW& start, std::int64_t meldez
 // swapped onto a taken lane makes its holder that reserve) and the start the holder's mark. A final's
 // reserve placed in a free heat and lane becomes a finalist (its mark goes: it counts as an entry and
 // is charged).
+// A start that has swum in a heat and lane keeps them (its entry time may change): another place is
+// refused, as a swap the marks' ranking or a swum holder refuses; the refusal is said, or with
+// `refused` given handed to the caller to say (-2). Nothing is written then.
 int wkmeergeditWriteStart(std::int64_t start, std::int64_t lauf, std::int64_t bahn, std::int64_t meldezeit,
-                          WkcoreTaken taken = WkcoreTaken::Refuse, std::int64_t* holder = nullptr);
+                          WkcoreTaken taken = WkcoreTaken::Refuse, std::int64_t* holder = nullptr,
+                          std::string* refused = nullptr);
 // What a swap of the start with the holder of the lane it is given does to their reserve marks, for
-// the question before it. A withdrawn holder takes no mark and stays withdrawn (the start, now in a
+// the question before it. A holder that has swum keeps its lane: the swap is refused. A withdrawn holder takes no mark and stays withdrawn (the start, now in a
 // lane, loses its own). A mark stays in its ranking of a final per age group: a swap that would take
 // one into another is refused. zHolder: what becomes of the holder ("ist dann 1. Ersatz (JG 2010)",
 // "bleibt abgemeldet und ohne Bahn"), empty for a plain exchange; zRefusal: why the swap is refused,

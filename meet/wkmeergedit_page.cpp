@@ -272,6 +272,7 @@ int saveStartFor(std::int64_t start) {
   std::int64_t lauf = heat, bahn = lane, zeit = meldezeit, holder = -1;
   int placed = 0;
   bool refused = false;
+  std::string refusal;  // a place the start may not take (it has swum): said once the write is closed
   // The question disables the main window, which drops its keyboard focus: the control the user was
   // at (the entry time after Enter) gets it back, else the page's first control would have it.
   const std::int64_t focus = rt::guiGetFocus();
@@ -292,7 +293,7 @@ int saveStartFor(std::int64_t start) {
           refused = true;
           return false;
         }
-        placed = wkmeergeditWriteStart(start, lauf, bahn, zeit, WkcoreTaken::Refuse, &holder);
+        placed = wkmeergeditWriteStart(start, lauf, bahn, zeit, WkcoreTaken::Refuse, &holder, &refusal);
         return placed != 0;
       });
   if (uiWindowMessageBoxCount() != boxes && focus >= 0 && !rt::guiHidden(focus) && !rt::guiDisabled(focus))
@@ -312,6 +313,11 @@ int saveStartFor(std::int64_t start) {
         "Wettkampf inzwischen wieder gemeldet, oder der Wettkampf oder der Meldende ist gelöscht. Es wurde "
         "nichts gespeichert.",
         "", kUiMsgError, 0, 1, "OK");
+    return 0;
+  }
+  if (placed == -2) {
+    // Nothing written; the step goes on, and the fields show the start as stored.
+    sysMessageShow(refusal, "", kUiMsgError, 0, 1, "OK");
     return 0;
   }
   if (placed != -1) return placed;
@@ -348,7 +354,13 @@ void saveHeld(std::int64_t start) {
   p.writing = true;
   saveStartFor(start);
   p.writing = false;
-  if (!uiHoldKeptNow() && p.reading == 0 && !rt::guiHidden(g(CON))) fillList(true);
+  if (!uiHoldKeptNow() && p.reading == 0 && !rt::guiHidden(g(CON)) && fillList(true)) {
+    // The fields show the start as stored now, not by the list's change event: a box that follows in
+    // the same step (the quit's question answered "Nein") drops that event, and the fields kept what
+    // the write had taken (a lane the rule of the lanes did not give).
+    wkmeergeditEnableControls();
+    wkmeergeditShowRow();
+  }
 }
 
 // "Änderungen speichern" and Enter: the start shown is written and the list read anew; a cancel
@@ -699,8 +711,9 @@ void wkmeergeditUiEvents(UI_EVENT* event) {
       if (is(STR_STARTMELDEZEIT)) {
         // Enter in the entry-time field saves as "Änderungen speichern" does.
         // The key is the page's: it goes with the page however it is left.
-        uiFocusKey(rt::kGuiKeyReturn, kMenuReturn,
-                            uiEventAction(event) == UiAction::Focus && rt::guiGetFocus() == gadget);
+        // It follows where the focus is now: a loss reported after the field has the focus back (the
+        // window's close routed in between) left the field without its Enter.
+        uiFocusKey(rt::kGuiKeyReturn, kMenuReturn, rt::guiGetFocus() == gadget);
       }
       break;
     case UiAction::Menu:
@@ -708,7 +721,12 @@ void wkmeergeditUiEvents(UI_EVENT* event) {
         saveShown();
       }
       break;
+    case UiAction::Returned:
     case UiAction::Opened: {
+      // The page's keys went when it was left; the field that has the focus again on its return gets
+      // its Enter back (it has no focus event then).
+      uiFocusKey(rt::kGuiKeyReturn, kMenuReturn, rt::guiGetFocus() == g(STR_STARTMELDEZEIT));
+      if (uiEventAction(event) == UiAction::Returned) break;
       const bool meets = uiDataChangeCheck(g(COM_VERANSTALTUNG), "db.wk.veranstaltung") == 1;
       const bool competitions = uiDataChangeCheck(g(COM_WETTKAMPF), "db.wk.wettkampf") == 1;
       if (meets || competitions) wkpickFillMeets(g(COM_VERANSTALTUNG), true);
