@@ -225,18 +225,21 @@ TEST(MeetDefinitionModel, LenexSwimOffFollowsTheRoundItsFinalNames) {
     std::int64_t finalQualiNr;  // 0: the final names no round
     CONV_ROUND finalQualiRound;
     std::int64_t heatsSession;  // 9: a session the file lacks, so the heats are not written
-    bool semi;                  // a semi-final 104 (id 18) that names no round
+    std::int64_t semiSession;   // a semi-final 104 (id 18): 0 none, 9 in a session the file lacks
+    std::int64_t semiQualiNr;   // the heats the semi-final names (0: none)
     bool otherFinal;            // heats 5 (id 20) and final 105 (id 21), which names them
     std::string expected;       // eventid|preveventid|round|run of each event numbered 104
   };
   const CONV_ROUND heats = CONV_ROUND_HEATS, semi = CONV_ROUND_SEMI;
   for (const Case& c :
-       {Case{"heats of another number", 4, heats, 2, false, false, "15|14|FIN| 16|14|SOP| 17|14|SOP|2"},
-        Case{"no named round", 0, heats, 2, false, false, "15||FIN| 16||SOP| 17||SOP|2"},
-        Case{"the named heats not in the file", 4, heats, 9, false, false, "15||FIN| 16||SOP| 17||SOP|2"},
-        Case{"another final names its heats", 0, heats, 2, false, true, "15||FIN| 16||SOP| 17||SOP|2"},
-        Case{"a semi-final naming none, named by its final", 104, semi, 2, true, false,
-             "15|18|FIN| 18||SEM| 16|18|SOS| 17|18|SOS|2"}}) {
+       {Case{"heats of another number", 4, heats, 2, 0, 0, false, "15|14|FIN| 16|14|SOP| 17|14|SOP|2"},
+        Case{"no named round", 0, heats, 2, 0, 0, false, "15||FIN| 16||SOP| 17||SOP|2"},
+        Case{"the named heats not in the file", 4, heats, 9, 0, 0, false, "15||FIN| 16||SOP| 17||SOP|2"},
+        Case{"another final names its heats", 0, heats, 2, 0, 0, true, "15||FIN| 16||SOP| 17||SOP|2"},
+        Case{"a semi-final naming none, named by its final", 104, semi, 2, 2, 0, false,
+             "15|18|FIN| 18||SEM| 16|18|SOS| 17|18|SOS|2"},
+        Case{"the final's round before a semi-final's not in the file", 4, heats, 2, 9, 5, true,
+             "15|14|FIN| 16|14|SOP| 17|14|SOP|2"}}) {
     SCOPED_TRACE(c.what);
     XM_MEETDEF m = lenexSample();
     const auto event = [&](std::int64_t id, std::int64_t nr, std::int64_t session, CONV_ROUND round) {
@@ -247,7 +250,11 @@ TEST(MeetDefinitionModel, LenexSwimOffFollowsTheRoundItsFinalNames) {
     event(15, 104, 2, CONV_ROUND_FINAL);
     m.Events.back().iQualiNr = c.finalQualiNr;
     m.Events.back().eQualiRound = c.finalQualiRound;
-    if (c.semi) event(18, 104, 2, semi);
+    if (c.semiSession != 0) {
+      event(18, 104, c.semiSession, semi);
+      m.Events.back().iQualiNr = c.semiQualiNr;
+      m.Events.back().eQualiRound = heats;
+    }
     if (c.otherFinal) {
       event(20, 5, 2, heats);
       event(21, 105, 2, CONV_ROUND_FINAL);
