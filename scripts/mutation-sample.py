@@ -32,6 +32,9 @@ print/, online/, app/, rt/).
                                                  (the others are left for a later DONE run)
   JOBS=2 ...                                     build jobs (default 3: the machine is shared)
   SHARDS=3 ...                                   shards of a whole program run side by side (default 4)
+  TIMEOUT=1800 ...                               seconds a run may take before it counts as hanging,
+                                                 a caught slip (default 900; raise it on a loaded
+                                                 machine)
   SLICE=1/2 ...                                  every second mutant from the first on, so that
                                                  two copies of the tree share one sample
   scripts/mutation-sample.py hand FILE [BUILD]   the same for mutants made by hand: FILE holds
@@ -478,7 +481,13 @@ def plan_of(path):
 # test_realinput's run that lost its X server twice ends so: skipped for its environment, no verdict.
 SKIPPED = 77
 
-def sharded(build, prog, gtest_filter, env, timeout=900):
+def timeout_s():
+    """How long one run may take before it counts as hanging (a caught slip): TIMEOUT seconds, 900
+    by default. The first stage has the same bound as the whole runs: under load its suites took
+    more than 300 s unmutated, a false kill."""
+    return int(os.environ.get("TIMEOUT", "900"))
+
+def sharded(build, prog, gtest_filter, env, timeout=None):
     """The program's tests of the filter in SHARDS processes side by side; None when all passed, else
     why (the first failing shard decides; one that hangs has caught the slip too)."""
     procs = []
@@ -489,7 +498,7 @@ def sharded(build, prog, gtest_filter, env, timeout=900):
         if gtest_filter:
             args.append("--gtest_filter=" + gtest_filter)
         procs.append(subprocess.Popen(args, env=e, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-    deadline = time.time() + timeout
+    deadline = time.time() + (timeout or timeout_s())
     bad = None
     try:
         while bad is None and any(pr.poll() is None for pr in procs):
@@ -535,7 +544,7 @@ def tests_fail(build, stages):
         try:  # a run that hangs (a box waiting for an answer, say) has caught the slip too
             r = subprocess.run([os.path.join(build, "tests", p), "--gtest_fail_fast", "--gtest_brief=1",
                                 "--gtest_filter=" + f], env=plain, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL, timeout=300)
+                               stderr=subprocess.DEVNULL, timeout=timeout_s())
         except subprocess.TimeoutExpired:
             return "%s:own:timeout" % p
         if r.returncode != 0:
@@ -549,7 +558,7 @@ def tests_fail(build, stages):
         try:
             r = subprocess.run([os.path.join(build, "tests", p), "--gtest_fail_fast", "--gtest_brief=1",
                                 "--gtest_filter=" + ":".join(names)], env=dict(env, QUV_TEST_PG=pg),
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600)
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=timeout_s())
         except subprocess.TimeoutExpired:
             return "%s:own-pg:timeout" % p
         if r.returncode != 0:
