@@ -9,7 +9,7 @@ print/, online/, app/, rt/).
                                                  DATA (default 0.5) of them in data code, run in an
                                                  order drawn by SEED so that a run stopped early is
                                                  a sample too; every folder gets PERFOLDER
-                                                 (default 6) of them first
+                                                 (default 6) of them first, as far as N allows
   scripts/mutation-sample.py run N SEED [BUILD]  applies each sampled mutant alone, builds the test
                                                  programs that reach its file in BUILD (default
                                                  build), runs them in four shards and restores the
@@ -32,6 +32,9 @@ print/, online/, app/, rt/).
                                                  (the others are left for a later DONE run)
   JOBS=2 ...                                     build jobs (default 3: the machine is shared)
   SHARDS=3 ...                                   shards of a whole program run side by side (default 4)
+  TIMEOUT=1800 ...                               seconds a run may take before it counts as hanging,
+                                                 a caught slip (default 900; raise it on a loaded
+                                                 machine)
   SLICE=1/2 ...                                  every second mutant from the first on, so that
                                                  two copies of the tree share one sample
   scripts/mutation-sample.py hand FILE [BUILD]   the same for mutants made by hand: FILE holds
@@ -57,7 +60,8 @@ whose pages include its header; data code runs test_<folder>, the data programs 
 data code includes its header, and test_<folder>_ui where pages include it or where the file's own
 tests live. The runtime (rt/) is linked by every program: its files run their own
 program only, test_rt for data code and test_rt_ui for rt/gui and rt/draw. Page code is ui/, rt/gui,
-rt/draw and every *_page.cpp; the rest is data code.
+rt/draw and every *_page.cpp; the rest is data code. Page code runs test_realinput last (real keys and
+clicks on an X server of its own; its exit 77, a lost display, is no verdict).
 Stages of a mutant: first the file's own suites (tests/<folder>/test_<stem>*.cpp); a file without
 any gets the suites of the tests that name its functions (those its header declares), and their
 programs join the whole runs (app/main.cpp: test_ui's). Those of them ctest also runs on the server
@@ -222,7 +226,8 @@ def candidates():
             s = line.strip()
             if only is not None and i not in only[f]:
                 continue
-            if not s or s.startswith(("#", "//", "*", "/*")) or "static_assert" in s:
+            # "-- ": a comment of the SQL in a raw string, no code
+            if not s or s.startswith(("#", "//", "*", "/*", "-- ")) or "static_assert" in s:
                 continue
             m = masked(line)
             gone = early_return(lines, i, m)
@@ -280,9 +285,13 @@ def sample(n, seed):
             chosen.append(pool.pop(rng.randrange(len(pool))))
             if not pool:
                 del byop[op]
-    for d in FOLDERS:  # every folder its share, however little code it holds
-        draw(lambda c: c[0].startswith(d + "/"), len(chosen) + int(os.environ.get("PERFOLDER", "6")))
-    draw(lambda c: not is_page(c[0]), max(0, data - sum(not is_page(c[0]) for c in chosen)) + len(chosen))
+    # Every folder its share, however little code it holds, within N: a change in seven folders
+    # sampled with N = 12 is 12 mutants, not 42.
+    held = [d for d in FOLDERS if any(c[0].startswith(d + "/") for c in cands)]
+    share = min(int(os.environ.get("PERFOLDER", "6")), max(0, n - len(chosen)) // max(1, len(held)))
+    for d in held:
+        draw(lambda c: c[0].startswith(d + "/"), len(chosen) + share)
+    draw(lambda c: not is_page(c[0]), min(n, max(0, data - sum(not is_page(c[0]) for c in chosen)) + len(chosen)))
     draw(lambda c: True, n)
     rng.shuffle(chosen)
     return chosen
@@ -309,7 +318,15 @@ def includers(header, pages):
     return out
 
 def programs(path):
-    """The test programs that can reach path, its own folder's first."""
+    """The test programs that can reach path, its own folder's first; for page code (the page kit,
+    the runtime's controls, every page) last test_realinput, whose tests give the pages real keys and
+    clicks (focus, boxes, the order of events: what offscreen runs do not show)."""
+    progs = folder_programs(path)
+    if is_page(path) and has_program("test_realinput"):
+        progs.append("test_realinput")
+    return progs
+
+def folder_programs(path):
     folder = path.split("/")[0]
     ui = lambda d: "test_ui" if d == "ui" else "test_%s_ui" % d
     if folder == "rt":  # its own program, and a folder's that holds tests named after the file
@@ -461,7 +478,16 @@ def plan_of(path):
     build = list(dict.fromkeys(progs + [p for p, _ in before + after]))
     return {"first": first, "before": before, "whole": progs, "after": after, "build": build}
 
-def sharded(build, prog, gtest_filter, env, timeout=900):
+# test_realinput's run that lost its X server twice ends so: skipped for its environment, no verdict.
+SKIPPED = 77
+
+def timeout_s():
+    """How long one run may take before it counts as hanging (a caught slip): TIMEOUT seconds, 900
+    by default. The first stage has the same bound as the whole runs: under load its suites took
+    more than 300 s unmutated, a false kill."""
+    return int(os.environ.get("TIMEOUT", "900"))
+
+def sharded(build, prog, gtest_filter, env, timeout=None):
     """The program's tests of the filter in SHARDS processes side by side; None when all passed, else
     why (the first failing shard decides; one that hangs has caught the slip too)."""
     procs = []
@@ -472,7 +498,7 @@ def sharded(build, prog, gtest_filter, env, timeout=900):
         if gtest_filter:
             args.append("--gtest_filter=" + gtest_filter)
         procs.append(subprocess.Popen(args, env=e, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-    deadline = time.time() + timeout
+    deadline = time.time() + (timeout or timeout_s())
     bad = None
     try:
         while bad is None and any(pr.poll() is None for pr in procs):
@@ -480,13 +506,13 @@ def sharded(build, prog, gtest_filter, env, timeout=900):
                 bad = "timeout"
             time.sleep(0.5)
             for pr in procs:
-                if pr.poll() not in (None, 0) and bad is None:
+                if pr.poll() not in (None, 0, SKIPPED) and bad is None:
                     bad = str(pr.returncode)
     finally:  # also when the script is stopped: no shard outlives it
         for pr in procs:
             if pr.poll() is None:
                 pr.kill(); pr.wait()
-    if bad is None and any(pr.returncode != 0 for pr in procs):
+    if bad is None and any(pr.returncode not in (0, SKIPPED) for pr in procs):
         bad = "failed"
     return bad
 
@@ -518,7 +544,7 @@ def tests_fail(build, stages):
         try:  # a run that hangs (a box waiting for an answer, say) has caught the slip too
             r = subprocess.run([os.path.join(build, "tests", p), "--gtest_fail_fast", "--gtest_brief=1",
                                 "--gtest_filter=" + f], env=plain, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL, timeout=300)
+                               stderr=subprocess.DEVNULL, timeout=timeout_s())
         except subprocess.TimeoutExpired:
             return "%s:own:timeout" % p
         if r.returncode != 0:
@@ -532,7 +558,7 @@ def tests_fail(build, stages):
         try:
             r = subprocess.run([os.path.join(build, "tests", p), "--gtest_fail_fast", "--gtest_brief=1",
                                 "--gtest_filter=" + ":".join(names)], env=dict(env, QUV_TEST_PG=pg),
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600)
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=timeout_s())
         except subprocess.TimeoutExpired:
             return "%s:own-pg:timeout" % p
         if r.returncode != 0:

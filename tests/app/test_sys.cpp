@@ -459,6 +459,16 @@ TEST_F(SysTest, ExitForUpdateNeverAsks) {
   EXPECT_TRUE(shown.empty());
 }
 
+// A restart the user chose was asked by its own question: the quit question does not follow.
+TEST_F(SysTest, ExitForARestartDoesNotAskAgain) {
+  prefsInt("Exit-Frage", 1, 1);
+  answer = 0;  // a "Nein" would keep QUV running
+  sysRestartRequest(true);
+  EXPECT_EQ(sysExit(1), 1);
+  EXPECT_TRUE(shown.empty());
+  sysExitReset();
+}
+
 // ---------------------------------------------------------------------------------------------
 // External files and country codes
 

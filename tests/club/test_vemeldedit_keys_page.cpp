@@ -183,6 +183,16 @@ const KeyScript kScripts[] = {
       {Do::Row, "27", with(kStart, {"S0 29 6000", "L29 0@2", "L29 1@1"}), ">27 29+ [0:00,00]"},
       {Do::Keys, "20000", with(kStart, {"S0 29 6000", "L29 0@2", "L29 1@1"})},
       {Do::Team, "2", with(kStart, {"S0 27 12000", "S0 29 6000", "L29 0@2", "L29 1@1"}), "27 29"}}},
+    // The relay time's "übernehmen" stores it and hands the keyboard to the relay entries list, as
+    // the entries' button does: the next digit goes to the list's filter.
+    {"RelayUebernehmenHandsTheKeysToTheEntriesList",
+     true,
+     {{Do::Tab, "1", kStart},
+      {Do::Team, "1", kStart, "27 29"},
+      {Do::Row, "29", kStart, "27 >29 [0:00,00]"},
+      {Do::Keys, "10000", kStart},
+      {Do::Button, "übernehmen", with(kStart, {"S0 29 6000"}), "27 >29+"},
+      {Do::Keys, "9", with(kStart, {"S0 29 6000"}), ">29+"}}},
     // Up and Down in the time field pass over the rows the filter hides; the time typed then
     // belongs to the event shown.
     {"UpAndDownPassOverHiddenRows",

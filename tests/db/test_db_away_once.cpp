@@ -2,9 +2,11 @@
 // action go to the protocol file only, the next action says it again, background work says it in the
 // status line only; every other kind of failure keeps its box.
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "db_server.h"
 #include "db_test.h"
 
 namespace {
@@ -157,6 +159,48 @@ TEST_F(DbAwayOnceTest, AStatementsFailureCarriesItsKind) {
   EXPECT_EQ(dbExecute("INSERT INTO t (id) VALUES (1)", "", 1, -1), 0);
   EXPECT_EQ(dbBoxes(), 2u);
   EXPECT_EQ(lastDbBox()->messages.at(0).text, "Datenbankfehler: " + rt::dbErrorText(rt::DbError::Refused));
+}
+
+// On the server: the window layer's source of actions is what tells the engine a new command of the
+// user. After a silent server the next command tries once (its bound), the same command's further
+// statements and a timer's tick fail at once; without a source no statement is a new command.
+TEST(DbServerUserActions, TheSourceOfActionsTellsTheEngineEachNewCommand) {
+  testdb::OwnServer own;
+  rt::DbServer server;
+  if (!testdb::ownServerForTest(own, server)) return;
+  std::string error;
+  rt::DbHandle db = rt::dbOpenServer(server, &error);
+  ASSERT_TRUE(db) << error;
+  std::uint64_t command = 1;
+  bool background = false;
+  dbSetUserActionSource([&] { return DbUserAction{command, background}; });
+  const auto waited = [&](const char* sql) {  // ms the failing statement waited
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_FALSE(rt::dbExec(*db, sql, {}, &error)) << sql;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began)
+        .count();
+  };
+  rt::dbSetWaitBoundMs(500);
+  {
+    testdb::ServerFrozen frozen(own.postmaster());
+    ASSERT_TRUE(frozen.ok());
+    EXPECT_GE(waited("SELECT 1"), 400);
+    EXPECT_LT(waited("SELECT 2"), 300);
+    background = true;
+    command = 2;
+    EXPECT_LT(waited("SELECT 3"), 300);
+    background = false;
+    EXPECT_GE(waited("SELECT 4"), 400);
+    dbSetUserActionSource({});
+    command = 3;
+    EXPECT_LT(waited("SELECT 5"), 300);
+  }
+  rt::dbSetWaitBoundMs(10000);
+  // Back: the next command connects at once.
+  dbSetUserActionSource([&] { return DbUserAction{command, background}; });
+  command = 4;
+  EXPECT_TRUE(rt::dbExec(*db, "SELECT 6", {}, &error)) << error;
+  dbSetUserActionSource({});
 }
 
 }  // namespace

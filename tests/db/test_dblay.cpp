@@ -176,6 +176,9 @@ TEST_F(DbLayTest, OldFilesGainTheIndexesAndKeepTheirRows) {
   EXPECT_EQ(column(clubPath(), "SELECT vorname || ' ' || name FROM adresse ORDER BY id"),
             (std::vector<std::string>{"Siobhán O'Brien", "Jörg Müller"}));
   EXPECT_EQ(column(competitionPath(), "SELECT name FROM sportler"), std::vector<std::string>{"O'Neill"});
+  // Their indexes were made under an earlier rule of the collation: rebuilt at the start (rule 3).
+  for (const std::string& path : {clubPath(), competitionPath()})
+    EXPECT_EQ(column(path, "PRAGMA user_version"), std::vector<std::string>{"3"}) << path;
   // An index is used where it helps.
   EXPECT_EQ(planOf(*dbConnection(dbDatabaseVe().iHandle), "SELECT id FROM sportler WHERE adresse = 0"),
             std::vector<std::string>{"SEARCH sportler USING COVERING INDEX ix_sportler_adresse (adresse=?)"});

@@ -216,33 +216,61 @@ TEST(MeetDefinitionModel, LenexHeatsAndFinalOfOneNumberKeepTheirAgeGroupsAndTime
 }
 
 // A swim-off is numbered as its final; where the final's heats have a number of their own (heats 4,
-// final 104 linked by the host), the swim-off follows those heats; a second one says its run.
+// final 104 linked by the host), the swim-off follows those heats; a second one says its run. Only
+// its own final's round counts, and only one the file holds; a final or semi-final never follows a
+// round by way of another event.
 TEST(MeetDefinitionModel, LenexSwimOffFollowsTheRoundItsFinalNames) {
   struct Case {
     const char* what;
     std::int64_t finalQualiNr;  // 0: the final names no round
-    std::vector<std::string> expected;  // eventid|preveventid|round|run of the swim-offs
+    CONV_ROUND finalQualiRound;
+    std::int64_t heatsSession;  // 9: a session the file lacks, so the heats are not written
+    std::int64_t semiSession;   // a semi-final 104 (id 18): 0 none, 9 in a session the file lacks
+    std::int64_t semiQualiNr;   // the heats the semi-final names (0: none)
+    bool otherFinal;            // heats 5 (id 20) and final 105 (id 21), which names them
+    std::string expected;       // eventid|preveventid|round|run of each event numbered 104
   };
-  for (const Case& c : {Case{"heats of another number", 4, {"16|14|SOP|", "17|14|SOP|2"}},
-                        Case{"no named round", 0, {"16||SOP|", "17||SOP|2"}}}) {
+  const CONV_ROUND heats = CONV_ROUND_HEATS, semi = CONV_ROUND_SEMI;
+  for (const Case& c :
+       {Case{"heats of another number", 4, heats, 2, 0, 0, false, "15|14|FIN| 16|14|SOP| 17|14|SOP|2"},
+        Case{"no named round", 0, heats, 2, 0, 0, false, "15||FIN| 16||SOP| 17||SOP|2"},
+        Case{"the named heats not in the file", 4, heats, 9, 0, 0, false, "15||FIN| 16||SOP| 17||SOP|2"},
+        Case{"another final names its heats", 0, heats, 2, 0, 0, true, "15||FIN| 16||SOP| 17||SOP|2"},
+        Case{"a semi-final naming none, named by its final", 104, semi, 2, 2, 0, false,
+             "15|18|FIN| 18||SEM| 16|18|SOS| 17|18|SOS|2"},
+        Case{"the final's round before a semi-final's not in the file", 4, heats, 2, 9, 5, true,
+             "15|14|FIN| 16|14|SOP| 17|14|SOP|2"}}) {
     SCOPED_TRACE(c.what);
     XM_MEETDEF m = lenexSample();
-    m.Events.push_back(XM_EVENT{14, 4, 2, 4, CONV_ROUND_HEATS, CONV_GENDER_FEMALE, 1, 200, CONV_STROKE_RUECKEN, 1, 0, 0});
-    m.Events.push_back(XM_EVENT{15, 104, 2, 5, CONV_ROUND_FINAL, CONV_GENDER_FEMALE, 1, 200, CONV_STROKE_RUECKEN, 1, 0, 0});
+    const auto event = [&](std::int64_t id, std::int64_t nr, std::int64_t session, CONV_ROUND round) {
+      m.Events.push_back(XM_EVENT{id, nr, session, id - 10, round, CONV_GENDER_FEMALE, 1, 200,
+                                  CONV_STROKE_RUECKEN, 1, 0, 0});
+    };
+    event(14, 4, c.heatsSession, heats);
+    event(15, 104, 2, CONV_ROUND_FINAL);
     m.Events.back().iQualiNr = c.finalQualiNr;
-    m.Events.back().eQualiRound = CONV_ROUND_HEATS;
-    for (std::int64_t id : {16, 17})
-      m.Events.push_back(
-          XM_EVENT{id, 104, 2, id - 10, CONV_ROUND_SWIM_OFF, CONV_GENDER_FEMALE, 1, 200, CONV_STROKE_RUECKEN, 1, 0, 0});
+    m.Events.back().eQualiRound = c.finalQualiRound;
+    if (c.semiSession != 0) {
+      event(18, 104, c.semiSession, semi);
+      m.Events.back().iQualiNr = c.semiQualiNr;
+      m.Events.back().eQualiRound = heats;
+    }
+    if (c.otherFinal) {
+      event(20, 5, 2, heats);
+      event(21, 105, 2, CONV_ROUND_FINAL);
+      m.Events.back().iQualiNr = 5;
+      m.Events.back().eQualiRound = heats;
+    }
+    for (std::int64_t id : {16, 17}) event(id, 104, 2, CONV_ROUND_SWIM_OFF);
     LENEX_DOCUMENT* document = dataCreateDocument("3.0");
     xmWriteMeetLenex(m, document);
-    std::vector<std::string> got;
+    std::string got;
     std::function<void(const LENEX_ELEMENT*)> walk = [&](const LENEX_ELEMENT* e) {
       for (; e; e = e->pNext) {
-        if (dataGetName(e) == "EVENT" && dataGetAttribute(e, "number") == "104" &&
-            dataGetAttribute(e, "round").rfind("SO", 0) == 0)
-          got.push_back(dataGetAttribute(e, "eventid") + "|" + dataGetAttribute(e, "preveventid") + "|" +
-                        dataGetAttribute(e, "round") + "|" + dataGetAttribute(e, "run"));
+        if (dataGetName(e) == "EVENT" && dataGetAttribute(e, "number") == "104")
+          got += (got.empty() ? "" : " ") + dataGetAttribute(e, "eventid") + "|" +
+                 dataGetAttribute(e, "preveventid") + "|" + dataGetAttribute(e, "round") + "|" +
+                 dataGetAttribute(e, "run");
         walk(e->pFirstChild);
       }
     };

@@ -310,7 +310,7 @@ class LocalDeskTest : public MainTest {
         [] { dbCloseFile(dbDatabaseWk().iHandle, dbDatabaseWk().zPath); });
     std::string title, statusAway, statusBack, statusCleared;
     std::vector<BoxInfo> boxes;
-    int ticks = 0;
+    int ticks = 0, later = 0;
     Script script;
     script.add([&] {
       title = rt::guiWindowTitle(kUiWinMain);
@@ -346,8 +346,13 @@ class LocalDeskTest : public MainTest {
       return true;
     });
     if (!restart) {
+      // Looks while the server stays reachable after "Später": nothing more is looked for.
       script.add([&] {
         if (boxOpen()) return false;
+        uiWindowServerBackTick();
+        return ++later >= 40;
+      });
+      script.add([&] {
         rt::guiPostEvent(rt::kGuiEventMenu, kUiWinMain, 20);  // asked once only
         rt::guiPostEvent(rt::kGuiEventMenu, kUiWinMain, 8);   // "Beenden"
         return true;
