@@ -254,9 +254,9 @@ int wksetzenFillFinalChoices() {
 
 namespace {
 
-// Another desk stored something: the choosers and the overview are read anew keeping what is
-// chosen; the scope, the options and the final's choices the user made stay.
-void refreshFromElsewhere() {
+// Another desk stored something, or a fill ended: the choosers and the overview are read anew
+// keeping what is chosen; the scope, the options and the final's choices the user made stay.
+void refreshKeepingChoices() {
   const std::int64_t meet = wkpickChosen(g(COM_VERANSTALTUNG));
   wksetzenFillMeets();
   if (pagekit::rowOfRecord(g(COM_VERANSTALTUNG), meet) >= 0) pagekit::chooseRecord(g(COM_VERANSTALTUNG), meet);
@@ -389,7 +389,7 @@ void wksetzenHookUiLoaded() {
                          g(COM_WETTKAMPF), g(OPT_WETTKAMPFFOLGE), g(COM_WETTKAMPFVON), g(COM_WETTKAMPFBIS),
                          g(CHE_ZEITPLAN), g(DAT_DATUM), g(STR_BEMERKUNG), g(COM_FINALE), g(COM_QUALI),
                          g(COM_FINALLAEUFE), g(COM_FINALBAHNEN)});
-  uiContainerOnChangeElsewhere(g(CON), [] { refreshFromElsewhere(); });
+  uiContainerOnChangeElsewhere(g(CON), [] { refreshKeepingChoices(); });
 }
 
 void wksetzenUiEvents(UI_EVENT* event) {
@@ -419,9 +419,9 @@ void wksetzenUiEvents(UI_EVENT* event) {
         a.iLaeufe = wkpickChosen(g(COM_FINALLAEUFE));
         a.iFinalbahnen = wkpickChosen(g(COM_FINALBAHNEN));
         wkfinaleFill(a);
-        // A swim-off may have joined the meet; the stored link shows as confirmed.
-        wksetzenFillOverview();
-        wksetzenFillFinals();
+        // A swim-off may have joined the meet; the stored link shows as confirmed. A fill refused or
+        // cancelled leaves the choices the host made for the next one.
+        refreshKeepingChoices();
       }
       break;
     case UiAction::Change:
