@@ -145,8 +145,11 @@ struct Walk {
   bool semi = false;
   std::int64_t finalRf = 0;
   int prelude = 0, pattern = 0;  // the heats' times where they swam before
+  int opening = 0;               // the steps open with fill, withdraw (once or three times), fill
   std::vector<Command> commands;
 };
+const char* const kOpenings[] = {"opening: any", "opening: fill, withdraw, fill",
+                                 "opening: fill, withdraw three, fill"};
 const char* const kPreludes[] = {"nothing seeded", "heats seeded", "heats swum", "first heat swum"};
 
 }  // namespace wksetzen_walk
@@ -159,9 +162,9 @@ struct Arbitrary<wksetzen_walk::Command> {
     // Fill, Results and Withdraw come more often: the rounds' life lies in them. The roles as each
     // step offers them (a round chooser holds rounds, the quali chooser no final), the qualifying
     // rounds and the final more often.
-    const std::vector<int> kinds = {Scope, Remark,  Seed,    Seed,    Round,    Round,    Quali,  Heats, Lanes,
-                                    Fill,  Fill,    Fill,    Fill,    Results,  Results,  Results, Withdraw,
-                                    Withdraw, Withdraw, Reopen, Look};
+    const std::vector<int> kinds = {Scope,   Remark,  Seed,    Round,    Round,    Quali,    Heats,  Lanes,
+                                    Fill,    Fill,    Fill,    Fill,     Results,  Results,  Results, Results,
+                                    Withdraw, Withdraw, Withdraw, Reopen, Look};
     return gen::build<Command>(
         gen::set(&Command::kind, gen::elementOf(kinds)), gen::set(&Command::scope, gen::elementOf(upTo(4))),
         gen::set(&Command::session, gen::element(0, 1)), gen::set(&Command::from, gen::elementOf(upTo(RoleCount))),
@@ -170,7 +173,7 @@ struct Arbitrary<wksetzen_walk::Command> {
         gen::set(&Command::round, gen::element<int>(RSemi, RFinal)),
         gen::set(&Command::quali, gen::element<int>(RHeats, RTimed, RSemi)),
         gen::set(&Command::swims, gen::element<int>(RHeats, RHeats, RHeats, RTimed, RSemi, RSemi, RFinal, RSwimOff, RSwimOff)),
-        gen::set(&Command::role, gen::element<int>(RHeats, RSemi, RFinal, RFinal)),
+        gen::set(&Command::role, gen::element<int>(RHeats, RSemi, RSemi, RFinal, RFinal, RFinal)),
         gen::set(&Command::heats, gen::element(1, 2, 3)),
         gen::set(&Command::lanes, gen::elementOf(upTo(static_cast<int>(kLaneChoices.size())))),
         gen::set(&Command::which, gen::element(0, 1, 2, 2)), gen::set(&Command::pattern, gen::element(0, 1, 2, 2, 3, 4)),
@@ -195,11 +198,28 @@ Walk drawWalk(std::set<std::string>* drawn = nullptr) {
   w.finalRf = *rc::gen::element<std::int64_t>(0, 1);
   w.prelude = *rc::gen::element(0, 1, 2, 2, 3);
   w.pattern = *rc::gen::elementOf(upTo(5));
-  w.commands = *rc::gen::resize(30, rc::gen::arbitrary<std::vector<Command>>());
+  w.commands = *rc::gen::resize(40, rc::gen::arbitrary<std::vector<Command>>());
+  // Two cases of three open with a round filled, one start of it (or three) in a lane withdrawn and
+  // the round filled again: the moves up lie three steps deep, the next placed behind two reserves.
+  // The values of these steps are drawn as any others.
+  w.opening = *rc::gen::element(0, 1, 2);
+  if (w.opening > 0) {
+    const std::size_t withdrawals = w.opening == 1 ? 1 : 3;
+    std::vector<Command> opening =
+        *rc::gen::container<std::vector<Command>>(withdrawals + 3, rc::gen::arbitrary<Command>());
+    opening[0].kind = Round, opening[1].kind = Fill, opening.back().kind = Fill;
+    for (std::size_t i = 2; i < 2 + withdrawals; ++i) {
+      opening[i].kind = Withdraw;
+      opening[i].role = opening[0].round;
+      opening[i].pick -= opening[i].pick % 2;
+    }
+    w.commands.insert(w.commands.begin(), opening.begin(), opening.end());
+  }
   note("first lane " + str(w.first));
   note("swimmers " + str(w.swimmers));
   note(w.semi ? "with semi-final" : "without semi-final");
   note("final heat order " + str(w.finalRf));
+  note(kOpenings[w.opening]);
   note(kPreludes[w.prelude]);
   note(std::string("before: times ") + kPatterns[w.pattern]);
   RC_TAG(kPreludes[w.prelude], w.semi ? "with semi-final" : "without semi-final");
@@ -239,6 +259,7 @@ Walk drawWalk(std::set<std::string>* drawn = nullptr) {
 // Every value the walk draws.
 std::set<std::string> everyDraw() {
   std::set<std::string> all = {"first lane 0", "first lane 1", "with semi-final", "without semi-final",
+                               kOpenings[0], kOpenings[1], kOpenings[2],
                                "final heat order 0", "final heat order 1"};
   for (std::int64_t n : {5, 8, 11, 14}) all.insert("swimmers " + str(n));
   for (const char* p : kPreludes) all.insert(p);
@@ -432,7 +453,9 @@ struct Model {
           return a.time != b.time ? a.time < b.time : a.person < b.person;
         });
         if (block[open - 1].time == block[open].time) return By::Again;
-        for (std::size_t i = first; i < end; ++i) order[i] = block[i - first];
+        // The swim-off orders them; each keeps the qualifying time (the entry time of the round).
+        const std::int64_t time = order[first].time;
+        for (std::size_t i = first; i < end; ++i) order[i] = {block[i - first].person, time};
         return By::Decided;
       }
       return By::None;
@@ -668,6 +691,7 @@ std::string pressedOf(const std::vector<std::string>& labels, const std::string&
   return std::find(labels.begin(), labels.end(), drawn) != labels.end() ? drawn : "Abbrechen";
 }
 
+std::map<std::string, int>& debugCounts() { static std::map<std::string, int> c; return c; }
 // The walk's world: the model, the other desk, and what was drawn and met.
 struct World {
   Model m;
@@ -676,6 +700,7 @@ struct World {
   std::set<std::string>* met = nullptr;
   void meet(const std::string& what) {
     met->insert(what);
+    ++debugCounts()[what];
     RC_TAG(what);
   }
 };
@@ -1204,9 +1229,14 @@ void run(World& w, const Command& c) {
       // Another desk withdraws a start that holds no result (the withdrawals page leaves those).
       const std::int64_t e = m.eventOf(c.role);
       if (e < 0 || m.art.at(e) == 4) return;
-      std::vector<Start> can;
+      // An even pick takes a start in a lane where there is one, an odd one any start.
+      std::vector<Start> can, inLane;
       for (const Start& s : startsOf(e))
-        if (s.status == 0 && !s.result) can.push_back(s);
+        if (s.status == 0 && !s.result) {
+          can.push_back(s);
+          if (s.inLane()) inLane.push_back(s);
+        }
+      if (c.pick % 2 == 0 && !inLane.empty()) can = inLane;
       if (can.empty()) return;
       std::sort(can.begin(), can.end(), [](const Start& a, const Start& b) { return a.id < b.id; });
       const Start& s = can[static_cast<std::size_t>(c.pick) % can.size()];
@@ -1355,7 +1385,7 @@ TEST(WksetzenWalkDraws, EveryStepValueAndButtonIsDrawn) {
   EXPECT_EQ(missing, std::vector<std::string>{});
 }
 
-constexpr int kCases = 40;
+constexpr int kCases = 80;
 
 TEST_P(DesksSetzenWalkTest, TheSeedingPageThroughRandomStepsStoresWhatTheModelSays) {
   if (skipped()) return;
@@ -1366,6 +1396,7 @@ TEST_P(DesksSetzenWalkTest, TheSeedingPageThroughRandomStepsStoresWhatTheModelSa
   for (const std::string& d : everyMeeting())
     if (!met.count(d)) missing.push_back(d);
   EXPECT_EQ(missing, std::vector<std::string>{});
+  if (std::getenv("DEBUGCOUNTS")) for (const auto& [k, v] : debugCounts()) std::printf("%5d %s\n", v, k.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DesksSetzenWalkTest, testing::Values(Engine::File, Engine::Server), engineName);
