@@ -691,7 +691,6 @@ std::string pressedOf(const std::vector<std::string>& labels, const std::string&
   return std::find(labels.begin(), labels.end(), drawn) != labels.end() ? drawn : "Abbrechen";
 }
 
-std::map<std::string, int>& debugCounts() { static std::map<std::string, int> c; return c; }
 // The walk's world: the model, the other desk, and what was drawn and met.
 struct World {
   Model m;
@@ -700,7 +699,6 @@ struct World {
   std::set<std::string>* met = nullptr;
   void meet(const std::string& what) {
     met->insert(what);
-    ++debugCounts()[what];
     RC_TAG(what);
   }
 };
@@ -1396,7 +1394,52 @@ TEST_P(DesksSetzenWalkTest, TheSeedingPageThroughRandomStepsStoresWhatTheModelSa
   for (const std::string& d : everyMeeting())
     if (!met.count(d)) missing.push_back(d);
   EXPECT_EQ(missing, std::vector<std::string>{});
-  if (std::getenv("DEBUGCOUNTS")) for (const auto& [k, v] : debugCounts()) std::printf("%5d %s\n", v, k.c_str());
+}
+
+// A step of the rows below.
+Command step(int kind, const std::function<void(Command&)>& set = {}) {
+  Command c;
+  c.kind = kind;
+  if (set) set(c);
+  return c;
+}
+
+// The sequences the walk found failing, each a row.
+TEST_P(DesksSetzenWalkTest, TheSequencesTheWalkFoundStayMended) {
+  if (skipped()) return;
+  const auto tieAnswer = [](int answer) { return [answer](Command& c) { c.tie = answer, c.refill = 0, c.unswum = 0; }; };
+  const std::vector<std::pair<const char*, Walk>> rows = {
+      // "Läufe:" set to two, then "Finale füllen" refused (no heat swum yet): the page showed the
+      // stored "ein Finale" again, and the next fill would have planned one final.
+      {"a refused fill keeps the heats and lanes chosen",
+       {1, 8, false, 0, 0, 0, 0,
+        {step(Round, [](Command& c) { c.round = RFinal; }), step(Heats, [](Command& c) { c.heats = 2; }),
+         step(Lanes, [](Command& c) { c.lanes = 2; }), step(Fill), step(Fill)}}},
+      // The same after a cancelled question: "Nicht füllen" to the heats not all swum.
+      {"a cancelled fill keeps the heats and lanes chosen",
+       {0, 14, false, 1, 3, 0, 0,
+        {step(Round, [](Command& c) { c.round = RFinal; }), step(Lanes, [](Command& c) { c.lanes = 3; }),
+         step(Fill, [](Command& c) { c.unswum = 1; }), step(Fill, [](Command& c) { c.unswum = 0; })}}},
+      // A tie at the cut: the swim-off set on the page was missing from the event choosers of
+      // "Läufe setzen" until another meet was chosen.
+      {"a swim-off set from the page is offered by the event choosers at once",
+       {1, 14, false, 0, 2, 2, 0,
+        {step(Round, [](Command& c) { c.round = RFinal; }), step(Fill, tieAnswer(0)),
+         step(Scope, [](Command& c) { c.scope = 2, c.from = RSwimOff; }), step(Seed, [](Command& c) { c.reseed = 0; }),
+         step(Scope, [](Command& c) { c.scope = 3, c.from = RSwimOff, c.to = RHeats; }), step(Seed)}}},
+      // The model's own slip, kept as a row: a finalist decided by a swim-off enters the final with
+      // the heats' time, not the swim-off's.
+      {"a finalist decided by a swim-off keeps the qualifying time",
+       {1, 14, false, 0, 2, 2, 0,
+        {step(Round, [](Command& c) { c.round = RFinal; }), step(Fill, tieAnswer(0)),
+         step(Results, [](Command& c) { c.swims = RSwimOff, c.which = 2, c.pattern = 4; }), step(Fill, tieAnswer(2))}}},
+  };
+  for (const auto& [what, walkRow] : rows) {
+    SCOPED_TRACE(what);
+    std::set<std::string> met;
+    // A broken invariant throws rapidcheck's result.
+    EXPECT_NO_THROW(walk(walkRow, met));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DesksSetzenWalkTest, testing::Values(Engine::File, Engine::Server), engineName);
