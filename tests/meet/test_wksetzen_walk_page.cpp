@@ -67,13 +67,14 @@ const std::vector<std::int64_t> kLaneChoices = {0, 5, 4, 3, 2};
 const char* const kWhichHeats[] = {"first heat", "last heat", "all heats"};
 // Times of a heat's swimmers k = 0, 1, ... (S01 is 0): in order, reversed, pairs alike (S02 with
 // S03, ...), scrambled with ties seven apart,
-// in order with the first of the heat disqualified (a swim-off: in order).
-const char* const kPatterns[] = {"in order", "reversed", "pairs tied", "scrambled", "one disqualified"};
+// in order with the first of the heat disqualified (a swim-off: in order), three alike (S01 to S03, ...).
+const char* const kPatterns[] = {"in order", "reversed", "pairs tied", "scrambled", "one disqualified", "threes tied"};
 std::int64_t timeOf(int pattern, std::int64_t k) {
   switch (pattern) {
     case 1: return 3300 - 10 * k;
     case 2: return 3000 + 10 * ((k + 1) / 2);
     case 3: return 3000 + 10 * ((k * 5) % 7);
+    case 5: return 3000 + 10 * (k / 3);
     default: return 3000 + 10 * k;
   }
 }
@@ -176,7 +177,7 @@ struct Arbitrary<wksetzen_walk::Command> {
         gen::set(&Command::role, gen::element<int>(RHeats, RSemi, RSemi, RFinal, RFinal, RFinal)),
         gen::set(&Command::heats, gen::element(1, 2, 3)),
         gen::set(&Command::lanes, gen::elementOf(upTo(static_cast<int>(kLaneChoices.size())))),
-        gen::set(&Command::which, gen::element(0, 1, 2, 2)), gen::set(&Command::pattern, gen::element(0, 1, 2, 2, 3, 4)),
+        gen::set(&Command::which, gen::element(0, 1, 2, 2)), gen::set(&Command::pattern, gen::element(0, 1, 2, 2, 3, 4, 5, 5)),
         gen::set(&Command::pick, gen::elementOf(upTo(12))), gen::set(&Command::reseed, gen::element(0, 1)),
         gen::set(&Command::moveUp, gen::element(0, 1, 2)), gen::set(&Command::unswum, gen::element(0, 1)),
         gen::set(&Command::tie, gen::element(0, 1, 2)), gen::set(&Command::refill, gen::element(0, 1)));
@@ -193,11 +194,11 @@ Walk drawWalk(std::set<std::string>* drawn = nullptr) {
   };
   Walk w;
   w.first = *rc::gen::element<std::int64_t>(0, 1);
-  w.swimmers = *rc::gen::element<std::int64_t>(5, 8, 11, 14);
+  w.swimmers = *rc::gen::element<std::int64_t>(5, 7, 8, 11, 14);
   w.semi = *rc::gen::element(false, true);
   w.finalRf = *rc::gen::element<std::int64_t>(0, 1);
   w.prelude = *rc::gen::element(0, 1, 2, 2, 3);
-  w.pattern = *rc::gen::elementOf(upTo(5));
+  w.pattern = *rc::gen::elementOf(upTo(6));
   w.commands = *rc::gen::resize(40, rc::gen::arbitrary<std::vector<Command>>());
   // Two cases of three open with a round filled, one start of it (or three) in a lane withdrawn and
   // the round filled again: the moves up lie three steps deep, the next placed behind two reserves.
@@ -261,7 +262,7 @@ std::set<std::string> everyDraw() {
   std::set<std::string> all = {"first lane 0", "first lane 1", "with semi-final", "without semi-final",
                                kOpenings[0], kOpenings[1], kOpenings[2],
                                "final heat order 0", "final heat order 1"};
-  for (std::int64_t n : {5, 8, 11, 14}) all.insert("swimmers " + str(n));
+  for (std::int64_t n : {5, 7, 8, 11, 14}) all.insert("swimmers " + str(n));
   for (const char* p : kPreludes) all.insert(p);
   for (const char* k : kKindNames) all.insert(k);
   for (const char* s : kScopeNames) all.insert(std::string("scope ") + s);
@@ -292,6 +293,7 @@ std::set<std::string> everyMeeting() {
   for (const std::string& b : kMoveUpButtons) all.insert("asked to move up: " + b);
   all.insert("asked to move up without a candidate");
   for (const std::string& b : kUnswumButtons) all.insert("asked about unswum heats: " + b);
+  all.insert("asked about one unswum start");
   for (const std::string& b : kTieButtons) all.insert("asked about a tie: " + b);
   all.insert("asked about a tie without free lanes");
   for (const std::string& b : kRefillButtons) all.insert("asked to fill again: " + b);
@@ -470,7 +472,9 @@ struct Model {
       for (std::size_t i = first; i < end; ++i) tied.push_back(order[i].person);
       const By by = bySwimOff(first, end, n - first);
       const bool room = static_cast<std::int64_t>(end - n) <= kLanes - fill;
-      if (by == By::Waiting) {
+      // Letting all in decides a tie its swim-off has not decided yet as well (a round filled so
+      // stays as it is while the swim-off waits).
+      if (by == By::Waiting && !(allIn && room)) {
         p.waiting = true;
         p.ties.push_back(tied);
       } else if (by != By::Decided) {
@@ -928,6 +932,7 @@ void stepFill(World& w, const Command& c) {
     if (s.status == 0 && s.time > 0) placed.push_back(s);
   std::sort(placed.begin(), placed.end(),
             [](const Start& a, const Start& b) { return a.time != b.time ? a.time < b.time : a.person < b.person; });
+  std::vector<Start> added;  // moved up from the qualifying round, each stored at once
   std::vector<Start> withdrawnInLane;
   for (const Start& s : held)
     if (s.status == -3 && s.inLane() && !s.result) withdrawnInLane.push_back(s);
@@ -944,7 +949,6 @@ void stepFill(World& w, const Command& c) {
       std::stable_sort(reserves.begin(), reserves.end(), [](const Start* a, const Start* b) { return a->ersatz < b->ersatz; });
       std::set<std::int64_t> inRound;
       for (const Start& s : held) inRound.insert(s.person);
-      std::vector<Start> added;
       for (const Start& gone : withdrawnInLane) {
         const Start* next = nullptr;
         if (reserves.empty())
@@ -981,7 +985,6 @@ void stepFill(World& w, const Command& c) {
           outcome.push_back("next placed moved up");
         }
       }
-      after.insert(after.end(), added.begin(), added.end());
       return;
     }
     if (std::any_of(held.begin(), held.end(), [](const Start& s) { return s.result; })) {
@@ -1002,6 +1005,7 @@ void stepFill(World& w, const Command& c) {
       expected.push_back({"unswum", kUnswumButtons, pressed,
                           open == 1 ? "ist noch 1 gesetzter Start ohne Ergebnis" : "sind noch " + str(open) + " gesetzte Starts"});
       w.meet("asked about unswum heats: " + pressed);
+      if (open == 1) w.meet("asked about one unswum start");
       if (pressed != "Trotzdem füllen") return;
     }
     plan = m.plan(r, q, heats, lanes, false);
@@ -1051,6 +1055,7 @@ void stepFill(World& w, const Command& c) {
       after.push_back(s);
     }
   }();
+  after.insert(after.end(), added.begin(), added.end());
   const std::vector<std::int64_t> swimOffsBefore = [&] {
     std::vector<std::int64_t> v;
     for (const std::string& id : rows("SELECT id FROM wettkampf WHERE art = 4 ORDER BY id")) v.push_back(std::stoll(id));
