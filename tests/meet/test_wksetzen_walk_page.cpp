@@ -1438,6 +1438,23 @@ TEST_P(DesksSetzenWalkTest, TheSequencesTheWalkFoundStayMended) {
        {1, 14, false, 0, 2, 2, 0,
         {step(Round, [](Command& c) { c.round = RFinal; }), step(Fill, tieAnswer(0)),
          step(Results, [](Command& c) { c.swims = RSwimOff, c.which = 2, c.pattern = 4; }), step(Fill, tieAnswer(2))}}},
+      // RC_PARAMS="seed=1216 max_success=3000", the model's slips: the next placed moved up into a
+      // lane stays stored when the host cancels the question about the next withdrawn finalist; a
+      // round filled with every tied swimmer let in is no round to fill again while the swim-off
+      // set afterwards waits for its times.
+      {"a move up stays when the next question is cancelled",
+       {1, 5, false, 0, 2, 4, 0,
+        {step(Round, [](Command& c) { c.round = RFinal; }),
+         step(Fill, [](Command& c) { c.moveUp = 2, c.unswum = 1, c.tie = 0, c.refill = 1; }),
+         step(Withdraw, [](Command& c) { c.role = RFinal, c.pick = 9; }),
+         step(Results, [](Command& c) { c.swims = RHeats, c.which = 1, c.pattern = 0; }),
+         step(Withdraw, [](Command& c) { c.role = RFinal, c.pick = 11; }),
+         step(Fill, [](Command& c) { c.moveUp = 0, c.unswum = 1, c.tie = 1, c.refill = 0; })}}},
+      {"all tied let in, then a swim-off set: no mark while it waits",
+       {0, 14, false, 0, 2, 2, 0,
+        {step(Round, [](Command& c) { c.round = RFinal; }), step(Lanes, [](Command& c) { c.lanes = 2; }),
+         step(Fill, [](Command& c) { c.moveUp = 0, c.unswum = 1, c.tie = 1, c.refill = 1; }),
+         step(Fill, [](Command& c) { c.moveUp = 2, c.unswum = 1, c.tie = 0, c.refill = 1; }), step(Reopen)}}},
   };
   for (const auto& [what, walkRow] : rows) {
     SCOPED_TRACE(what);
