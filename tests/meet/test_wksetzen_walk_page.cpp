@@ -148,6 +148,7 @@ struct Walk {
   int prelude = 0, pattern = 0;  // the heats' times where they swam before
   int opening = 0;               // the steps open with fill, withdraw (once or three times), fill
   std::vector<Command> commands;
+  std::int64_t finalLanes = 0, finalHeats = 0;  // the final's heats and lanes as stored before
 };
 const char* const kOpenings[] = {"opening: any", "opening: fill, withdraw, fill",
                                  "opening: fill, withdraw three, fill"};
@@ -199,6 +200,8 @@ Walk drawWalk(std::set<std::string>* drawn = nullptr) {
   w.finalRf = *rc::gen::element<std::int64_t>(0, 1);
   w.prelude = *rc::gen::element(0, 1, 2, 2, 3);
   w.pattern = *rc::gen::elementOf(upTo(6));
+  w.finalLanes = *rc::gen::elementOf(kLaneChoices);
+  w.finalHeats = *rc::gen::element<std::int64_t>(0, 1, 2, 3);
   w.commands = *rc::gen::resize(40, rc::gen::arbitrary<std::vector<Command>>());
   // Two cases of three open with a round filled, one start of it (or three) in a lane withdrawn and
   // the round filled again: the moves up lie three steps deep, the next placed behind two reserves.
@@ -222,6 +225,8 @@ Walk drawWalk(std::set<std::string>* drawn = nullptr) {
   note("final heat order " + str(w.finalRf));
   note(kOpenings[w.opening]);
   note(kPreludes[w.prelude]);
+  note("stored lanes " + str(w.finalLanes));
+  note("stored heats " + str(w.finalHeats));
   note(std::string("before: times ") + kPatterns[w.pattern]);
   RC_TAG(kPreludes[w.prelude], w.semi ? "with semi-final" : "without semi-final");
   for (const Command& c : w.commands) {
@@ -263,6 +268,8 @@ std::set<std::string> everyDraw() {
                                kOpenings[0], kOpenings[1], kOpenings[2],
                                "final heat order 0", "final heat order 1"};
   for (std::int64_t n : {5, 7, 8, 11, 14}) all.insert("swimmers " + str(n));
+  for (std::int64_t l : kLaneChoices) all.insert("stored lanes " + str(l));
+  for (std::int64_t h : {0, 1, 2, 3}) all.insert("stored heats " + str(h));
   for (const char* p : kPreludes) all.insert(p);
   for (const char* k : kKindNames) all.insert(k);
   for (const char* s : kScopeNames) all.insert(std::string("scope ") + s);
@@ -1296,7 +1303,11 @@ class DesksSetzenWalkTest : public DesksPageTest {
         " sortierungrf, status) VALUES ";
     wk({columns + "(11, 1, 1, 1, '50m Freistil', 1, 50, 1, 0, 1, 0, 0, 0)",
         columns + "(12, 1, 2, 2, '100m Freistil', 1, 100, 1, 0, 0, 0, 0, 0)",
-        columns + "(14, 2, 1, 2, '50m Freistil', 1, 50, 1, 0, 5, 0, " + str(walk.finalRf) + ", 0)"});
+        columns + "(14, 2, 1, 2, '50m Freistil', 1, 50, 1, 0, 5, 0, " + str(walk.finalRf) + ", 0)",
+        // The heats and lanes the host chose for the final before (the definition's, or an earlier fill's).
+        "UPDATE wettkampf SET maxlaeufe = " + str(walk.finalHeats) + ", finalbahnen = " + str(walk.finalLanes) +
+            " WHERE id = 14"});
+    m.storedHeats[kFinal] = walk.finalHeats, m.storedLanes[kFinal] = walk.finalLanes;
     m.programme = {{kHeats, kTimed}, {kFinal}};
     if (walk.semi) {
       wk({columns + "(13, 2, 1, 1, '50m Freistil', 1, 50, 1, 0, 2, 0, 0, 0)"});
