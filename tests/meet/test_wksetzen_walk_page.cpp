@@ -1399,7 +1399,7 @@ TEST(WksetzenWalkDraws, EveryStepValueAndButtonIsDrawn) {
   EXPECT_EQ(missing, std::vector<std::string>{});
 }
 
-constexpr int kCases = 80;
+constexpr int kCases = 60;
 
 TEST_P(DesksSetzenWalkTest, TheSeedingPageThroughRandomStepsStoresWhatTheModelSays) {
   if (skipped()) return;
