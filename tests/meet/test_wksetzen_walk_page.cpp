@@ -1466,6 +1466,16 @@ TEST_P(DesksSetzenWalkTest, TheSequencesTheWalkFoundStayMended) {
         {step(Round, [](Command& c) { c.round = RFinal; }), step(Lanes, [](Command& c) { c.lanes = 2; }),
          step(Fill, [](Command& c) { c.moveUp = 0, c.unswum = 1, c.tie = 1, c.refill = 1; }),
          step(Fill, [](Command& c) { c.moveUp = 2, c.unswum = 1, c.tie = 0, c.refill = 1; }), step(Reopen)}}},
+      // RC_PARAMS="seed=42 max_success=3000" on the server: the range "von" the heats "bis" the
+      // timed final, another desk's times seen by the look, the page left and shown again: the
+      // range boxes showed the first events again and "Läufe setzen" seeded another range.
+      {"the page shown again keeps the range chosen",
+       {0, 8, false, 0, 3, 5, 0,
+        {step(Round, [](Command& c) { c.round = RFinal; }), step(Fill, [](Command& c) { c.unswum = 0, c.refill = 0; }),
+         step(Fill, [](Command& c) { c.unswum = 0, c.refill = 0; }),
+         step(Results, [](Command& c) { c.swims = RHeats, c.which = 2, c.pattern = 3; }),
+         step(Scope, [](Command& c) { c.scope = 3, c.from = RHeats, c.to = RTimed; }), step(Look), step(Reopen),
+         step(Seed, [](Command& c) { c.reseed = 0; })}}},
   };
   for (const auto& [what, walkRow] : rows) {
     SCOPED_TRACE(what);
