@@ -254,23 +254,29 @@ int wksetzenFillFinalChoices() {
 
 namespace {
 
-// Another desk stored something: the choosers and the overview are read anew keeping what is
-// chosen; the scope, the options and the final's choices the user made stay.
-void refreshFromElsewhere() {
+void keep(std::initializer_list<Id> ids, const std::function<void()>& fill) {
+  std::vector<std::int64_t> records;
+  for (Id id : ids) records.push_back(pagekit::chosenRecord(g(id)));
+  fill();
+  std::size_t i = 0;
+  for (Id id : ids)
+    if (const std::int64_t record = records[i++]; pagekit::rowOfRecord(g(id), record) >= 0)
+      pagekit::chooseRecord(g(id), record);
+}
+
+// The session and events of the scope read anew, each keeping the one chosen where it still exists.
+void refillScopeKeepingChoices() {
+  keep({COM_ABSCHNITT}, [] { wksetzenFillSessions(); });
+  keep({COM_WETTKAMPF, COM_WETTKAMPFVON, COM_WETTKAMPFBIS}, [] { wksetzenFillCompetitions(); });
+}
+
+// Another desk stored something, or a fill ended: the choosers and the overview are read anew
+// keeping what is chosen; the scope, the options and the final's choices the user made stay.
+void refreshKeepingChoices() {
   const std::int64_t meet = wkpickChosen(g(COM_VERANSTALTUNG));
   wksetzenFillMeets();
   if (pagekit::rowOfRecord(g(COM_VERANSTALTUNG), meet) >= 0) pagekit::chooseRecord(g(COM_VERANSTALTUNG), meet);
-  const auto keep = [](std::initializer_list<Id> ids, const std::function<void()>& fill) {
-    std::vector<std::int64_t> records;
-    for (Id id : ids) records.push_back(pagekit::chosenRecord(g(id)));
-    fill();
-    std::size_t i = 0;
-    for (Id id : ids)
-      if (const std::int64_t record = records[i++]; pagekit::rowOfRecord(g(id), record) >= 0)
-        pagekit::chooseRecord(g(id), record);
-  };
-  keep({COM_ABSCHNITT}, [] { wksetzenFillSessions(); });
-  keep({COM_WETTKAMPF, COM_WETTKAMPFVON, COM_WETTKAMPFBIS}, [] { wksetzenFillCompetitions(); });
+  refillScopeKeepingChoices();
   keep({LII}, [] { wksetzenFillOverview(); });
   const std::int64_t final = wkpickChosen(g(COM_FINALE));
   std::array<std::int64_t, 3> picked{}, shown = finalShown();
@@ -389,7 +395,7 @@ void wksetzenHookUiLoaded() {
                          g(COM_WETTKAMPF), g(OPT_WETTKAMPFFOLGE), g(COM_WETTKAMPFVON), g(COM_WETTKAMPFBIS),
                          g(CHE_ZEITPLAN), g(DAT_DATUM), g(STR_BEMERKUNG), g(COM_FINALE), g(COM_QUALI),
                          g(COM_FINALLAEUFE), g(COM_FINALBAHNEN)});
-  uiContainerOnChangeElsewhere(g(CON), [] { refreshFromElsewhere(); });
+  uiContainerOnChangeElsewhere(g(CON), [] { refreshKeepingChoices(); });
 }
 
 void wksetzenUiEvents(UI_EVENT* event) {
@@ -397,9 +403,16 @@ void wksetzenUiEvents(UI_EVENT* event) {
   switch (uiEventAction(event)) {
     case UiAction::Opened:
       if (uiDataChangeCheck(g(COM_VERANSTALTUNG), "db.wk.veranstaltung") == 1) {
+        // The meet as the program chooses it; of the same meet the session and events the host
+        // chose for "Läufe setzen" stay.
+        const std::int64_t meet = wkpickChosen(g(COM_VERANSTALTUNG));
         wksetzenFillMeets();
-        wksetzenFillSessions();
-        wksetzenFillCompetitions();
+        if (wkpickChosen(g(COM_VERANSTALTUNG)) == meet) {
+          refillScopeKeepingChoices();
+        } else {
+          wksetzenFillSessions();
+          wksetzenFillCompetitions();
+        }
       }
       wksetzenFillOverview();
       wksetzenFillFinals();
@@ -419,9 +432,9 @@ void wksetzenUiEvents(UI_EVENT* event) {
         a.iLaeufe = wkpickChosen(g(COM_FINALLAEUFE));
         a.iFinalbahnen = wkpickChosen(g(COM_FINALBAHNEN));
         wkfinaleFill(a);
-        // A swim-off may have joined the meet; the stored link shows as confirmed.
-        wksetzenFillOverview();
-        wksetzenFillFinals();
+        // A swim-off may have joined the meet; the stored link shows as confirmed. A fill refused or
+        // cancelled leaves the choices the host made for the next one.
+        refreshKeepingChoices();
       }
       break;
     case UiAction::Change:
