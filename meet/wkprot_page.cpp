@@ -1110,8 +1110,11 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
 }
 
 int nextLane(std::int64_t lane) {
+  // The nearest lane above with a start, an empty lane between stepped over; after the highest one
+  // the lowest.
   std::int64_t next = -1;
-  if (lane + 1 < kLanes && page().lanes[static_cast<std::size_t>(lane + 1)].start >= 0) next = lane + 1;
+  for (std::int64_t n = lane + 1; n < kLanes && next < 0; ++n)
+    if (page().lanes[static_cast<std::size_t>(n)].start >= 0) next = n;
   for (int n = 0; n < kLanes && next < 0; ++n)
     if (page().lanes[static_cast<std::size_t>(n)].start >= 0) next = n;
   if (next >= 0) rt::guiSetFocus(lanePart(next, kField));
