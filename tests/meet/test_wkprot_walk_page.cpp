@@ -19,6 +19,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "../common/real_input.h"
@@ -214,6 +216,7 @@ struct Sut {
   int detailStart = -1;           // and its start (-1 none)
   Result detailShown;             // what the details showed of it
   bool lookDue = false;
+  bool roundUnknown = false;  // the step's write left a tie at the final's cut
   std::set<std::string> drawn;
 
   int heatId() const { return kHeats[static_cast<std::size_t>(event)][static_cast<std::size_t>(heat)]; }
@@ -379,6 +382,14 @@ struct Step : Cmd {
 
   // ---- The model ----
 
+  // A result stored for event 1 says at once when its final now holds others; with a tie at the
+  // cut the rules of ties decide, which the model leaves to the round's own tests.
+  static void roundBox(Sut& s, std::vector<Box>& boxes) {
+    const std::optional<bool> stale = s.finalStale();
+    if (!stale) s.roundUnknown = true;
+    if (stale.value_or(false)) boxes.push_back(Box::Round);
+  }
+
   // The lane's write of a time typed for its start (mode 0: Tab or Enter, 1: the field was left), as
   // the page takes it. Appends the boxes it brings. Returns: 0 nothing written and the lane shows
   // what is stored (refused, "Nein"), 1 taken (written, or nothing to write), 2 kept unwritten.
@@ -456,7 +467,7 @@ struct Step : Cmd {
       l.shown = t;
       l.kept.reset();
       l.skipped = false;
-      if (startDef(id).event == 1 && s.finalStale().value_or(false)) boxes.push_back(Box::Round);
+      if (startDef(id).event == 1) roundBox(s, boxes);
       return 1;
     }
     // A split: asked about only when another desk stored one meanwhile.
@@ -733,7 +744,12 @@ struct Step : Cmd {
     std::vector<std::string> want, got;
     for (Box b : expected) want.push_back(boxName(b));
     for (Box b : seen) got.push_back(boxName(b));
-    // The round's box comes only when the model can tell (no tie at the cut).
+    // The round's box is compared only where the model can tell (no tie at the cut).
+    if (std::exchange(s.roundUnknown, false)) {
+      RC_TAG("tie at the final's cut");
+      for (std::vector<std::string>* list : {&want, &got})
+        list->erase(std::remove(list->begin(), list->end(), std::string(boxName(Box::Round))), list->end());
+    }
     RC_ASSERT(got == want);
     const std::map<int, Result> now = s.stored();
     for (const auto& [id, r] : s.truth) {
@@ -861,7 +877,7 @@ struct Step : Cmd {
           t.reason = newReason;
         s.detailShown = t;
         if (t.status != -1) s.detailShown.reason.clear();
-        if (startDef(id).event == 1 && s.finalStale().value_or(false)) expected.push_back(Box::Round);
+        if (startDef(id).event == 1) roundBox(s, expected);
       }
     }
     answered([this] {
@@ -1039,6 +1055,61 @@ TEST_P(WkprotWalkTest, TimesStatusesAndReasonsAgainstAnotherDeskStoreWhatTheMode
   for (const std::string& d : kEveryDraw)
     if (!drawn.count(d)) missing.push_back(d);
   EXPECT_EQ(missing, std::vector<std::string>{});
+}
+
+// Rows the walk found.
+// Tab after lane 2's end time goes to lane 4 when lane 3 of the heat is empty; before, it went back to
+// lane 2 (only the lane right above was looked at), so Tab never reached lane 4.
+TEST_P(WkprotWalkTest, TabStepsOverAnEmptyLaneToTheNextStart) {
+  if (skipped()) return;
+  Sut s;
+  ASSERT_NO_THROW(begin(s));
+  for (const auto& [from, keys, to, stored] :
+       {std::tuple<int, const char*, int, const char*>{2, "10500", 4, "6500"}, {4, "11000", 2, "7000"}}) {
+    SCOPED_TRACE(from);
+    clickInto(laneField(from));
+    QWidget* w = widgetOf(laneField(from));
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w, keys);
+    settle();
+    EXPECT_TRUE(acting([] {
+                  realinput::press(Qt::Key_Tab);
+                  settle();
+                }).empty());
+    EXPECT_EQ(q("SELECT endzeit FROM start WHERE id = " + std::to_string(from == 2 ? 1 : 2)),
+              std::vector<std::string>{stored});
+    EXPECT_EQ(rt::guiGetFocus(), gid(laneField(to))) << uitest::focusReport();
+  }
+}
+
+// The walk's wait after Tab: a wait later in the same action (its waiting window takes the keyboard)
+// gives it back to lane 2, where Tab put it, not to lane 4 typed in before; and the page reads
+// nothing again for it.
+TEST_P(WkprotWalkTest, AWaitAfterTabGivesTheKeysBackWhereTabPutThem) {
+  if (skipped()) return;
+  Sut s;
+  ASSERT_NO_THROW(begin(s));
+  clickInto(laneField(4));
+  QWidget* w = widgetOf(laneField(4));
+  QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(w, "10500");
+  settle();
+  realinput::press(Qt::Key_Tab);
+  settle();
+  ASSERT_EQ(rt::guiGetFocus(), gid(laneField(2)));
+  const unsigned long long read = rt::guiTextSetCount(gid("#TXT_WKPROT_ZEITEN"));
+  httpSetWaitDelay(1);
+  mainDatabaseWait(rt::DbWaitStep::Begin);
+  for (int i = 0; i < 500 && uiProgressWindow(0) != 1; ++i) {
+    mainDatabaseWait(rt::DbWaitStep::Idle);
+    QTest::qWait(2);
+  }
+  ASSERT_EQ(uiProgressWindow(0), 1);
+  mainDatabaseWait(rt::DbWaitStep::End);
+  httpSetWaitDelay(-1);
+  mainBack();
+  EXPECT_EQ(rt::guiGetFocus(), gid(laneField(2))) << uitest::focusReport();
+  EXPECT_EQ(rt::guiTextSetCount(gid("#TXT_WKPROT_ZEITEN")), read);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WkprotWalkTest, testing::Values(Engine::File, Engine::Server), engineName);
