@@ -216,7 +216,6 @@ struct Sut {
   int detailStart = -1;           // and its start (-1 none)
   Result detailShown;             // what the details showed of it
   bool lookDue = false;
-  bool roundUnknown = false;  // the step's write left a tie at the final's cut
   std::set<std::string> drawn;
 
   int heatId() const { return kHeats[static_cast<std::size_t>(event)][static_cast<std::size_t>(heat)]; }
@@ -271,15 +270,15 @@ struct Sut {
   }
 
   // Whether a write to event 1 now leaves its final with others than it holds (the athletes of starts
-  // 1 and 2); empty when a tie at the cut leaves it to the rules of ties.
-  std::optional<bool> finalStale() const {
+  // 1 and 2). A tie at the cut lets both tied in, three for the final's two: others than it holds.
+  bool finalStale() const {
     std::vector<std::pair<std::int64_t, int>> ranked;
     for (int id : {1, 2, 3}) {
       const Result& r = truth.at(id);
       if (r.end > 0 && r.status == 0) ranked.push_back({r.end, id});
     }
     std::sort(ranked.begin(), ranked.end());
-    if (ranked.size() > 2 && ranked[1].first == ranked[2].first) return std::nullopt;
+    if (ranked.size() > 2 && ranked[1].first == ranked[2].first) return true;
     std::set<int> planned;
     for (std::size_t i = 0; i < ranked.size() && i < 2; ++i) planned.insert(ranked[i].second);
     return planned != std::set<int>{1, 2};
@@ -382,12 +381,9 @@ struct Step : Cmd {
 
   // ---- The model ----
 
-  // A result stored for event 1 says at once when its final now holds others; with a tie at the
-  // cut the rules of ties decide, which the model leaves to the round's own tests.
+  // A result stored for event 1 says at once when its final now holds others.
   static void roundBox(Sut& s, std::vector<Box>& boxes) {
-    const std::optional<bool> stale = s.finalStale();
-    if (!stale) s.roundUnknown = true;
-    if (stale.value_or(false)) boxes.push_back(Box::Round);
+    if (s.finalStale()) boxes.push_back(Box::Round);
   }
 
   // The lane's write of a time typed for its start (mode 0: Tab or Enter, 1: the field was left), as
@@ -744,12 +740,6 @@ struct Step : Cmd {
     std::vector<std::string> want, got;
     for (Box b : expected) want.push_back(boxName(b));
     for (Box b : seen) got.push_back(boxName(b));
-    // The round's box is compared only where the model can tell (no tie at the cut).
-    if (std::exchange(s.roundUnknown, false)) {
-      RC_TAG("tie at the final's cut");
-      for (std::vector<std::string>* list : {&want, &got})
-        list->erase(std::remove(list->begin(), list->end(), std::string(boxName(Box::Round))), list->end());
-    }
     RC_ASSERT(got == want);
     const std::map<int, Result> now = s.stored();
     for (const auto& [id, r] : s.truth) {
