@@ -47,7 +47,6 @@ struct StartDef {
 const std::vector<StartDef> kStarts = {{1, 1, 1, 2, 1}, {2, 1, 1, 4, 2}, {3, 1, 2, 3, 3}, {4, 2, 3, 5, 4}};
 // The heats of each event as the heat chooser lists them, by the event chooser's index.
 const std::vector<std::vector<int>> kHeats = {{1, 2}, {3}};
-const std::vector<int> kEventIds = {1, 2};
 // The heat times the walk begins with (the final is filled from them).
 const std::map<int, std::int64_t> kBeginTimes = {{1, 7000}, {2, 7100}, {3, 7200}, {4, 0}};
 
@@ -500,11 +499,6 @@ struct Step : Cmd {
     return take(s, id, value, 1, splitStep(s, id), boxes) != 2;
   }
 
-  // The first lane of the heat with a start: where the page puts the keyboard after showing a heat.
-  static std::int64_t firstLane(const Sut& s) {
-    const std::vector<int> starts = s.heatStarts();
-    return starts.empty() ? -1 : gid(laneField(startDef(starts.front()).lane));
-  }
   // The lane after (Tab) or before (Shift+Tab) the start's, round the heat.
   static std::int64_t nextLane(const Sut& s, int id, bool back) {
     std::vector<int> starts = s.heatStarts();
@@ -530,7 +524,6 @@ struct Step : Cmd {
         const uitest::BoxInfo box = uitest::readBox();
         const Box b = boxOf(box);
         seen.push_back(b);
-        answeredKey = std::to_string(uiWindowMessageBoxCount()) + uitest::boxKey();
         answeredKey = uitest::boxKey();
         switch (b) {
           case Box::Stored:
