@@ -499,6 +499,19 @@ struct Step : Cmd {
     return take(s, id, value, 1, splitStep(s, id), boxes) != 2;
   }
 
+  // The user leaves the lane that has the keyboard for another control: a lane that shows another end
+  // time than is stored now (another desk's, not yet read by the look) shows the stored one.
+  static void leaveLane(Sut& s, std::int64_t to) {
+    if (s.focus == to) return;
+    for (auto& [id, l] : s.lanes)
+      if (gid(laneField(startDef(id).lane)) == s.focus && !l.kept && !splitStep(s, id) &&
+          s.truth[id].end != (l.text ? *l.text : l.shown.end)) {
+        l.shown = s.truth[id];
+        l.skipped = false;
+        l.text.reset();
+      }
+  }
+
   // The lane after (Tab) or before (Shift+Tab) the start's, round the heat.
   static std::int64_t nextLane(const Sut& s, int id, bool back) {
     std::vector<int> starts = s.heatStarts();
@@ -560,6 +573,7 @@ struct Step : Cmd {
         tagStored(s);
         const int id = starts[static_cast<std::size_t>(slot) % starts.size()];
         const int lane = startDef(id).lane;
+        leaveLane(s, gid("#BIM_WKPROT_BAHN" + std::to_string(lane)));
         const bool goes = settleKept(s, expected);
         if (goes) {
           s.tab = 2;
@@ -611,6 +625,9 @@ struct Step : Cmd {
         }
         tagStored(s);
         const int from = s.heat;
+        if (s.tab == 0)
+          leaveLane(s, kind == Kind::HeatArrow ? gid(from == 0 ? "#BIM_WKPROT_NAVLAUFV" : "#BIM_WKPROT_NAVLAUFZ")
+                                              : gid(event ? "#COM_WKPROT_NAVWETTKAMPF" : "#COM_WKPROT_NAVLAUF"));
         const bool goes = settleKept(s, expected);
         if (goes) {
           s.event = toEvent;
@@ -701,6 +718,7 @@ struct Step : Cmd {
           const std::vector<int> starts = s.heatStarts();
           target = laneField(startDef(starts[static_cast<std::size_t>(slot) % starts.size()]).lane);
         }
+        if (s.tab == 0) leaveLane(s, gid(target));
         if (waitBox) expected.push_back(Box::Wait);
         const std::int64_t splitsLine = gid("#TXT_WKPROT_ZEITEN");
         unsigned long long before = 0;
@@ -774,8 +792,9 @@ struct Step : Cmd {
     // Shift+Tab and a click elsewhere leave the field (mode 1), Tab and Enter take it there (mode 0).
     const How way = how == How::ClickOther && starts.size() < 2 ? How::Tab : how;
     const int mode = way == How::Tab || way == How::Enter ? 0 : 1;
-    const bool split = splitStep(s, id);
     const std::int64_t field = gid(laneField(lane));
+    leaveLane(s, field);
+    const bool split = splitStep(s, id);
     const std::size_t boxesBefore = expected.size();
     const int result = take(s, id, typed.value, mode, split, expected);
     const bool boxed = expected.size() > boxesBefore;
