@@ -1114,6 +1114,36 @@ TEST_P(WkprotWalkTest, AWaitAfterTabGivesTheKeysBackWhereTabPutThem) {
   EXPECT_EQ(rt::guiTextSetCount(gid("#TXT_WKPROT_ZEITEN")), read);
 }
 
+// A lane without a time, clicked into as another lane's cleared time is left, lost the keys to the
+// boxes that asked about that time: it showed "0:00,00" afterwards, a time nobody stored
+// (Type(lane 4, "", click), Type(lane 2, "", click)).
+TEST_P(WkprotWalkTest, AnEmptyLaneClickedBeforeABoxStaysEmpty) {
+  if (skipped()) return;
+  Sut s;
+  ASSERT_NO_THROW(begin(s));
+  elsewhere("UPDATE start SET endzeit = 0 WHERE id = 2");
+  choose("#COM_WKPROT_NAVLAUF", 0);
+  mainBack();
+  ASSERT_EQ(laneText(4), "");
+  clickInto(laneField(2));
+  QWidget* w = widgetOf(laneField(2));
+  QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(w, Qt::Key_Backspace);
+  settle();
+  // "Nein" to dropping the splits, "OK" to the final it changes.
+  const std::vector<uitest::BoxInfo> boxes = answering(
+      [] {
+        realinput::click(widgetOf(laneField(4)));
+        settle();
+      },
+      {2, 1});
+  mainBack();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(q("SELECT endzeit FROM start WHERE id IN (1, 2) ORDER BY id"), (std::vector<std::string>{"0", "0"}));
+  EXPECT_EQ(laneText(4), "");
+  EXPECT_EQ(laneText(2), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, WkprotWalkTest, testing::Values(Engine::File, Engine::Server), engineName);
 
 }  // namespace wkprot_walk
