@@ -370,6 +370,22 @@ bool fieldDiffers(std::int64_t lane) {
   return wkprotReadEndTime(l.start, endzeit) && value != std::max<std::int64_t>(endzeit, 0);
 }
 
+// A lane without a time that lost the keys to a box while another lane's time was being taken: the
+// box's loop took its loss of the focus, and the time mask left "0:00,00" there for no time. The
+// lanes show an empty field for none.
+void tidyEmptyLanes() {
+  const Page& p = page();
+  const std::int64_t focused = focusedLane();
+  for (int n = 0; n < kLanes; ++n) {
+    const Lane& l = p.lanes[static_cast<std::size_t>(n)];
+    std::int64_t value = 0;
+    const std::int64_t field = lanePart(n, kField);
+    if (n == focused || l.start < 0 || l.kept || !l.shownTime.empty() || uiHoldDue(field)) continue;
+    if (const std::string text = rt::guiGetText(field); !text.empty() && readTime(text, value) && value == 0)
+      rt::guiSetText(field, "");
+  }
+}
+
 // The chosen heat when every picker above it has a choice too; -1 otherwise (a session without
 // competitions leaves the heat picker with the heats of the competition before).
 std::int64_t chosenHeat() {
@@ -2370,6 +2386,7 @@ void wkprotHookUiLoaded() {
     // A typed time belongs to the start the lane shows while it is typed.
     uiHoldBind(lanePart(n, kField), [n] {
       wkprotEnterTime(1, n);
+      tidyEmptyLanes();
       wkprotShowArrival();
       wkprotShowSplits();
     });
@@ -2431,6 +2448,7 @@ void wkprotHookUiLoaded() {
 namespace {
 
 void afterEntry() {
+  tidyEmptyLanes();
   wkprotShowArrival();
   wkprotShowSplits();
 }

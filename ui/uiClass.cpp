@@ -183,11 +183,7 @@ void lostFocus(bool time) {
     auto was = shownAtFocus().find(g);
     const bool keep = was != shownAtFocus().end() && contentOf(text, true).empty() && !emptiedByPage().count(g) &&
                       was->second.sets == rt::guiTextSetCount(g);
-    // A field that was empty and is left untouched stays empty, also where the page takes an emptied
-    // field as a time cleared: left while a box held the keys, it would show 0:00,00 for no time.
-    const bool untouchedEmpty =
-        was != shownAtFocus().end() && contentOf(text, true).empty() && contentOf(was->second.text, true).empty();
-    rt::guiSetText(g, untouchedEmpty ? std::string() : miscTidyTime(keep ? was->second.text : text));
+    rt::guiSetText(g, miscTidyTime(keep ? was->second.text : text));
     if (was != shownAtFocus().end()) shownAtFocus().erase(was);
   } else {
     // Read as saving reads it, a typed comma included ("5,5" is 5,50); what is no amount stays as
