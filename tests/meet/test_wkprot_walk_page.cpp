@@ -966,11 +966,12 @@ class WkprotWalkTest : public DesksPageTest {
   // A case begins on the starts as stored at the beginning, the page shown anew on event 1, heat 1.
   void begin(Sut& s) {
     {
-      // Whatever the case before kept unwritten goes with its page ("Gespeicherte Werte", "Nein").
+      // Whatever the case before kept unwritten goes with its page ("Gespeicherte Werte", "Nein"; a
+      // box with one button, such as the final's, "OK").
       uitest::Script script;
       script.unbounded();
       script.add([] {
-        if (uitest::boxOpen()) uitest::clickBox(2);
+        if (uitest::boxOpen()) uitest::clickBox(uitest::readBox().labels.size() > 1 ? 2 : 1);
         return false;
       });
       script.start();
