@@ -370,6 +370,22 @@ bool fieldDiffers(std::int64_t lane) {
   return wkprotReadEndTime(l.start, endzeit) && value != std::max<std::int64_t>(endzeit, 0);
 }
 
+// A lane without a time that lost the keys to a box while another lane's time was being taken: the
+// box's loop took its loss of the focus, and the time mask left "0:00,00" there for no time. The
+// lanes show an empty field for none.
+void tidyEmptyLanes() {
+  const Page& p = page();
+  const std::int64_t focused = focusedLane();
+  for (int n = 0; n < kLanes; ++n) {
+    const Lane& l = p.lanes[static_cast<std::size_t>(n)];
+    std::int64_t value = 0;
+    const std::int64_t field = lanePart(n, kField);
+    if (n == focused || l.start < 0 || l.kept || !l.shownTime.empty() || uiHoldDue(field)) continue;
+    if (const std::string text = rt::guiGetText(field); !text.empty() && readTime(text, value) && value == 0)
+      rt::guiSetText(field, "");
+  }
+}
+
 // The chosen heat when every picker above it has a choice too; -1 otherwise (a session without
 // competitions leaves the heat picker with the heats of the competition before).
 std::int64_t chosenHeat() {
@@ -1110,8 +1126,11 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
 }
 
 int nextLane(std::int64_t lane) {
+  // The nearest lane above with a start, an empty lane between stepped over; after the highest one
+  // the lowest.
   std::int64_t next = -1;
-  if (lane + 1 < kLanes && page().lanes[static_cast<std::size_t>(lane + 1)].start >= 0) next = lane + 1;
+  for (std::int64_t n = lane + 1; n < kLanes && next < 0; ++n)
+    if (page().lanes[static_cast<std::size_t>(n)].start >= 0) next = n;
   for (int n = 0; n < kLanes && next < 0; ++n)
     if (page().lanes[static_cast<std::size_t>(n)].start >= 0) next = n;
   if (next >= 0) rt::guiSetFocus(lanePart(next, kField));
@@ -2367,6 +2386,7 @@ void wkprotHookUiLoaded() {
     // A typed time belongs to the start the lane shows while it is typed.
     uiHoldBind(lanePart(n, kField), [n] {
       wkprotEnterTime(1, n);
+      tidyEmptyLanes();
       wkprotShowArrival();
       wkprotShowSplits();
     });
@@ -2428,6 +2448,7 @@ void wkprotHookUiLoaded() {
 namespace {
 
 void afterEntry() {
+  tidyEmptyLanes();
   wkprotShowArrival();
   wkprotShowSplits();
 }

@@ -862,6 +862,14 @@ bool guiInit() {
 
 bool guiReady() { return g_hub != nullptr; }
 
+namespace guiimpl {
+void focusPlaced(long long gadget) {
+  // The program put the keys elsewhere (the next lane after Tab, a page shown): the field typed in
+  // before is no longer where the user is.
+  if (st().typedField != gadget) st().typedField = -1;
+}
+}  // namespace guiimpl
+
 long long guiTypedField() {
   const State& s = st();
   // The field's last key, then at most the one key or click that left it or asked.

@@ -1706,6 +1706,7 @@ void guiSetFocus(long long g) {
   const bool had = target->window()->focusWidget() == (target->focusProxy() ? target->focusProxy() : target);
   target->setFocus(Qt::OtherFocusReason);
   if (had) return;
+  focusPlaced(g);
   // The focus event may come only when the window is active again (a box just closed), and then
   // as the window's: the field learns now that the program gave it.
   if (auto* box = dynamic_cast<DateBox*>(r->widget.data())) box->edit->given();

@@ -88,6 +88,8 @@ long long gadgetOfWidget(const QWidget* widget);
 long long freeGadgetNumber();
 // True inside guiPumpWithoutInput: a wait within a step lets the window system draw.
 bool pumpingWithoutInput();
+// The program gave the keyboard focus to the control (not the user's key or click).
+void focusPlaced(long long gadget);
 // Builds the deferred container that holds control `number`; false when none holds it.
 bool buildDeferredOwnerOf(long long number);
 // True when control `number` waits in a deferred container.

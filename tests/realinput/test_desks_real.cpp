@@ -238,6 +238,8 @@ TEST_P(DesksProtSilentReal, ASilentServerHoldsThePageForOneBoxPerActionOnly) {
   const std::uint64_t failed = rt::dbFailureCount(desk);
   for (int i = 0; i < 5; ++i) pump();
   EXPECT_EQ(rt::dbFailureCount(desk), failed) << "the focus given back read again";
+  // The keyboard is where the user clicked.
+  EXPECT_EQ(rt::guiGetFocus(), id(lane(4))) << uitest::focusReport();
   // The start page it shows reads too: one box at most, for this action.
   const std::vector<uitest::BoxInfo> boxes = uitest::answeringEveryBox([] {
     realinput::click(rt::guiGadgetWidget(313));
