@@ -18,6 +18,7 @@
 #include <set>
 
 #include "../common/real_input.h"
+#include "../common/walk_draws.h"
 #include "app/sys.h"
 #include "desks_entries_test.h"
 #include "meet/wkmeldedit_page.h"
@@ -469,10 +470,7 @@ const std::set<std::string> kEveryDraw = [] {
 TEST_P(DesksEntriesWalkTest, TypedTakenAndDeletedEntriesAgainstAnotherDeskStoreWhatTheModelSays) {
   if (skipped()) return;
   const std::set<std::string> drawn = walk();
-  std::vector<std::string> missing;
-  for (const std::string& d : kEveryDraw)
-    if (!drawn.count(d)) missing.push_back(d);
-  EXPECT_EQ(missing, std::vector<std::string>{});
+  EXPECT_EQ(walkdraws::missing(kEveryDraw, drawn), std::vector<std::string>{});
 }
 
 // Rows the walk found. Delete in the entry time of a row deletes its entry and closes the detail, as

@@ -19,6 +19,7 @@
 #include <optional>
 #include <set>
 
+#include "../common/walk_draws.h"
 #include "app/prefs.h"
 #include "app/sys.h"
 #include "desks_page_test.h"
@@ -974,10 +975,7 @@ const std::set<std::string> kEveryDraw = [] {
 TEST_P(DesksStartListWalkTest, EveryControlAndQuestionStoresWhatTheModelSays) {
   if (skipped()) return;
   const std::set<std::string> drawn = walk();
-  std::vector<std::string> missing;
-  for (const std::string& d : kEveryDraw)
-    if (!drawn.count(d)) missing.push_back(d);
-  EXPECT_EQ(missing, std::vector<std::string>{});
+  EXPECT_EQ(walkdraws::missing(kEveryDraw, drawn), std::vector<std::string>{});
 }
 
 // Sequences the walk found, run as fixed rows whatever the seed.

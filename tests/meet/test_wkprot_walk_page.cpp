@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "../common/real_input.h"
+#include "../common/walk_draws.h"
 #include "app/main.h"
 #include "desks_page_test.h"
 #include "meet/wkprot.h"
@@ -1054,10 +1055,7 @@ const std::set<std::string> kEveryDraw = [] {
 TEST_P(WkprotWalkTest, TimesStatusesAndReasonsAgainstAnotherDeskStoreWhatTheModelSaysAndTheKeysStayWithTheUser) {
   if (skipped()) return;
   const std::set<std::string> drawn = walk();
-  std::vector<std::string> missing;
-  for (const std::string& d : kEveryDraw)
-    if (!drawn.count(d)) missing.push_back(d);
-  EXPECT_EQ(missing, std::vector<std::string>{});
+  EXPECT_EQ(walkdraws::missing(kEveryDraw, drawn), std::vector<std::string>{});
 }
 
 // Rows the walk found.

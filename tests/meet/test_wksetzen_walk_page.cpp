@@ -22,6 +22,7 @@
 #include <sstream>
 
 #include "../common/real_input.h"
+#include "../common/walk_draws.h"
 #include "app/sys.h"
 #include "desks_page_test.h"
 #include "meet/wkpick_page.h"
@@ -1393,10 +1394,7 @@ bool walkRandom(const std::function<void()>& property, int cases) {
 TEST(WksetzenWalkDraws, EveryStepValueAndButtonIsDrawn) {
   std::set<std::string> drawn;
   EXPECT_TRUE(rc::check("the seeding walk's draws", [&] { drawWalk(&drawn); }));
-  std::vector<std::string> missing;
-  for (const std::string& d : everyDraw())
-    if (!drawn.count(d)) missing.push_back(d);
-  EXPECT_EQ(missing, std::vector<std::string>{});
+  EXPECT_EQ(walkdraws::missing(everyDraw(), drawn), std::vector<std::string>{});
 }
 
 constexpr int kCases = 60;
@@ -1406,10 +1404,7 @@ TEST_P(DesksSetzenWalkTest, TheSeedingPageThroughRandomStepsStoresWhatTheModelSa
   std::set<std::string> met;
   EXPECT_TRUE(walkRandom([&] { walk(drawWalk(), met); }, kCases));
   // Every question met and answered by each of its buttons, every outcome reached.
-  std::vector<std::string> missing;
-  for (const std::string& d : everyMeeting())
-    if (!met.count(d)) missing.push_back(d);
-  EXPECT_EQ(missing, std::vector<std::string>{});
+  EXPECT_EQ(walkdraws::missing(everyMeeting(), met), std::vector<std::string>{});
 }
 
 // A step of the rows below.
